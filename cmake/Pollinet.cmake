@@ -1,0 +1,32 @@
+# pollinet_core_library(NAME [DEPENDS targets...])
+# One library per core subsystem, made of every .cpp in the calling folder. Includes are written
+# from src/, as in "core/engine/RunOptions.h".
+function(pollinet_core_library name)
+  cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(sources)
+    add_library(pollinet_${name} STATIC ${sources})
+    target_include_directories(pollinet_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(pollinet_${name} PUBLIC ${ARG_DEPENDS})
+  else() # headers only so far
+    add_library(pollinet_${name} INTERFACE)
+    target_include_directories(pollinet_${name} INTERFACE ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(pollinet_${name} INTERFACE ${ARG_DEPENDS})
+  endif()
+endfunction()
+
+# pollinet_test(NAME [LIBS targets...])
+# One test executable per area, made of every .cpp in the calling folder; each GoogleTest case is
+# its own CTest test.
+function(pollinet_test name)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(NOT sources)
+    return()
+  endif()
+  add_executable(test_${name} ${sources})
+  target_include_directories(test_${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(test_${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  gtest_discover_tests(test_${name} DISCOVERY_MODE PRE_TEST
+    PROPERTIES ENVIRONMENT "POLLINET_SOURCE_DIR=${PROJECT_SOURCE_DIR};POLLINET_BINARY_DIR=${PROJECT_BINARY_DIR}")
+endfunction()

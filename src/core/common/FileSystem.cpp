@@ -1,0 +1,61 @@
+#include "core/common/FileSystem.h"
+
+#include "core/common/Error.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace pollinet {
+
+std::string IncludeTrailingPathDelimiter(const std::string& directory)
+{
+    if (!directory.empty() && directory.back() == '/')
+        return directory;
+    return directory + '/';
+}
+
+bool IsDirectoryWritable(const std::string& directory)
+{
+    std::string probe = IncludeTrailingPathDelimiter(directory) + "chk.tmp";
+    int fd = ::open(probe.c_str(), O_CREAT | O_EXCL | O_RDWR | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    ::unlink(probe.c_str());
+    ::close(fd);
+    return true;
+}
+
+std::string ExtractFileDir(const std::string& path)
+{
+    size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return "";
+    if (slash == 0)
+        return "/";
+    return path.substr(0, slash);
+}
+
+static bool isDirectory(const std::string& path)
+{
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool ForceDirectories(const std::string& directory)
+{
+    if (directory.empty())
+        throw Error("EInOutError", "Unable to create directory");
+    std::string path = directory;
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    if (isDirectory(path))
+        return true;
+    std::string parent = ExtractFileDir(path);
+    if (!parent.empty() && parent != path && !ForceDirectories(parent))
+        return false;
+    return ::mkdir(path.c_str(), 0777) == 0 || (errno == EEXIST && isDirectory(path));
+}
+
+} // namespace pollinet

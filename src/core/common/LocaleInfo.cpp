@@ -1,0 +1,68 @@
+#include "core/common/LocaleInfo.h"
+
+#include <clocale>
+#include <cmath>
+#include <ctime>
+#include <langinfo.h>
+#include <locale.h>
+
+namespace pollinet {
+
+LocaleInfo LocaleInfo::fromEnvironment()
+{
+    LocaleInfo info;
+    locale_t loc = newlocale(LC_ALL_MASK, "", static_cast<locale_t>(0));
+    if (loc == static_cast<locale_t>(0))
+        return info;
+    auto take = [&](nl_item item, std::string& into) {
+        const char* value = nl_langinfo_l(item, loc);
+        if (value != nullptr && *value != '\0')
+            into = value;
+    };
+    take(THOUSEP, info.ThousandsSeparator);
+    take(RADIXCHAR, info.DecimalSeparator);
+    take(D_FMT, info.ShortDateFormat);
+    take(T_FMT, info.LongTimeFormat);
+    freelocale(loc);
+    return info;
+}
+
+std::string FormatCount(std::int64_t value, const LocaleInfo& locale)
+{
+    // The count goes through floating point, as the format it mirrors does.
+    double rounded = std::round(static_cast<double>(value));
+    bool negative = rounded < 0;
+    char digits[64];
+    std::snprintf(digits, sizeof digits, "%.0f", std::fabs(rounded));
+    std::string plain = digits;
+    std::string out;
+    if (negative)
+        out += '-';
+    for (size_t i = 0; i < plain.size(); ++i) {
+        if (i > 0 && (plain.size() - i) % 3 == 0)
+            out += locale.ThousandsSeparator;
+        out += plain[i];
+    }
+    return out;
+}
+
+std::string formatSeconds3(std::uint32_t milliseconds, const LocaleInfo& locale)
+{
+    std::string out = std::to_string(milliseconds / 1000);
+    char fraction[8];
+    std::snprintf(fraction, sizeof fraction, "%03u", static_cast<unsigned>(milliseconds % 1000));
+    return out + locale.DecimalSeparator + fraction;
+}
+
+std::string formatDateTime(std::chrono::system_clock::time_point when, const LocaleInfo& locale)
+{
+    std::time_t t = std::chrono::system_clock::to_time_t(when);
+    std::tm local{};
+    localtime_r(&t, &local);
+    std::string pattern = locale.ShortDateFormat + " " + locale.LongTimeFormat;
+    char buffer[256];
+    size_t n = std::strftime(buffer, sizeof buffer, pattern.c_str(), &local);
+    return std::string(buffer, n);
+}
+
+} // namespace pollinet
