@@ -1,0 +1,270 @@
+#include "core/response/ResultOutput.h"
+
+#include "core/common/Error.h"
+#include "support/TempDir.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+using namespace pollinet;
+using pollinet::test::readFile;
+using pollinet::test::TempDir;
+using pollinet::test::writeFile;
+
+namespace {
+
+struct ResultsWindow {
+    std::string text, urlLabel, proxyLabel;
+};
+
+class RecordingHost : public OutputHost {
+public:
+    void showResultsWindow(const std::string& text, const std::string& urlLabel,
+        const std::string& proxyLabel) override
+    {
+        windows.push_back({ text, urlLabel, proxyLabel });
+    }
+    void showErrorBox(const std::string& message) override { errorBoxes.push_back(message); }
+
+    std::vector<ResultsWindow> windows;
+    std::vector<std::string> errorBoxes;
+};
+
+std::vector<std::string> entriesOf(const std::string& directory)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(directory))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+class ResultOutputTest : public ::testing::Test {
+protected:
+    OutputChoice directoryChoice(bool includeParameters = false) const
+    {
+        OutputChoice choice;
+        choice.Action = OutputAction::SaveToDirectory;
+        choice.ResultDir = dir.file("results");
+        choice.DirIncludeParameters = includeParameters;
+        return choice;
+    }
+    OutputChoice fileChoice(bool includeParameters = false) const
+    {
+        OutputChoice choice;
+        choice.Action = OutputAction::AppendToFile;
+        choice.ResultFile = dir.file("out/all.txt");
+        choice.FileIncludeParameters = includeParameters;
+        return choice;
+    }
+    static OutputResult result(std::string text, std::string parameters = "")
+    {
+        return { std::move(text), "http://127.0.0.1/x", std::move(parameters), "Proxy: None" };
+    }
+
+    TempDir dir;
+    RecordingHost host;
+};
+
+} // namespace
+
+TEST_F(ResultOutputTest, none_writes_nothing_and_opens_nothing)
+{
+    OutputChoice choice = directoryChoice();
+    choice.Action = OutputAction::None;
+    choice.ResultFile = dir.file("all.txt");
+    OutputStep(choice, result("body"), true, host);
+    EXPECT_TRUE(entriesOf(dir.path()).empty());
+    EXPECT_TRUE(host.windows.empty());
+    EXPECT_TRUE(host.errorBoxes.empty());
+}
+
+TEST_F(ResultOutputTest, three_results_into_a_missing_directory_get_numbered_names)
+{
+    OutputChoice choice = directoryChoice();
+    for (const char* text : { "one", "two", "three" })
+        OutputStep(choice, result(text), true, host);
+    EXPECT_EQ(entriesOf(choice.ResultDir),
+        (std::vector<std::string> { "result (2).txt", "result (3).txt", "result.txt" }));
+    EXPECT_EQ(readFile(choice.ResultDir + "/result.txt"), "one\r\n");
+    EXPECT_EQ(readFile(choice.ResultDir + "/result (2).txt"), "two\r\n");
+    EXPECT_EQ(readFile(choice.ResultDir + "/result (3).txt"), "three\r\n");
+}
+
+TEST_F(ResultOutputTest, directory_with_trailing_slash_gets_no_second_one)
+{
+    OutputChoice choice = directoryChoice();
+    choice.ResultDir += "/";
+    OutputStep(choice, result("x"), true, host);
+    EXPECT_EQ(readFile(dir.file("results/result.txt")), "x\r\n");
+}
+
+TEST_F(ResultOutputTest, saved_file_has_every_line_ended_by_crlf)
+{
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string parameters;
+        bool includeParameters;
+        std::string expected;
+    } cases[] = {
+        { "error text on two lines", "EIdSocketError\r\nSocket Error # 10061", "", false,
+            "EIdSocketError\r\nSocket Error # 10061\r\n" },
+        { "mixed breaks normalised", "a\nb\rc\r\nd", "", false, "a\r\nb\r\nc\r\nd\r\n" },
+        { "trailing break adds no line", "a\n", "", false, "a\r\n" },
+        { "empty text, empty file", "", "", false, "" },
+        { "only spaces and breaks kept", "  \r\n \n", "", false, "  \r\n \r\n" },
+        { "empty parameters still give a first empty line", "body", "", true, "\r\nbody\r\n" },
+        { "parameters first", "body", "a=1&b=2", true, "a=1&b=2\r\nbody\r\n" },
+        { "parameters ignored when the box is clear", "body", "a=1", false, "body\r\n" },
+        { "utf-8 text written without a byte-order mark", "\xc3\xa7", "", false, "\xc3\xa7\r\n" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir fresh;
+        OutputChoice choice = directoryChoice(c.includeParameters);
+        choice.ResultDir = fresh.path();
+        OutputStep(choice, result(c.text, c.parameters), true, host);
+        EXPECT_EQ(readFile(fresh.file("result.txt")), c.expected);
+    }
+}
+
+TEST_F(ResultOutputTest, directory_that_cannot_be_made_raises)
+{
+    OutputChoice choice = directoryChoice();
+    choice.ResultDir = "";
+    EXPECT_THROW(OutputStep(choice, result("x"), false, host), Error);
+
+    writeFile(dir.file("plain"), "not a directory");
+    choice.ResultDir = dir.file("plain/sub");
+    EXPECT_THROW(OutputStep(choice, result("x"), false, host), Error);
+    EXPECT_TRUE(host.errorBoxes.empty());
+}
+
+TEST_F(ResultOutputTest, append_creates_file_and_directories_without_byte_order_mark)
+{
+    OutputChoice choice = fileChoice();
+    OutputStep(choice, result("first\nsecond"), true, host);
+    OutputStep(choice, result("  third \r\n"), true, host);
+    EXPECT_EQ(readFile(choice.ResultFile), "first\nsecond\r\nthird\r\n");
+}
+
+TEST_F(ResultOutputTest, append_include_parameters_only_when_there_are_parameters)
+{
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string parameters;
+        bool includeParameters;
+        std::string expected;
+    } cases[] = {
+        { "no keys: nothing added", "body", "", true, "body\r\n" },
+        { "parameters before the trimmed text", " body ", "k=v", true, "k=v\r\nbody\r\n" },
+        { "box clear", "body", "k=v", false, "body\r\n" },
+        { "blank result with parameters still written", " \r\n", "k=v", true, "k=v\r\n\r\n" },
+        { "blank result writes nothing", " \r\n\t", "", true, "" },
+        { "blank result, box clear, writes nothing", "\n\n", "k=v", false, "" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir fresh;
+        OutputChoice choice = fileChoice(c.includeParameters);
+        choice.ResultFile = fresh.file("all.txt");
+        OutputStep(choice, result(c.text, c.parameters), true, host);
+        if (c.expected.empty())
+            EXPECT_FALSE(std::filesystem::exists(choice.ResultFile));
+        else
+            EXPECT_EQ(readFile(choice.ResultFile), c.expected);
+    }
+}
+
+TEST_F(ResultOutputTest, failed_append_is_shown_only_with_show_errors_and_never_raises)
+{
+    OutputChoice choice = fileChoice();
+    std::filesystem::create_directories(choice.ResultFile); // a directory where the file should be
+    EXPECT_NO_THROW(OutputStep(choice, result("x"), false, host));
+    EXPECT_TRUE(host.errorBoxes.empty());
+    EXPECT_NO_THROW(OutputStep(choice, result("x"), true, host));
+    ASSERT_EQ(host.errorBoxes.size(), 1u);
+    EXPECT_NE(host.errorBoxes[0].find(choice.ResultFile), std::string::npos);
+}
+
+TEST_F(ResultOutputTest, append_with_a_file_name_without_directory_ends_the_run)
+{
+    OutputChoice choice = fileChoice();
+    choice.ResultFile = "all.txt";
+    EXPECT_THROW(OutputStep(choice, result("x"), true, host), Error);
+}
+
+TEST_F(ResultOutputTest, show_results_opens_one_window_per_result_with_its_labels)
+{
+    OutputChoice choice;
+    choice.Action = OutputAction::ShowResults;
+    for (int i = 0; i < 10; ++i) {
+        OutputResult r = result("body " + std::to_string(i));
+        r.ProxyLabel = "Proxy: socks5://127.0.0.1:1080";
+        OutputStep(choice, r, true, host);
+    }
+    ASSERT_EQ(host.windows.size(), 10u);
+    EXPECT_EQ(host.windows[9].text, "body 9");
+    EXPECT_EQ(host.windows[9].urlLabel, "http://127.0.0.1/x");
+    EXPECT_EQ(host.windows[9].proxyLabel, "Proxy: socks5://127.0.0.1:1080");
+}
+
+TEST(UniqueFileName, takes_the_first_free_number_from_two)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> existing;
+        std::string asked;
+        std::string expected;
+    } cases[] = {
+        { "free name answered as is", {}, "result.txt", "result.txt" },
+        { "taken name gets (2)", { "result.txt" }, "result.txt", "result (2).txt" },
+        { "after a gap the gap is filled", { "result.txt", "result (3).txt" }, "result.txt",
+            "result (2).txt" },
+        { "later run continues", { "result.txt", "result (2).txt", "result (3).txt" }, "result.txt",
+            "result (4).txt" },
+        { "no extension", { "result" }, "result", "result (2)" },
+        { "last dot is the extension", { "a.b.txt" }, "a.b.txt", "a.b (2).txt" },
+        { "a directory counts as taken", { "taken.txt/" }, "taken.txt", "taken (2).txt" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        for (const auto& name : c.existing) {
+            if (name.back() == '/')
+                std::filesystem::create_directory(dir.file(name));
+            else
+                writeFile(dir.file(name), "");
+        }
+        EXPECT_EQ(UniqueFileName(dir.file(c.asked)), dir.file(c.expected));
+    }
+}
+
+TEST(UniqueFileName, dot_in_directory_name_is_not_an_extension)
+{
+    TempDir dir;
+    std::filesystem::create_directory(dir.file("v1.2"));
+    writeFile(dir.file("v1.2/result"), "");
+    EXPECT_EQ(UniqueFileName(dir.file("v1.2/result")), dir.file("v1.2/result (2)"));
+}
+
+TEST(AppendLineToFile, adds_text_and_one_crlf_each_time)
+{
+    TempDir dir;
+    AppendLineToFile(dir.file("a.txt"), "x\ny");
+    AppendLineToFile(dir.file("a.txt"), "");
+    AppendLineToFile(dir.file("a.txt"), "\xef\xbb\xbfz");
+    EXPECT_EQ(readFile(dir.file("a.txt")), "x\ny\r\n\r\n\xef\xbb\xbfz\r\n");
+}
+
+TEST(AppendLineToFile, missing_directory_raises)
+{
+    TempDir dir;
+    EXPECT_THROW(AppendLineToFile(dir.file("none/a.txt"), "x"), Error);
+}
