@@ -1,15 +1,11 @@
 #include "core/response/ResultOutput.h"
 
 #include "core/common/Error.h"
+#include "core/common/FileContent.h"
 #include "core/common/FileSystem.h"
 #include "core/common/Text.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
-#include <string_view>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace pollinet {
 
@@ -27,61 +23,6 @@ bool directoryExists(const std::string& path)
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-// Closes the descriptor on every path out.
-class FileHandle {
-public:
-    explicit FileHandle(int fd)
-        : fd_(fd)
-    {
-    }
-    ~FileHandle()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    FileHandle(const FileHandle&) = delete;
-    FileHandle& operator=(const FileHandle&) = delete;
-    int get() const { return fd_; }
-    // Closes now so that a failure to flush is reported, not lost.
-    bool close()
-    {
-        int fd = fd_;
-        fd_ = -1;
-        return ::close(fd) == 0;
-    }
-
-private:
-    int fd_;
-};
-
-[[noreturn]] void raiseFileError(const char* kind, const char* what, const std::string& fileName)
-{
-    throw Error(kind, std::string(what) + " \"" + fileName + "\". " + std::strerror(errno));
-}
-
-bool writeAll(int fd, std::string_view bytes)
-{
-    while (!bytes.empty()) {
-        ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        bytes.remove_prefix(static_cast<size_t>(n));
-    }
-    return true;
-}
-
-void writeWholeFile(const std::string& fileName, const std::string& bytes)
-{
-    FileHandle file(::open(fileName.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
-    if (file.get() < 0)
-        raiseFileError("EFCreateError", "Cannot create file", fileName);
-    if (!writeAll(file.get(), bytes) || !file.close())
-        raiseFileError("EWriteError", "Cannot write file", fileName);
-}
-
 void saveToDirectory(const OutputChoice& choice, const OutputResult& result)
 {
     std::string text = choice.DirIncludeParameters
@@ -91,7 +32,7 @@ void saveToDirectory(const OutputChoice& choice, const OutputResult& result)
     ForceDirectories(choice.ResultDir);
     std::string dosyaadi
         = UniqueFileName(IncludeTrailingPathDelimiter(choice.ResultDir) + "result.txt");
-    writeWholeFile(dosyaadi, joinLinesCrLf(sonuc));
+    WriteFileBytes(dosyaadi, joinLinesCrLf(sonuc));
 }
 
 void appendToFile(
@@ -154,13 +95,11 @@ std::string UniqueFileName(const std::string& fileName)
 
 void AppendLineToFile(const std::string& fileName, const std::string& text)
 {
-    FileHandle file(::open(fileName.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666));
-    if (file.get() < 0)
-        raiseFileError("EFOpenError", "Cannot open file", fileName);
-    std::string line = text;
+    std::string line;
+    line.reserve(text.size() + CRLF.size());
+    line += text;
     line += CRLF;
-    if (!writeAll(file.get(), line) || !file.close())
-        raiseFileError("EWriteError", "Cannot write file", fileName);
+    AppendFileBytes(fileName, line);
 }
 
 } // namespace pollinet

@@ -1,0 +1,120 @@
+#include "core/common/FileContent.h"
+
+#include "core/common/Error.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace pollinet {
+
+namespace {
+
+// Closes the descriptor on every path out.
+class FileHandle {
+public:
+    explicit FileHandle(int fd)
+        : fd_(fd)
+    {
+    }
+    ~FileHandle()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    FileHandle(const FileHandle&) = delete;
+    FileHandle& operator=(const FileHandle&) = delete;
+
+    int get() const { return fd_; }
+    // Closes now, so that a failure to flush is reported rather than lost.
+    bool close()
+    {
+        int fd = fd_;
+        fd_ = -1;
+        return ::close(fd) == 0;
+    }
+
+private:
+    int fd_;
+};
+
+[[noreturn]] void raiseFileError(
+    const char* kind, const char* what, const std::string& fileName, int error)
+{
+    throw Error(kind, std::string(what) + " \"" + fileName + "\". " + std::strerror(error));
+}
+
+void writeAll(const FileHandle& file, std::string_view bytes, const std::string& fileName)
+{
+    while (!bytes.empty()) {
+        ssize_t n = ::write(file.get(), bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            raiseFileError("EWriteError", "Cannot write file", fileName, errno);
+        bytes.remove_prefix(static_cast<size_t>(n));
+    }
+}
+
+void closeChecked(FileHandle& file, const std::string& fileName)
+{
+    if (!file.close())
+        raiseFileError("EWriteError", "Cannot write file", fileName, errno);
+}
+
+} // namespace
+
+std::string ReadFileBytes(const std::string& fileName)
+{
+    FileHandle file(::open(fileName.c_str(), O_RDONLY | O_CLOEXEC));
+    if (file.get() < 0)
+        raiseFileError("EFOpenError", "Cannot open file", fileName, errno);
+    struct stat st { };
+    if (::fstat(file.get(), &st) != 0)
+        raiseFileError("EReadError", "Cannot read file", fileName, errno);
+    if (S_ISDIR(st.st_mode))
+        raiseFileError("EFOpenError", "Cannot open file", fileName, EISDIR);
+    std::string bytes;
+    // The size is a hint only: the file may change while it is read, and /proc files report 0.
+    bytes.resize(st.st_size > 0 ? static_cast<size_t>(st.st_size) : 4096);
+    size_t used = 0;
+    for (;;) {
+        if (used == bytes.size())
+            bytes.resize(bytes.size() * 2);
+        ssize_t n = ::read(file.get(), bytes.data() + used, bytes.size() - used);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            raiseFileError("EReadError", "Cannot read file", fileName, errno);
+        if (n == 0)
+            break;
+        used += static_cast<size_t>(n);
+    }
+    bytes.resize(used);
+    return bytes;
+}
+
+void WriteFileBytes(const std::string& fileName, std::string_view bytes, FileAccess access)
+{
+    mode_t mode = access == FileAccess::OwnerOnly ? 0600 : 0666;
+    FileHandle file(::open(fileName.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode));
+    if (file.get() < 0)
+        raiseFileError("EFCreateError", "Cannot create file", fileName, errno);
+    if (access == FileAccess::OwnerOnly && ::fchmod(file.get(), 0600) != 0)
+        raiseFileError("EFCreateError", "Cannot create file", fileName, errno);
+    writeAll(file, bytes, fileName);
+    closeChecked(file, fileName);
+}
+
+void AppendFileBytes(const std::string& fileName, std::string_view bytes)
+{
+    FileHandle file(::open(fileName.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666));
+    if (file.get() < 0)
+        raiseFileError("EFOpenError", "Cannot open file", fileName, errno);
+    writeAll(file, bytes, fileName);
+    closeChecked(file, fileName);
+}
+
+} // namespace pollinet

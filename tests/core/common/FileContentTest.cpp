@@ -1,0 +1,77 @@
+#include "core/common/FileContent.h"
+
+#include "core/common/Error.h"
+#include "support/TempDir.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+using namespace pollinet;
+using pollinet::test::TempDir;
+using pollinet::test::writeFile;
+
+namespace {
+
+mode_t permissionsOf(const std::string& path)
+{
+    struct stat st { };
+    EXPECT_EQ(::stat(path.c_str(), &st), 0);
+    return st.st_mode & 0777;
+}
+
+std::string kindOf(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (const Error& error) {
+        return error.kind();
+    }
+    return "no error";
+}
+
+} // namespace
+
+TEST(FileContent, write_then_read_gives_the_same_bytes)
+{
+    TempDir dir;
+    std::string bytes("a\0b\r\n\xff", 6);
+    WriteFileBytes(dir.file("f"), bytes);
+    EXPECT_EQ(ReadFileBytes(dir.file("f")), bytes);
+    WriteFileBytes(dir.file("f"), "x");
+    EXPECT_EQ(ReadFileBytes(dir.file("f")), "x");
+    AppendFileBytes(dir.file("f"), "yz");
+    EXPECT_EQ(ReadFileBytes(dir.file("f")), "xyz");
+}
+
+TEST(FileContent, owner_only_narrows_an_existing_file)
+{
+    TempDir dir;
+    writeFile(dir.file("f"), "old");
+    ::chmod(dir.file("f").c_str(), 0644);
+    WriteFileBytes(dir.file("f"), "new", FileAccess::OwnerOnly);
+    EXPECT_EQ(permissionsOf(dir.file("f")), 0600u);
+    WriteFileBytes(dir.file("g"), "new", FileAccess::OwnerOnly);
+    EXPECT_EQ(permissionsOf(dir.file("g")), 0600u);
+}
+
+TEST(FileContent, failures_raise_with_the_file_name_and_system_message)
+{
+    TempDir dir;
+    try {
+        ReadFileBytes(dir.file("missing"));
+        FAIL() << "no error";
+    } catch (const Error& error) {
+        EXPECT_EQ(error.kind(), "EFOpenError");
+        EXPECT_EQ(error.message(),
+            "Cannot open file \"" + dir.file("missing") + "\". No such file or directory");
+    }
+    EXPECT_EQ(kindOf([&] { ReadFileBytes(dir.path()); }), "EFOpenError");
+    EXPECT_EQ(kindOf([&] { WriteFileBytes(dir.file("none/f"), "x"); }), "EFCreateError");
+    EXPECT_EQ(kindOf([&] { AppendFileBytes(dir.file("none/f"), "x"); }), "EFOpenError");
+}
+
+TEST(FileContent, reads_files_that_report_no_size)
+{
+    EXPECT_FALSE(ReadFileBytes("/proc/self/status").empty());
+}
