@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace pollinet {
+
+// How text without a byte-order mark is read. A byte-order mark always overrides it.
+enum class TextEncoding {
+    Utf8,
+    Ansi // the system's ANSI code page: Windows-1252
+};
+
+inline constexpr std::string_view Utf8Bom = "\xEF\xBB\xBF";
+
+// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
+bool IsValidUtf8(std::string_view bytes) noexcept;
+
+// The bytes as UTF-8 text without the byte-order mark. A mark of UTF-8, UTF-16 LE or UTF-16 BE
+// decides the encoding; otherwise `encoding` does. Invalid UTF-8 raises Error("EEncodingError",
+// ...); Windows-1252 never fails; a broken UTF-16 unit becomes U+FFFD.
+std::string DecodeText(std::string bytes, TextEncoding encoding);
+
+// Tried as UTF-8 first and read again as ANSI when that fails (a byte-order mark deciding).
+std::string DecodeTextWithFallback(std::string bytes);
+
+} // namespace pollinet

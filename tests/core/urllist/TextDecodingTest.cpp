@@ -1,0 +1,92 @@
+#include "core/urllist/TextDecoding.h"
+#include "core/urllist/LoadTextLines.h"
+
+#include "core/common/Error.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+using namespace pollinet;
+using pollinet::test::TempDir;
+using pollinet::test::writeFile;
+
+TEST(IsValidUtf8, accepts_only_strict_utf8)
+{
+    struct Case {
+        std::string bytes;
+        bool valid;
+    } cases[] = {
+        { "", true },
+        { "plain ascii text longer than eight", true },
+        { "\xC3\xA9", true },
+        { "\xE2\x82\xAC", true },
+        { "\xF0\x9F\x98\x80", true },
+        { "\xF4\x8F\xBF\xBF", true },
+        { "\xC3", false },
+        { "\xC0\xAF", false },
+        { "\xE0\x80\xAF", false },
+        { "\xED\xA0\x80", false },
+        { "\xF4\x90\x80\x80", false },
+        { "\xF5\x80\x80\x80", false },
+        { "caf\xE9", false },
+        { "\x80", false },
+        { "abcdefgh\xE9", false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.bytes));
+        EXPECT_EQ(IsValidUtf8(c.bytes), c.valid);
+    }
+}
+
+TEST(DecodeText, byte_order_mark_decides_before_the_given_encoding)
+{
+    struct Case {
+        const char* name;
+        std::string bytes;
+        TextEncoding encoding;
+        std::string text;
+    } cases[] = {
+        { "UTF-8 mark dropped", "\xEF\xBB\xBFx", TextEncoding::Ansi, "x" },
+        { "UTF-16 LE", std::string("\xFF\xFEx\0\xAC\x20", 6), TextEncoding::Ansi, "x\xE2\x82\xAC" },
+        { "UTF-16 BE", std::string("\xFE\xFF\0x\x20\xAC", 6), TextEncoding::Utf8, "x\xE2\x82\xAC" },
+        { "UTF-16 surrogate pair", std::string("\xFF\xFE\x3D\xD8\x00\xDE", 6), TextEncoding::Utf8,
+            "\xF0\x9F\x98\x80" },
+        { "UTF-16 lone surrogate and odd byte", std::string("\xFF\xFE\x3D\xD8x\0y", 7),
+            TextEncoding::Utf8, "\xEF\xBF\xBDx\xEF\xBF\xBD" },
+        { "ANSI accents and euro", "caf\xE9 \x80", TextEncoding::Ansi, "caf\xC3\xA9 \xE2\x82\xAC" },
+        { "ANSI undefined byte kept as its C1 control", "\x81", TextEncoding::Ansi, "\xC2\x81" },
+        { "UTF-8 without mark", "caf\xC3\xA9", TextEncoding::Utf8, "caf\xC3\xA9" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(DecodeText(c.bytes, c.encoding), c.text);
+    }
+}
+
+TEST(DecodeText, invalid_utf8_raises_even_after_a_utf8_mark)
+{
+    EXPECT_THROW(DecodeText("caf\xE9", TextEncoding::Utf8), Error);
+    EXPECT_THROW(DecodeText("\xEF\xBB\xBF"
+                            "caf\xE9",
+                     TextEncoding::Ansi),
+        Error);
+    EXPECT_EQ(DecodeTextWithFallback("caf\xE9"), "caf\xC3\xA9");
+    EXPECT_EQ(DecodeTextWithFallback("caf\xC3\xA9"), "caf\xC3\xA9");
+}
+
+TEST(LoadTextLines, splits_at_every_line_break_and_raises_on_bad_bytes)
+{
+    TempDir dir;
+    writeFile(dir.file("t.txt"),
+        "\xEF\xBB\xBF"
+        "a\r\nb\rc\nd\r\n");
+    EXPECT_EQ(LoadTextLines(dir.file("t.txt"), TextEncoding::Utf8),
+        (std::vector<std::string> { "a", "b", "c", "d" }));
+    writeFile(dir.file("ansi.txt"), "\xE9t\xE9\r\n");
+    EXPECT_THROW(LoadTextLines(dir.file("ansi.txt"), TextEncoding::Utf8), Error);
+    EXPECT_EQ(LoadTextLines(dir.file("ansi.txt"), TextEncoding::Ansi),
+        std::vector<std::string> { "\xC3\xA9t\xC3\xA9" });
+    EXPECT_EQ(LoadTextLinesWithFallback(dir.file("ansi.txt")),
+        std::vector<std::string> { "\xC3\xA9t\xC3\xA9" });
+    EXPECT_THROW(LoadTextLines(dir.file("missing.txt"), TextEncoding::Utf8), Error);
+}
