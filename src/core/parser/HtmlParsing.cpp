@@ -1,0 +1,300 @@
+// The tokenising HTML reader: one pattern cuts the text into tokens (a tag with the text after it
+// up to the next "<"), further patterns split each token and its attribute text. Malformed input
+// never stops it: what does not fit becomes an odd node or a line in ParseErr.
+#include "core/parser/DomError.h"
+#include "core/parser/Pcre.h"
+#include "core/parser/TDomTree.h"
+#include "core/parser/Utf8.h"
+
+#include <array>
+#include <string>
+
+namespace pollinet {
+
+namespace {
+
+using utf8::trimmed;
+
+constexpr std::uint32_t kHtmlOptions = PCRE2_CASELESS | PCRE2_MULTILINE | PCRE2_DOTALL;
+
+const pcre::Regex& tokenPattern()
+{
+    static const pcre::Regex regex("(<PLAINTEXT>.*?</PLAINTEXT>[^<]*)|(<title>.*?</title>[^<]*)|"
+                                   "(<xmp>.*?</xmp>[^<]*)|(<script.*?</script>[^<]*)|"
+                                   "(<textarea.*?</textarea>[^<]*)|(<!--.+?-->[^<]*)|"
+                                   "(<[^>]+>[^<]*)",
+        kHtmlOptions);
+    return regex;
+}
+
+const pcre::Regex& tagPattern()
+{
+    static const pcre::Regex regex(R"(<([/A-Z][:A-Z0-9]*)\b([^>]*)>([^<]*))", kHtmlOptions);
+    return regex;
+}
+
+const pcre::Regex& rawTextPattern()
+{
+    static const pcre::Regex regex(R"(<([A-Z][A-Z0-9]*)\b([^>]*?)>(.*)<(/\1)>)", kHtmlOptions);
+    return regex;
+}
+
+// The three valued forms, then the attributes that are written without a value.
+constexpr std::array<std::string_view, 16> kAttributeForms = {
+    R"~(([^\s]*?[^\S]*)=([^\S]*".*?"[^\S]*))~",
+    R"~(([^\s]*?[^\S]*)=([^\S]*'.*?'[^\S]*))~",
+    R"~(([^\s]*?[^\S]*)=([^\S]*[^\s]+[^\S]*))~",
+    R"~((allowTransparency[^\S]*)())~",
+    R"~((allowfullscreen[^\S]*)())~",
+    R"~((novalidate[^\S]*)())~",
+    R"~((autofocus[^\S]*)())~",
+    R"~((itemscope[^\S]*)())~",
+    R"~((disabled[^\S]*)())~",
+    R"~((readonly[^\S]*)())~",
+    R"~((selected[^\S]*)())~",
+    R"~((checked[^\S]*)())~",
+    R"~((pubdate[^\S]*)())~",
+    R"~((nowrap[^\S]*)())~",
+    R"~((hidden[^\S]*)())~",
+    R"~((async[^\S]*)())~",
+};
+
+const pcre::Regex& attributePattern()
+{
+    static const pcre::Regex regex(pcre::alternatives(kAttributeForms), kHtmlOptions);
+    return regex;
+}
+
+constexpr std::array<std::string_view, 18> kEmptyElements
+    = { "META", "LINK", "IMG", "COL", "AREA", "BASE", "BASEFONT", "ISINDEX", "BGSOUND", "COMMAND",
+          "PARAM", "INPUT", "EMBED", "FRAME", "BR", "WBR", "HR", "TRACK" };
+
+constexpr std::array<std::string_view, 5> kRawTextMarkers
+    = { "<TITLE>", "<PLAINTEXT>", "<XMP>", "<SCRIPT", "<TEXTAREA" };
+
+bool isEmptyElement(std::string_view name)
+{
+    const std::string_view t = trimmed(name);
+    for (std::string_view e : kEmptyElements)
+        if (utf8::equalsUpper(t, e))
+            return true;
+    return false;
+}
+
+bool isRawTextToken(std::string_view token)
+{
+    for (std::string_view marker : kRawTextMarkers)
+        if (utf8::startsWithUpper(token, marker))
+            return true;
+    return false;
+}
+
+std::string failureText(const DomError& e)
+{
+    return e.kind() + " : " + e.what();
+}
+
+// The next search continues where a match ended; an empty match would not move, so step over a
+// character then (none of these patterns can match empty, but a loop must not hang on it).
+std::size_t nextStart(std::string_view subject, const pcre::Match& m)
+{
+    if (m.end() > m.begin() || m.end() >= subject.size())
+        return m.end();
+    return m.end() + utf8::decodeAt(subject, m.end()).length;
+}
+
+class HtmlReader {
+public:
+    HtmlReader(TDomTreeNode& start)
+        : tree_(start.Owner())
+        , err_(tree_.MutableParseErr())
+        , current_(&start)
+    {
+    }
+
+    bool read(std::string_view text)
+    {
+        pcre::Match m;
+        if (!tokenPattern().search(text, 0, m))
+            throw DomError("Exception", "Input text not contain HTML tags");
+        int gaps = 0;
+        bool first = true;
+        std::size_t previousEnd = 0;
+        do {
+            token(text.substr(m.begin(), m.end() - m.begin()));
+            if (!first && m.begin() > previousEnd)
+                err_.push_back(std::to_string(gaps++) + "- Check error found after HTML parsing");
+            first = false;
+            previousEnd = m.end();
+        } while (tokenPattern().search(text, nextStart(text, m), m));
+        return tree_.Count() > 0;
+    }
+
+private:
+    void token(std::string_view t)
+    {
+        if (t.substr(0, 4) == "<!--")
+            tree_.NewNode(*current_, trimmed(t), {}, NodeType::Plain, {});
+        else if (isRawTextToken(t))
+            rawTextToken(t);
+        else
+            ordinaryToken(t);
+    }
+
+    void rawTextToken(std::string_view t)
+    {
+        std::string_view name, attributes, content, closingName;
+        try {
+            pcre::Match m;
+            if (rawTextPattern().search(t, 0, m)) {
+                name = trimmed(m.group(t, 1));
+                attributes = trimmed(m.group(t, 2));
+                content = trimmed(m.group(t, 3));
+                closingName = trimmed(m.group(t, 4));
+                // The match is "<" g1 g2 ">" g3 "<" g4 ">" itself: the token rebuilds from its
+                // parts exactly when the match covers the whole trimmed token.
+                if (m.begin() != 0 || m.end() != trimmed(t).size())
+                    err_.push_back(
+                        "Check error Exception Tags parsing - Sourse string: " + std::string(t));
+            } else {
+                name = t;
+            }
+        } catch (const DomError& e) {
+            err_.push_back(
+                "Exception Tags - " + failureText(e) + "Sourse string: " + std::string(t));
+        }
+        TDomTreeNode& element = tree_.NewNode(*current_, name, attributes, NodeType::Open, {});
+        readAttributes(element, attributes);
+        if (!content.empty())
+            tree_.NewNode(element, {}, {}, NodeType::None, content);
+        tree_.NewNode(element, closingName, {}, NodeType::Closing, {});
+    }
+
+    static NodeType typeOf(std::string_view t)
+    {
+        const std::string_view s = trimmed(t);
+        if (s.starts_with("</"))
+            return NodeType::Closing;
+        if (s.ends_with("/>"))
+            return NodeType::SelfClosing;
+        if (s.starts_with("<!") || s.starts_with("<?"))
+            return NodeType::Plain;
+        return NodeType::Open;
+    }
+
+    void ordinaryToken(std::string_view t)
+    {
+        const NodeType type = typeOf(t);
+        std::string_view name, attributes, following;
+        try {
+            pcre::Match m;
+            if (tagPattern().search(t, 0, m)) {
+                // The match is "<" g1 g2 ">" g3 itself.
+                if (m.begin() != 0 || m.end() != t.size())
+                    err_.push_back("Check error Tags parsing - Sourse string: " + std::string(t));
+                name = trimmed(m.group(t, 1));
+                attributes = trimmed(m.group(t, 2));
+                if (attributes.ends_with('/'))
+                    attributes.remove_suffix(1);
+                following = trimmed(m.group(t, 3));
+            } else {
+                name = trimmed(t);
+            }
+        } catch (const DomError& e) {
+            err_.push_back("Tags - " + failureText(e) + "Sourse string: " + std::string(t));
+        }
+        TDomTreeNode& node = tree_.NewNode(*current_, name, attributes, type, {});
+        readAttributes(node, attributes);
+
+        if (!isEmptyElement(name) && !name.starts_with("<?") && !name.starts_with("<!")) {
+            if (type == NodeType::Open) {
+                current_ = &node;
+            } else if (type == NodeType::Closing) {
+                TDomTreeNode* parent = current_->ParentNode();
+                if (parent && current_->Tag() == utf8::dropFirst(node.Tag()))
+                    current_ = parent;
+            }
+        }
+        if (!following.empty())
+            tree_.NewNode(*current_, {}, {}, NodeType::None, following);
+    }
+
+    void readAttributes(TDomTreeNode& node, std::string_view s)
+    {
+        tree_.BeginAttributes(node);
+        if (trimmed(s).empty())
+            return;
+        try {
+            pcre::Match m;
+            if (!attributePattern().search(s, 0, m)) {
+                err_.push_back("Attributtes not found - Sourse string: " + std::string(s));
+                return;
+            }
+            matched_.clear();
+            bool leftover = false;
+            std::size_t covered = 0;
+            do {
+                leftover = leftover || !trimmed(s.substr(covered, m.begin() - covered)).empty();
+                matched_.emplace_back(m.begin(), m.end());
+                covered = m.end();
+                addAttribute(node, s, m);
+            } while (attributePattern().search(s, nextStart(s, m), m));
+            leftover = leftover || !trimmed(s.substr(covered)).empty();
+            if (leftover)
+                err_.push_back(
+                    "Warning: parsed not all attributes, sourse string: " + std::string(s)
+                    + "\r\nnot parsed string: " + std::string(trimmed(unmatched(s))));
+        } catch (const DomError& e) {
+            err_.push_back("Attributtes - " + failureText(e) + "Sourse string: " + std::string(s));
+        }
+    }
+
+    void addAttribute(TDomTreeNode& node, std::string_view s, const pcre::Match& m)
+    {
+        for (std::size_t g = 1; g < m.groupCount; ++g) {
+            const std::string_view nameGroup = m.group(s, g);
+            if (trimmed(nameGroup).empty())
+                continue;
+            if (!tree_.AddAttribute(node, trimmed(nameGroup), trimmed(m.group(s, g + 1))))
+                err_.push_back("Warning: not add Attributtes EListError : Duplicates not "
+                               "allowedSourse string: "
+                    + std::string(s) + ";\r\n attributtes: " + std::string(nameGroup));
+            return;
+        }
+    }
+
+    // The attribute text with every matched character replaced by a space.
+    std::string unmatched(std::string_view s) const
+    {
+        std::string w;
+        std::size_t pos = 0;
+        for (const auto& [begin, end] : matched_) {
+            w.append(s, pos, begin - pos);
+            w.append(utf8::countChars(s.substr(begin, end - begin)), ' ');
+            pos = end;
+        }
+        w.append(s, pos);
+        return w;
+    }
+
+    TDomTree& tree_;
+    std::vector<std::string>& err_;
+    TDomTreeNode* current_;
+    std::vector<std::pair<std::size_t, std::size_t>> matched_;
+};
+
+} // namespace
+
+bool TDomTreeNode::RunParse(std::string_view htmlTxt)
+{
+    return RunParse(std::string(htmlTxt));
+}
+
+bool TDomTreeNode::RunParse(std::string&& htmlTxt)
+{
+    std::string_view text = utf8::isValid(htmlTxt) ? owner_->Keep(std::move(htmlTxt))
+                                                   : owner_->Keep(utf8::sanitized(htmlTxt));
+    return HtmlReader(*this).read(text);
+}
+
+} // namespace pollinet

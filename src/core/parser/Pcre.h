@@ -1,0 +1,63 @@
+#pragma once
+
+#define PCRE2_CODE_UNIT_WIDTH 8
+#include <pcre2.h>
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace pollinet::pcre {
+
+// Offsets of one match. Group 0 is the whole match; an unset group has begin == npos.
+struct Match {
+    static constexpr std::size_t kMaxGroups = 40;
+    static constexpr std::size_t npos = static_cast<std::size_t>(-1);
+
+    std::size_t groupCount = 0; // including group 0
+    std::array<std::size_t, 2 * kMaxGroups> offsets {};
+
+    std::size_t begin(std::size_t group = 0) const { return offsets[2 * group]; }
+    std::size_t end(std::size_t group = 0) const { return offsets[2 * group + 1]; }
+    bool isSet(std::size_t group) const { return group < groupCount && begin(group) != npos; }
+    // The text of a group in the subject that was searched; empty when the group is unset.
+    std::string_view group(std::string_view subject, std::size_t n) const
+    {
+        return isSet(n) ? subject.substr(begin(n), end(n) - begin(n)) : std::string_view();
+    }
+};
+
+// One compiled pattern, built once and shared read-only by every thread. Compiled for UTF-8
+// subjects that may hold ill-formed sequences (these never match), with \d \w \s ASCII only, and
+// JIT-compiled where the platform allows. Match data, match context and JIT stack are per thread.
+// The patterns joined by "|", in order.
+template <std::size_t N> std::string alternatives(const std::array<std::string_view, N>& patterns)
+{
+    std::string joined;
+    for (std::string_view p : patterns) {
+        if (!joined.empty())
+            joined += '|';
+        joined += p;
+    }
+    return joined;
+}
+
+class Regex {
+public:
+    Regex(std::string_view pattern, std::uint32_t options);
+    ~Regex();
+    Regex(const Regex&) = delete;
+    Regex& operator=(const Regex&) = delete;
+
+    // Leftmost match starting at or after start. Returns false when there is none; raises
+    // DomError("ERegularExpressionError", ...) when the engine fails (a match limit, for example).
+    bool search(std::string_view subject, std::size_t start, Match& match) const;
+
+private:
+    pcre2_code* code_ = nullptr;
+    std::uint32_t groups_ = 0;
+};
+
+} // namespace pollinet::pcre

@@ -1,0 +1,309 @@
+// The small XPath dialect: steps split at "/", each a name test with an optional position and one
+// attribute predicate, evaluated depth-first from a node with explicit stacks (no recursion, so
+// deep documents cannot exhaust the call stack).
+#include "core/parser/XPathSteps.h"
+
+#include "core/parser/DomError.h"
+#include "core/parser/Pcre.h"
+#include "core/parser/TDomTree.h"
+#include "core/parser/Utf8.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <limits>
+#include <memory>
+#include <unordered_map>
+
+namespace pollinet {
+
+namespace {
+
+using utf8::trimmed;
+
+const pcre::Regex& splitPattern()
+{
+    static const pcre::Regex regex(R"((/)([\*@]?[^/]*))", 0);
+    return regex;
+}
+
+const pcre::Regex& stepPattern()
+{
+    static const pcre::Regex regex(
+        R"(^([\.\*@A-Z][-A-Z0-9\(\)]*)\[?([0-9]*)\]?\[?@?([^\]]*))", PCRE2_CASELESS);
+    return regex;
+}
+
+// Case-sensitive, and only three attributes are accepted without a value.
+constexpr std::array<std::string_view, 6> kPredicateForms = {
+    R"~(([^\s]*?[^\S]*)=([^\S]*".*?"[^\S]*))~",
+    R"~(([^\s]*?[^\S]*)=([^\S]*'.*?'[^\S]*))~",
+    R"~(([^\s]*?[^\S]*)=([^\S]*[^\s]+[^\S]*))~",
+    R"~((autofocus[^\S]*)())~",
+    R"~((disabled[^\S]*)())~",
+    R"~((selected[^\S]*)())~",
+};
+
+const pcre::Regex& predicatePattern()
+{
+    static const pcre::Regex regex(pcre::alternatives(kPredicateForms), 0);
+    return regex;
+}
+
+[[noreturn]] void notCorrectOrEmpty()
+{
+    throw DomError("Exception", "XPath is not correct or empty.");
+}
+
+std::int32_t positionNumber(std::string_view digits)
+{
+    std::int32_t value = 0;
+    const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (ec != std::errc() || end != digits.data() + digits.size())
+        return 0;
+    return value;
+}
+
+// Positions of "*" matches below one parent. The rule: append the child's upper-cased tag and ","
+// to a running string L; the position is the number of non-overlapping occurrences of that same
+// text in L, counted from the left. Each distinct text keeps where its count stopped, so L is
+// scanned about once per distinct tag instead of once per child.
+class StarPositions {
+public:
+    int position(std::string_view upperTag)
+    {
+        std::string needle(upperTag);
+        needle += ',';
+        text_ += needle;
+        Scan& scan = scans_[needle];
+        std::size_t from = std::max(scan.next, scan.checked);
+        for (std::size_t p; (p = text_.find(needle, from)) != std::string::npos;) {
+            ++scan.count;
+            scan.next = from = p + needle.size();
+        }
+        scan.checked = text_.size() - needle.size() + 1;
+        return scan.count;
+    }
+
+private:
+    struct Scan {
+        std::size_t next = 0; // where the left-to-right count continues
+        std::size_t checked = 0; // no occurrence starts before this, beyond the counted ones
+        int count = 0;
+    };
+    std::string text_;
+    std::unordered_map<std::string, Scan> scans_;
+};
+
+} // namespace
+
+TPrmRec& TPrmRecList::Get(int index)
+{
+    if (index < 0 || index >= Count())
+        throw DomError("EListError", "List index out of bounds (" + std::to_string(index) + ")");
+    return items_[static_cast<std::size_t>(index)];
+}
+
+const TPrmRec& TPrmRecList::Get(int index) const
+{
+    return const_cast<TPrmRecList*>(this)->Get(index);
+}
+
+TPrmRecList ParseXPathSteps(std::string_view expression)
+{
+    TPrmRecList steps;
+    pcre::Match m;
+    if (!splitPattern().search(expression, 0, m))
+        notCorrectOrEmpty();
+    bool anyLevel = false;
+    do {
+        const std::string_view r = m.group(expression, 2);
+        const std::string_view step = trimmed(r);
+        if (step.empty()) {
+            anyLevel = true;
+        } else if (step == "..") {
+            steps.Add({ "..", 0, {}, false });
+        } else {
+            pcre::Match s;
+            if (!stepPattern().search(step, 0, s))
+                throw DomError("Exception", "XPath is not correct /" + std::string(r));
+            steps.Add({ std::string(s.group(step, 1)), positionNumber(s.group(step, 2)),
+                std::string(s.group(step, 3)), anyLevel });
+            anyLevel = false;
+        }
+    } while (splitPattern().search(expression, m.end(), m));
+    if (steps.Count() == 0)
+        notCorrectOrEmpty();
+    return steps;
+}
+
+bool TDomTreeNode::FindXPath(
+    std::string_view hXPathTxt, TNodeList& dListNode, std::vector<std::string>& dListValue)
+{
+    TPrmRecList steps = ParseXPathSteps(hXPathTxt);
+    TPrmRec& last = steps.Get(steps.Count() - 1);
+    const bool attributeQuery = last.TagName.starts_with('@');
+    std::string attributeName;
+    if (attributeQuery) {
+        for (char c : last.TagName)
+            if (c != '@')
+                attributeName += c;
+        last.TagName = attributeName;
+    }
+    const int lastWalk = steps.Count() - (attributeQuery ? 2 : 1);
+
+    // The walk: depth-first, everything reached through one candidate before the next candidate.
+    struct Visit {
+        int step;
+        TDomTreeNode* node;
+    };
+    std::vector<Visit> pending { { 0, this } };
+    TNodeList candidates;
+    while (!pending.empty()) {
+        const Visit v = pending.back();
+        pending.pop_back();
+        const TPrmRec& step = steps.Get(v.step);
+        if (step.TagName == "..") {
+            // The root's parent is the tree, not a node: nothing lies above it.
+            TDomTreeNode* parent = v.node->ParentNode();
+            if (!parent)
+                continue;
+            if (v.step == lastWalk)
+                dListNode.Add(*parent);
+            else
+                pending.push_back({ v.step + 1, parent });
+            continue;
+        }
+        candidates = TNodeList();
+        v.node->FindNode(step.TagName, step.ind, step.Attr, step.AnyLevel, candidates);
+        if (v.step < lastWalk) {
+            for (int i = candidates.Count() - 1; i >= 0; --i)
+                pending.push_back({ v.step + 1, &candidates.Get(i) });
+        } else {
+            for (TDomTreeNode* c : candidates)
+                dListNode.Add(*c);
+        }
+    }
+
+    if (attributeQuery) {
+        for (TDomTreeNode* node : dListNode) {
+            const std::string_view value = node->GetAttrValue(attributeName);
+            if (!value.empty())
+                dListValue.emplace_back(value);
+        }
+        return !dListValue.empty();
+    }
+    const std::string lastName = utf8::lower(last.TagName);
+    if (lastName == "comment()")
+        for (TDomTreeNode* node : dListNode)
+            dListValue.emplace_back(node->Tag());
+    else if (lastName == "text()")
+        for (TDomTreeNode* node : dListNode)
+            dListValue.emplace_back(node->Text());
+    return dListNode.Count() > 0;
+}
+
+bool TDomTreeNode::FindNode(std::string_view hNameTag, int hIndex, std::string_view hAttrTxt,
+    bool hAnyLevel, TNodeList& dListNode)
+{
+    const int before = dListNode.Count();
+    if (hAttrTxt.empty()) {
+        TNodeList found;
+        FindTagOfIndex(hNameTag, hIndex, hAnyLevel, found);
+        for (TDomTreeNode* node : found)
+            dListNode.Add(*node);
+        return dListNode.Count() > before;
+    }
+
+    pcre::Match m;
+    if (!predicatePattern().search(hAttrTxt, 0, m))
+        throw DomError("Exception", "Attribute not found: " + std::string(hAttrTxt));
+    std::string_view name, value;
+    for (std::size_t g = 1; g < m.groupCount; ++g) {
+        if (!trimmed(m.group(hAttrTxt, g)).empty()) {
+            name = m.group(hAttrTxt, g);
+            value = m.group(hAttrTxt, g + 1);
+            break;
+        }
+    }
+
+    if (!hNameTag.empty()) {
+        TNodeList found;
+        FindTagOfIndex(hNameTag, hIndex, hAnyLevel, found);
+        for (TDomTreeNode* node : found) {
+            const std::string_view* stored = node->Attributes().Find(name);
+            if (stored && !value.empty() && !stored->empty()
+                && stored->find(value) != std::string_view::npos)
+                dListNode.Add(*node);
+        }
+        return dListNode.Count() > before;
+    }
+
+    // No name test: children (or all descendants, in document order) whose value equals exactly.
+    std::vector<std::pair<TDomTreeNode*, std::size_t>> stack { { this, 0 } };
+    while (!stack.empty()) {
+        auto& [parent, next] = stack.back();
+        if (next == static_cast<std::size_t>(parent->Child().Count())) {
+            stack.pop_back();
+            continue;
+        }
+        TDomTreeNode* child = parent->child_.items_[next++];
+        const std::string_view* stored = child->Attributes().Find(name);
+        if (stored && *stored == value)
+            dListNode.Add(*child);
+        if (hAnyLevel && child->Child().Count() > 0)
+            stack.emplace_back(child, 0);
+    }
+    return dListNode.Count() > before;
+}
+
+bool TDomTreeNode::FindTagOfIndex(
+    std::string_view hNameTag, int hIndex, bool hAnyLevel, TNodeList& dListNode)
+{
+    const bool star = hNameTag == "*";
+    const std::string upperName = utf8::upper(hNameTag);
+    const bool textTest = upperName == "TEXT()";
+    const bool commentTest = upperName == "COMMENT()";
+    const bool positional = hIndex != 0;
+
+    // One frame per parent being searched, each with its own match counter (or "*" positions).
+    struct Frame {
+        const TDomTreeNode* parent;
+        std::size_t next = 0;
+        int matches = 0;
+        std::unique_ptr<StarPositions> star;
+    };
+    std::vector<Frame> stack;
+    stack.push_back({ this, 0, 0, nullptr });
+    while (!stack.empty()) {
+        Frame& frame = stack.back();
+        if (frame.next == frame.parent->child_.items_.size()) {
+            stack.pop_back();
+            continue;
+        }
+        TDomTreeNode* child = frame.parent->child_.items_[frame.next++];
+        bool match;
+        int position = 0;
+        if (star) {
+            match = child->type_ != NodeType::Closing;
+            if (match && positional) {
+                if (!frame.star)
+                    frame.star = std::make_unique<StarPositions>();
+                position = frame.star->position(utf8::upper(child->tag_));
+            }
+        } else {
+            match = (child->type_ != NodeType::Closing && utf8::equalsUpper(child->tag_, upperName))
+                || (textTest && child->tag_.empty() && !child->text_.empty())
+                || (commentTest && utf8::startsWithUpper(child->tag_, "<!--"));
+            if (match)
+                position = ++frame.matches;
+        }
+        if (match && (!positional || position == hIndex))
+            dListNode.Add(*child);
+        if (hAnyLevel && !child->child_.items_.empty())
+            stack.push_back({ child, 0, 0, nullptr }); // frame is not used after this
+    }
+    return dListNode.Count() > 0;
+}
+
+} // namespace pollinet
