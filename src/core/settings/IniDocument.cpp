@@ -1,0 +1,174 @@
+#include "core/settings/IniDocument.h"
+
+#include "core/common/Error.h"
+#include "core/common/Text.h"
+#include "core/urllist/TextDecoding.h"
+
+#include <algorithm>
+
+namespace pollinet {
+
+namespace {
+
+char lowerAscii(char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool sameName(std::string_view a, std::string_view b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+        [](char x, char y) { return lowerAscii(x) == lowerAscii(y); });
+}
+
+// A value holding a line break would end its line early and let the rest be read as further keys.
+// Such values, and values that begin with the mark itself, are written as the mark followed by
+// the value with '%', CR, LF and the mark percent-encoded. Every other value is written as it is.
+constexpr char EncodedMark = '\x01';
+
+bool needsEncoding(std::string_view value)
+{
+    return (!value.empty() && value.front() == EncodedMark)
+        || value.find_first_of("\r\n") != std::string_view::npos;
+}
+
+std::string encodeValue(std::string_view value)
+{
+    if (!needsEncoding(value))
+        return std::string(value);
+    std::string out(1, EncodedMark);
+    for (char c : value) {
+        switch (c) {
+        case '%':
+            out += "%25";
+            break;
+        case '\r':
+            out += "%0D";
+            break;
+        case '\n':
+            out += "%0A";
+            break;
+        case EncodedMark:
+            out += "%01";
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out;
+}
+
+std::string decodeValue(std::string_view text)
+{
+    if (text.empty() || text.front() != EncodedMark)
+        return std::string(text);
+    static constexpr std::pair<std::string_view, char> Escapes[]
+        = { { "%25", '%' }, { "%0D", '\r' }, { "%0A", '\n' }, { "%01", EncodedMark } };
+    std::string out;
+    for (size_t i = 1; i < text.size(); ++i) {
+        auto escape = std::find_if(std::begin(Escapes), std::end(Escapes),
+            [&](const auto& e) { return text.substr(i).starts_with(e.first); });
+        if (escape == std::end(Escapes)) {
+            out += text[i];
+            continue;
+        }
+        out += escape->second;
+        i += escape->first.size() - 1;
+    }
+    return out;
+}
+
+} // namespace
+
+IniDocument IniDocument::Parse(std::string_view bytes)
+{
+    if (bytes.starts_with(Utf8Bom))
+        bytes.remove_prefix(Utf8Bom.size());
+    if (!IsValidUtf8(bytes))
+        throw Error("EEncodingError",
+            "No mapping for the Unicode character exists in the target multi-byte code page");
+    IniDocument document;
+    Section* section = nullptr;
+    for (const auto& line : splitLines(bytes)) {
+        std::string_view text = trimmed(line);
+        if (text.empty())
+            continue;
+        if (text.front() == '[' && text.back() == ']') {
+            std::string_view name = text.substr(1, text.size() - 2);
+            section = document.findSection(name);
+            if (!section)
+                section = &document.sections_.emplace_back(Section { std::string(name), {} });
+            continue;
+        }
+        if (!section)
+            continue;
+        size_t equals = line.find('=');
+        if (text.front() == ';' || equals == std::string::npos) {
+            section->Entries.push_back({ std::string(text), "", false });
+            continue;
+        }
+        section->Entries.push_back({ std::string(trimmed(std::string_view(line).substr(0, equals))),
+            decodeValue(std::string_view(line).substr(equals + 1)), true });
+    }
+    return document;
+}
+
+std::string IniDocument::Serialize() const
+{
+    std::string out(Utf8Bom);
+    for (const auto& section : sections_) {
+        out += '[';
+        out += section.Name;
+        out += ']';
+        out += CRLF;
+        for (const auto& entry : section.Entries) {
+            out += entry.Name;
+            if (entry.IsKey) {
+                out += '=';
+                out += encodeValue(entry.Value);
+            }
+            out += CRLF;
+        }
+        out += CRLF;
+    }
+    return out;
+}
+
+std::optional<std::string> IniDocument::value(std::string_view section, std::string_view key) const
+{
+    const Section* found = findSection(section);
+    if (!found)
+        return std::nullopt;
+    for (const auto& entry : found->Entries)
+        if (entry.IsKey && sameName(entry.Name, key))
+            return entry.Value;
+    return std::nullopt;
+}
+
+void IniDocument::setValue(std::string_view section, std::string_view key, std::string_view value)
+{
+    Section* found = findSection(section);
+    if (!found)
+        found = &sections_.emplace_back(Section { std::string(section), {} });
+    for (auto& entry : found->Entries) {
+        if (entry.IsKey && sameName(entry.Name, key)) {
+            entry.Value = value;
+            return;
+        }
+    }
+    found->Entries.push_back({ std::string(key), std::string(value), true });
+}
+
+IniDocument::Section* IniDocument::findSection(std::string_view name)
+{
+    auto it = std::find_if(sections_.begin(), sections_.end(),
+        [&](const Section& s) { return sameName(s.Name, name); });
+    return it == sections_.end() ? nullptr : &*it;
+}
+
+const IniDocument::Section* IniDocument::findSection(std::string_view name) const
+{
+    return const_cast<IniDocument*>(this)->findSection(name);
+}
+
+} // namespace pollinet

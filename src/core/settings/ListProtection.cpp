@@ -1,0 +1,161 @@
+#include "core/settings/ListProtection.h"
+
+#include "core/common/Error.h"
+#include "core/common/FileSystem.h"
+#include "core/settings/SettingsFolder.h"
+
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <memory>
+#include <openssl/evp.h>
+#include <openssl/rand.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace pollinet {
+
+namespace {
+
+constexpr std::string_view Magic = "PNLPROT1";
+constexpr size_t KeySize = 32;
+constexpr size_t NonceSize = 12;
+constexpr size_t TagSize = 16;
+
+using Key = std::array<unsigned char, KeySize>;
+using CipherContext = std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)>;
+
+[[noreturn]] void raiseKeyError(const std::string& keyFile, const std::string& reason)
+{
+    throw Error("EProtectionError", "Cannot use the list key \"" + keyFile + "\". " + reason);
+}
+
+// The key as stored, or nothing when the file is missing. A key that other accounts could read
+// or that someone else owns is refused.
+std::optional<Key> readKey(const std::string& keyFile)
+{
+    int fd = ::open(keyFile.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) {
+        if (errno == ENOENT)
+            return std::nullopt;
+        raiseKeyError(keyFile, std::strerror(errno));
+    }
+    struct stat st { };
+    Key key {};
+    bool ok = ::fstat(fd, &st) == 0
+        && ::read(fd, key.data(), key.size()) == static_cast<ssize_t>(KeySize);
+    ::close(fd);
+    if (!ok || st.st_size != static_cast<off_t>(KeySize))
+        raiseKeyError(keyFile, "The key file is damaged");
+    if (st.st_uid != ::geteuid() || (st.st_mode & 077) != 0)
+        raiseKeyError(keyFile, "The key file is readable by other accounts");
+    return key;
+}
+
+Key createKey(const std::string& keyFile)
+{
+    std::string folder = ExtractFileDir(keyFile);
+    ForceDirectories(folder);
+    ::chmod(folder.c_str(), 0700);
+    Key key {};
+    if (RAND_bytes(key.data(), static_cast<int>(key.size())) != 1)
+        raiseKeyError(keyFile, "No random bytes");
+    int fd = ::open(keyFile.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        if (errno == EEXIST) // made by another instance meanwhile
+            return readKey(keyFile).value();
+        raiseKeyError(keyFile, std::strerror(errno));
+    }
+    bool ok = ::write(fd, key.data(), key.size()) == static_cast<ssize_t>(KeySize);
+    ok = ::close(fd) == 0 && ok;
+    if (!ok) {
+        ::unlink(keyFile.c_str());
+        raiseKeyError(keyFile, std::strerror(errno));
+    }
+    return key;
+}
+
+const unsigned char* bytesOf(std::string_view text)
+{
+    return reinterpret_cast<const unsigned char*>(text.data());
+}
+
+} // namespace
+
+ListProtection::ListProtection(std::string keyFile)
+    : keyFile_(std::move(keyFile))
+{
+}
+
+std::string ListProtection::DefaultKeyFile(const std::string& company, const std::string& product)
+{
+    return IncludeTrailingPathDelimiter(UserDataHome()) + company + "/" + product + "/lists.key";
+}
+
+std::string ListProtection::Protect(std::string_view plain) const
+{
+    std::optional<Key> stored = readKey(keyFile_);
+    Key key = stored ? *stored : createKey(keyFile_);
+    std::string out(Magic);
+    out.resize(Magic.size() + NonceSize + plain.size() + TagSize);
+    auto* nonce = reinterpret_cast<unsigned char*>(out.data() + Magic.size());
+    auto* cipher = nonce + NonceSize;
+    if (RAND_bytes(nonce, NonceSize) != 1)
+        raiseKeyError(keyFile_, "No random bytes");
+    CipherContext context(EVP_CIPHER_CTX_new(), EVP_CIPHER_CTX_free);
+    int length = 0;
+    int finalLength = 0;
+    bool ok = context
+        && EVP_EncryptInit_ex(context.get(), EVP_aes_256_gcm(), nullptr, key.data(), nonce) == 1
+        && EVP_EncryptUpdate(
+               context.get(), nullptr, &length, bytesOf(Magic), static_cast<int>(Magic.size()))
+            == 1
+        && EVP_EncryptUpdate(
+               context.get(), cipher, &length, bytesOf(plain), static_cast<int>(plain.size()))
+            == 1
+        && EVP_EncryptFinal_ex(context.get(), cipher + length, &finalLength) == 1
+        && EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_GET_TAG, TagSize, cipher + plain.size())
+            == 1;
+    if (!ok)
+        raiseKeyError(keyFile_, "Encryption failed");
+    return out;
+}
+
+std::optional<std::string> ListProtection::Unprotect(std::string_view bytes) const
+{
+    if (!bytes.starts_with(Magic) || bytes.size() < Magic.size() + NonceSize + TagSize)
+        return std::nullopt;
+    std::optional<Key> key;
+    try {
+        key = readKey(keyFile_);
+    } catch (const Error&) {
+        return std::nullopt;
+    }
+    if (!key)
+        return std::nullopt;
+    const unsigned char* nonce = bytesOf(bytes) + Magic.size();
+    std::string_view cipher = bytes.substr(Magic.size() + NonceSize);
+    cipher.remove_suffix(TagSize);
+    std::string tag(bytes.substr(bytes.size() - TagSize));
+    std::string plain(cipher.size(), '\0');
+    auto* out = reinterpret_cast<unsigned char*>(plain.data());
+    CipherContext context(EVP_CIPHER_CTX_new(), EVP_CIPHER_CTX_free);
+    int length = 0;
+    int finalLength = 0;
+    bool ok = context
+        && EVP_DecryptInit_ex(context.get(), EVP_aes_256_gcm(), nullptr, key->data(), nonce) == 1
+        && EVP_DecryptUpdate(
+               context.get(), nullptr, &length, bytesOf(Magic), static_cast<int>(Magic.size()))
+            == 1
+        && EVP_DecryptUpdate(
+               context.get(), out, &length, bytesOf(cipher), static_cast<int>(cipher.size()))
+            == 1
+        && EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_SET_TAG, TagSize, tag.data()) == 1
+        && EVP_DecryptFinal_ex(context.get(), out + length, &finalLength) == 1;
+    if (!ok)
+        return std::nullopt;
+    return plain;
+}
+
+} // namespace pollinet

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace pollinet {
+
+// Per-user protection of the remembered editor lists (they hold proxy passwords, cookies and
+// authorization headers): AES-256-GCM under a random key that only the current account can read
+// (a 0600 file in a 0700 folder, made on first use). A protected file is a short magic header,
+// the nonce, the cipher text and the tag.
+class ListProtection {
+public:
+    explicit ListProtection(std::string keyFile);
+
+    // The key file for a company and product: UserDataHome()/company/product/lists.key.
+    static std::string DefaultKeyFile(const std::string& company, const std::string& product);
+
+    // Raises Error("EProtectionError", ...) when the key cannot be made or read.
+    std::string Protect(std::string_view plain) const;
+
+    // The plain bytes, or nothing when the bytes are not a list protected under this account's
+    // key (plain text, another account's file, damage).
+    std::optional<std::string> Unprotect(std::string_view bytes) const;
+
+private:
+    std::string keyFile_;
+};
+
+} // namespace pollinet

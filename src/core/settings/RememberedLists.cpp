@@ -1,0 +1,55 @@
+#include "core/settings/RememberedLists.h"
+
+#include "core/common/FileContent.h"
+#include "core/common/FileSystem.h"
+#include "core/common/Text.h"
+#include "core/settings/SettingsStore.h"
+#include "core/urllist/TextDecoding.h"
+
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace pollinet {
+
+RememberedEditorLists::RememberedEditorLists(std::string settingsFolder, ListProtection protection)
+    : folder_(IncludeTrailingPathDelimiter(settingsFolder))
+    , protection_(std::move(protection))
+{
+}
+
+std::string RememberedEditorLists::filePath(const RememberedList& list) const
+{
+    return folder_ + list.FileName;
+}
+
+std::optional<std::vector<std::string>> RememberedEditorLists::Load(
+    const RememberedList& list) const
+{
+    std::string fileName = filePath(list);
+    struct stat st { };
+    if (::stat(fileName.c_str(), &st) != 0 && errno == ENOENT)
+        return std::nullopt;
+    std::string bytes = ReadFileBytes(fileName);
+    std::optional<std::string> plain = protection_.Unprotect(bytes);
+    return splitLines(DecodeTextWithFallback(plain ? std::move(*plain) : std::move(bytes)));
+}
+
+void RememberedEditorLists::Save(
+    const RememberedList& list, const std::vector<std::string>& lines) const
+{
+    std::string plain(Utf8Bom);
+    plain += joinLinesCrLf(lines);
+    WriteFileBytes(filePath(list), protection_.Protect(plain), FileAccess::OwnerOnly);
+}
+
+void DeleteSettingsFiles(const std::string& settingsFolder)
+{
+    std::string folder = IncludeTrailingPathDelimiter(settingsFolder);
+    for (const char* name :
+        { SettingsFileName, RememberedCookieList.FileName, RememberedProxyList.FileName,
+            RememberedCustomHeaders.FileName, RememberedUrlList.FileName })
+        ::unlink((folder + name).c_str());
+}
+
+} // namespace pollinet

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "core/settings/ListProtection.h"
+#include "core/settings/SettingKeys.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace pollinet {
+
+// A list remembered beside settings.ini under a Remember switch.
+struct RememberedList {
+    SwitchKey Key;
+    const char* FileName;
+};
+
+inline constexpr RememberedList RememberedUrlList { keys::RememberURLList, "urllist.csv" };
+inline constexpr RememberedList RememberedProxyList { keys::RememberProxyList, "proxylist.txt" };
+inline constexpr RememberedList RememberedCookieList { keys::RememberCookieList, "cookielist.txt" };
+inline constexpr RememberedList RememberedCustomHeaders { keys::RememberCustomHeaders,
+    "customheaders.txt" };
+
+// The three editor lists, protected for the current user. Used on the UI thread.
+class RememberedEditorLists {
+public:
+    RememberedEditorLists(std::string settingsFolder, ListProtection protection);
+
+    std::string filePath(const RememberedList& list) const;
+
+    // The editor's lines, or nothing when the file is missing. A file the protection cannot open
+    // is read as plain text (UTF-8, else ANSI, a byte-order mark deciding). Raises when the file
+    // exists but cannot be read.
+    std::optional<std::vector<std::string>> Load(const RememberedList& list) const;
+
+    // Writes the lines as UTF-8 text with a byte-order mark and CR LF after every line, protected,
+    // in a file only the owner can read. Raises when that fails.
+    void Save(const RememberedList& list, const std::vector<std::string>& lines) const;
+
+private:
+    std::string folder_;
+    ListProtection protection_;
+};
+
+// Reset to Defaults: deletes "settings.ini", "cookielist.txt", "proxylist.txt",
+// "customheaders.txt" and "urllist.csv" from the folder, in that order, passing over any that
+// cannot be deleted.
+void DeleteSettingsFiles(const std::string& settingsFolder);
+
+} // namespace pollinet

@@ -1,0 +1,95 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+
+namespace pollinet {
+
+// Every key of the section "Settings", with its default and value words. Front ends reach the
+// stored options only through these constants and SettingsStore, so no key name is written twice.
+
+inline constexpr const char* SettingsSection = "Settings";
+
+// A free text; absent reads as empty.
+struct TextKey {
+    const char* Name;
+};
+
+// "ON" / "OFF", compared exactly: a switch that defaults to off is on only on "ON", one that
+// defaults to on is off only on "OFF".
+struct SwitchKey {
+    const char* Name;
+    bool Default;
+};
+
+// A decimal integer; absent or unreadable gives the default.
+struct IntegerKey {
+    const char* Name;
+    int Default;
+};
+
+// One of a fixed list of words, compared exactly; an absent or unlisted word gives the default.
+// The enum's values are the positions of the words.
+template <class Choice, std::size_t Count> struct WordKey {
+    const char* Name;
+    std::array<const char*, Count> Words;
+    Choice Default;
+};
+
+enum class XPathOutputChoice { TagValue, Tag, Value }; // ExtractXPath's mode 0, 1, 2
+enum class ActionChoice { ResultDir, ResultFile, ShowResult, None };
+enum class OpenSSLChoice { V1, V3 };
+enum class MethodChoice { Get, Post, Head };
+enum class ProxyTypeChoice { Http, Socks5, Socks4A, Socks4 };
+
+namespace keys {
+
+inline constexpr TextKey RegEx { "RegEx" };
+inline constexpr SwitchKey RegExCaseSensitive { "RegExCaseSensitive", false };
+inline constexpr SwitchKey RegExIncludeURL { "RegExIncludeURL", false };
+inline constexpr TextKey XPath { "XPath" };
+inline constexpr WordKey<XPathOutputChoice, 3> XPathType { "XPathType",
+    { "TagValue", "Tag", "Value" }, XPathOutputChoice::TagValue };
+inline constexpr SwitchKey XPathIncludeURL { "XPathIncludeURL", false };
+inline constexpr TextKey ResultDir { "ResultDir" };
+inline constexpr TextKey ResultFile { "ResultFile" };
+inline constexpr SwitchKey ResultDirIncludeParameters { "ResultDirIncludeParameters", false };
+inline constexpr SwitchKey ResultFileIncludeParameters { "ResultFileIncludeParameters", false };
+inline constexpr WordKey<ActionChoice, 4> Action { "Action",
+    { "ResultDir", "ResultFile", "ShowResult", "None" }, ActionChoice::None };
+inline constexpr IntegerKey ConnectionTimeout { "ConnectionTimeout", 10000 };
+inline constexpr IntegerKey ResponseTimeout { "ResponseTimeout", 10000 };
+inline constexpr IntegerKey Delay { "Delay", 100 };
+inline constexpr WordKey<OpenSSLChoice, 2> OpenSSL { "OpenSSL", { "1", "3" }, OpenSSLChoice::V1 };
+inline constexpr WordKey<MethodChoice, 3> Method { "Method", { "GET", "POST", "HEAD" },
+    MethodChoice::Get };
+inline constexpr WordKey<ProxyTypeChoice, 4> ProxyType { "ProxyType",
+    { "HTTP", "SOCKS5", "SOCKS4A", "SOCKS4" }, ProxyTypeChoice::Http };
+inline constexpr SwitchKey ShowErrors { "ShowErrors", true };
+inline constexpr SwitchKey MultiThreaded { "MultiThreaded", false };
+inline constexpr IntegerKey MultiThreads { "MultiThreads", 0 }; // 0 automatic, 1 to 9999 custom
+inline constexpr SwitchKey ClassicMultiThreads { "ClassicMultiThreads", false };
+inline constexpr SwitchKey FollowRedirects { "FollowRedirects", true };
+inline constexpr SwitchKey ConvertResultsToUTF8 { "ConvertResultsToUTF8", false };
+inline constexpr SwitchKey RememberURLList { "RememberURLList", false };
+inline constexpr SwitchKey RememberProxyList { "RememberProxyList", false };
+inline constexpr SwitchKey RememberCookieList { "RememberCookieList", false };
+inline constexpr SwitchKey RememberCustomHeaders { "RememberCustomHeaders", false };
+inline constexpr TextKey Agent { "Agent" }; // empty selects the second entry of the agent list
+inline constexpr SwitchKey PrefixHttp { "PrefixHttp", false };
+inline constexpr SwitchKey PrefixHttps { "PrefixHttps", false };
+inline constexpr SwitchKey PrefixWww { "PrefixWww", false };
+
+// Every key name, in the order of the table above.
+inline constexpr std::array AllNames { RegEx.Name, RegExCaseSensitive.Name, RegExIncludeURL.Name,
+    XPath.Name, XPathType.Name, XPathIncludeURL.Name, ResultDir.Name, ResultFile.Name,
+    ResultDirIncludeParameters.Name, ResultFileIncludeParameters.Name, Action.Name,
+    ConnectionTimeout.Name, ResponseTimeout.Name, Delay.Name, OpenSSL.Name, Method.Name,
+    ProxyType.Name, ShowErrors.Name, MultiThreaded.Name, MultiThreads.Name,
+    ClassicMultiThreads.Name, FollowRedirects.Name, ConvertResultsToUTF8.Name, RememberURLList.Name,
+    RememberProxyList.Name, RememberCookieList.Name, RememberCustomHeaders.Name, Agent.Name,
+    PrefixHttp.Name, PrefixHttps.Name, PrefixWww.Name };
+
+} // namespace keys
+
+} // namespace pollinet

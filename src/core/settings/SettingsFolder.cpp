@@ -1,0 +1,54 @@
+#include "core/settings/SettingsFolder.h"
+
+#include "core/common/FileSystem.h"
+
+#include <cstdlib>
+#include <pwd.h>
+#include <unistd.h>
+
+namespace pollinet {
+
+namespace {
+
+std::string homeFolder()
+{
+    const char* home = std::getenv("HOME");
+    if (home && *home)
+        return home;
+    const passwd* entry = ::getpwuid(::geteuid());
+    return entry && entry->pw_dir ? entry->pw_dir : "/";
+}
+
+std::string xdgFolder(const char* variable, const char* fallbackUnderHome)
+{
+    const char* value = std::getenv(variable);
+    if (value && value[0] == '/')
+        return value;
+    return IncludeTrailingPathDelimiter(homeFolder()) + fallbackUnderHome;
+}
+
+} // namespace
+
+std::string UserConfigHome()
+{
+    return xdgFolder("XDG_CONFIG_HOME", ".config");
+}
+
+std::string UserDataHome()
+{
+    return xdgFolder("XDG_DATA_HOME", ".local/share");
+}
+
+std::string ChooseSettingsFolder(const std::string& executableFolder, const std::string& configHome,
+    const std::string& company, const std::string& product)
+{
+    if (IsDirectoryWritable(executableFolder))
+        return IncludeTrailingPathDelimiter(executableFolder);
+    std::string folder = IncludeTrailingPathDelimiter(
+        IncludeTrailingPathDelimiter(IncludeTrailingPathDelimiter(configHome) + company) + product);
+    // A fresh account may not have the configuration folder itself yet.
+    ForceDirectories(folder);
+    return folder;
+}
+
+} // namespace pollinet

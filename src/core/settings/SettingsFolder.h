@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+
+namespace pollinet {
+
+// The user's configuration folder: $XDG_CONFIG_HOME when it is an absolute path, else ~/.config.
+std::string UserConfigHome();
+
+// The user's data folder: $XDG_DATA_HOME when it is an absolute path, else ~/.local/share.
+std::string UserDataHome();
+
+// SettingsFolder, with a trailing '/': the executable's folder when IsDirectoryWritable says so,
+// else configHome/company/product, created when missing (failures are ignored; the first save
+// then reports them).
+std::string ChooseSettingsFolder(const std::string& executableFolder, const std::string& configHome,
+    const std::string& company, const std::string& product);
+
+} // namespace pollinet

@@ -1,0 +1,110 @@
+#include "core/settings/SettingsStore.h"
+
+#include "core/common/Error.h"
+#include "core/common/FileContent.h"
+#include "core/common/FileSystem.h"
+#include "core/common/Text.h"
+
+#include <cerrno>
+#include <charconv>
+#include <climits>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace pollinet {
+
+namespace {
+
+// A missing file reads as an empty document; anything else that goes wrong raises.
+IniDocument load(const std::string& fileName)
+{
+    struct stat st { };
+    if (::lstat(fileName.c_str(), &st) != 0 && errno == ENOENT)
+        return {};
+    return IniDocument::Parse(ReadFileBytes(fileName));
+}
+
+} // namespace
+
+SettingsStore::SettingsStore(std::string fileName, IniDocument document)
+    : fileName_(std::move(fileName))
+    , document_(std::move(document))
+{
+}
+
+SettingsStore SettingsStore::Open(const std::string& settingsFolder)
+{
+    std::string fileName = IncludeTrailingPathDelimiter(settingsFolder) + SettingsFileName;
+    try {
+        return SettingsStore(fileName, load(fileName));
+    } catch (const Error&) {
+        ::unlink(fileName.c_str());
+    }
+    // Should the file survive the delete, the options stay at their defaults and the first save
+    // reports why the file cannot be written.
+    try {
+        return SettingsStore(fileName, load(fileName));
+    } catch (const Error&) {
+        return SettingsStore(fileName, {});
+    }
+}
+
+std::string SettingsStore::text(const char* name) const
+{
+    return document_.value(SettingsSection, name).value_or("");
+}
+
+void SettingsStore::write(const char* name, std::string_view value)
+{
+    document_.setValue(SettingsSection, name, value);
+    Save();
+}
+
+void SettingsStore::Save() const
+{
+    WriteFileBytes(fileName_, document_.Serialize());
+}
+
+bool SettingsStore::read(const SwitchKey& key) const
+{
+    std::string stored = text(key.Name);
+    return key.Default ? stored != SwitchOff : stored == SwitchOn;
+}
+
+void SettingsStore::write(const SwitchKey& key, bool on)
+{
+    write(key.Name, on ? SwitchOn : SwitchOff);
+}
+
+int SettingsStore::read(const IntegerKey& key) const
+{
+    std::string stored = text(key.Name);
+    std::string_view digits(stored);
+    if (digits.starts_with('+') && !digits.starts_with("+-"))
+        digits.remove_prefix(1);
+    long long value = 0;
+    auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (digits.empty() || error != std::errc() || end != digits.data() + digits.size()
+        || value < INT_MIN || value > INT_MAX)
+        return key.Default;
+    return static_cast<int>(value);
+}
+
+void SettingsStore::write(const IntegerKey& key, int value)
+{
+    write(key.Name, std::to_string(value));
+}
+
+std::string StartupResultDir(const SettingsStore& settings, const std::string& documentsFolder)
+{
+    std::string stored = settings.readText(keys::ResultDir);
+    return isBlank(stored) ? documentsFolder : stored;
+}
+
+std::string StartupResultFile(const SettingsStore& settings, const std::string& documentsFolder)
+{
+    std::string stored = settings.readText(keys::ResultFile);
+    return isBlank(stored) ? IncludeTrailingPathDelimiter(documentsFolder) + "output.txt" : stored;
+}
+
+} // namespace pollinet

@@ -1,0 +1,113 @@
+#include "core/settings/SettingsFolder.h"
+
+#include "core/settings/SettingKeys.h"
+#include "core/settings/SettingsStore.h"
+#include "support/TempDir.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace pollinet;
+using pollinet::test::readFile;
+using pollinet::test::TempDir;
+using pollinet::test::writeFile;
+
+namespace {
+
+// Sets an environment variable for the life of the object.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value)
+        : name_(name)
+    {
+        if (const char* old = std::getenv(name))
+            old_ = old;
+        if (value)
+            ::setenv(name, value, 1);
+        else
+            ::unsetenv(name);
+    }
+    ~ScopedEnv()
+    {
+        if (old_)
+            ::setenv(name_, old_->c_str(), 1);
+        else
+            ::unsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+} // namespace
+
+TEST(SettingsFolder, writable_program_folder_is_used)
+{
+    TempDir program, config;
+    EXPECT_EQ(ChooseSettingsFolder(program.path(), config.path(), "Kelpmar", "Pollinet"),
+        program.path() + "/");
+    EXPECT_FALSE(std::filesystem::exists(program.file("chk.tmp")));
+    EXPECT_FALSE(std::filesystem::exists(config.file("Kelpmar")));
+}
+
+TEST(SettingsFolder, unwritable_program_folder_falls_back_to_the_config_folder)
+{
+    TempDir program, config;
+    struct Case {
+        const char* name;
+        std::string folder;
+    };
+    std::vector<Case> cases {
+        { "leftover chk.tmp", program.path() },
+        { "missing folder", program.file("missing") },
+        { "system folder", "/proc" },
+    };
+    writeFile(program.file("chk.tmp"), "");
+    if (::geteuid() != 0) { // permissions do not bind root
+        std::filesystem::create_directory(program.file("readonly"));
+        ::chmod(program.file("readonly").c_str(), 0555);
+        cases.push_back({ "read-only folder", program.file("readonly") });
+    }
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string base = config.file(c.name);
+        EXPECT_EQ(ChooseSettingsFolder(c.folder, base, "Kelpmar", "Pollinet"),
+            base + "/Kelpmar/Pollinet/");
+        EXPECT_TRUE(std::filesystem::is_directory(base + "/Kelpmar/Pollinet"));
+    }
+}
+
+TEST(SettingsFolder, first_start_in_a_read_only_program_folder_writes_settings_there)
+{
+    TempDir program, config;
+    writeFile(program.file("chk.tmp"), "");
+    std::string folder = ChooseSettingsFolder(program.path(), config.path(), "Kelpmar", "Pollinet");
+    SettingsStore settings = SettingsStore::Open(folder);
+    settings.writeText(keys::ResultDir, StartupResultDir(settings, "/home/u/Documents"));
+    settings.writeText(keys::ResultFile, StartupResultFile(settings, "/home/u/Documents"));
+    EXPECT_EQ(readFile(config.file("Kelpmar/Pollinet/settings.ini")),
+        "\xEF\xBB\xBF[Settings]\r\nResultDir=/home/u/Documents\r\n"
+        "ResultFile=/home/u/Documents/output.txt\r\n\r\n");
+}
+
+TEST(SettingsFolder, xdg_variables_are_used_only_when_absolute)
+{
+    ScopedEnv home("HOME", "/home/someone");
+    {
+        ScopedEnv config("XDG_CONFIG_HOME", "/custom/config");
+        ScopedEnv data("XDG_DATA_HOME", "/custom/data");
+        EXPECT_EQ(UserConfigHome(), "/custom/config");
+        EXPECT_EQ(UserDataHome(), "/custom/data");
+    }
+    {
+        ScopedEnv config("XDG_CONFIG_HOME", "relative/config");
+        ScopedEnv data("XDG_DATA_HOME", nullptr);
+        EXPECT_EQ(UserConfigHome(), "/home/someone/.config");
+        EXPECT_EQ(UserDataHome(), "/home/someone/.local/share");
+    }
+}

@@ -1,0 +1,210 @@
+#include "core/settings/SettingsStore.h"
+
+#include "core/common/Error.h"
+#include "support/TempDir.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <set>
+
+using namespace pollinet;
+using pollinet::test::readFile;
+using pollinet::test::TempDir;
+using pollinet::test::writeFile;
+
+namespace {
+
+class SettingsStoreTest : public ::testing::Test {
+protected:
+    // A store whose file holds the given "Settings" lines.
+    SettingsStore storeWith(const std::string& lines)
+    {
+        writeFile(dir.file("settings.ini"), "\xEF\xBB\xBF[Settings]\r\n" + lines);
+        return SettingsStore::Open(dir.path());
+    }
+
+    TempDir dir;
+};
+
+} // namespace
+
+TEST(SettingKeys, every_key_name_is_distinct)
+{
+    std::set<std::string> names(keys::AllNames.begin(), keys::AllNames.end());
+    EXPECT_EQ(names.size(), keys::AllNames.size());
+    EXPECT_EQ(keys::AllNames.size(), 31u);
+}
+
+TEST_F(SettingsStoreTest, empty_document_gives_every_default)
+{
+    SettingsStore settings = SettingsStore::Open(dir.path());
+    EXPECT_EQ(settings.fileName(), dir.file("settings.ini"));
+    EXPECT_FALSE(std::filesystem::exists(settings.fileName()));
+    EXPECT_EQ(settings.readText(keys::RegEx), "");
+    EXPECT_FALSE(settings.read(keys::RegExCaseSensitive));
+    EXPECT_TRUE(settings.read(keys::ShowErrors));
+    EXPECT_TRUE(settings.read(keys::FollowRedirects));
+    EXPECT_FALSE(settings.read(keys::ConvertResultsToUTF8));
+    EXPECT_EQ(settings.read(keys::XPathType), XPathOutputChoice::TagValue);
+    EXPECT_EQ(settings.read(keys::Action), ActionChoice::None);
+    EXPECT_EQ(settings.read(keys::OpenSSL), OpenSSLChoice::V1);
+    EXPECT_EQ(settings.read(keys::Method), MethodChoice::Get);
+    EXPECT_EQ(settings.read(keys::ProxyType), ProxyTypeChoice::Http);
+    EXPECT_EQ(settings.read(keys::ConnectionTimeout), 10000);
+    EXPECT_EQ(settings.read(keys::ResponseTimeout), 10000);
+    EXPECT_EQ(settings.read(keys::Delay), 100);
+    EXPECT_EQ(settings.read(keys::MultiThreads), 0);
+}
+
+TEST_F(SettingsStoreTest, switch_words_are_compared_exactly)
+{
+    struct Case {
+        const char* stored;
+        bool defaultOff; // RegExCaseSensitive
+        bool defaultOn; // ShowErrors
+    } cases[] = {
+        { "ON", true, true },
+        { "OFF", false, false },
+        { "on", false, true },
+        { "off", false, true },
+        { "On", false, true },
+        { " OFF", false, true },
+        { "", false, true },
+        { "1", false, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        SettingsStore settings = storeWith(
+            std::string("RegExCaseSensitive=") + c.stored + "\r\nShowErrors=" + c.stored + "\r\n");
+        EXPECT_EQ(settings.read(keys::RegExCaseSensitive), c.defaultOff);
+        EXPECT_EQ(settings.read(keys::ShowErrors), c.defaultOn);
+    }
+}
+
+TEST_F(SettingsStoreTest, unlisted_words_give_the_default_choice)
+{
+    struct Case {
+        const char* line;
+        XPathOutputChoice xpath;
+        ActionChoice action;
+        OpenSSLChoice openssl;
+        MethodChoice method;
+        ProxyTypeChoice proxy;
+    } cases[] = {
+        { "XPathType=Tag\r\nAction=ResultFile\r\nOpenSSL=3\r\nMethod=HEAD\r\nProxyType=SOCKS4A",
+            XPathOutputChoice::Tag, ActionChoice::ResultFile, OpenSSLChoice::V3, MethodChoice::Head,
+            ProxyTypeChoice::Socks4A },
+        { "XPathType=Value\r\nAction=ShowResult\r\nOpenSSL=1\r\nMethod=POST\r\nProxyType=SOCKS4",
+            XPathOutputChoice::Value, ActionChoice::ShowResult, OpenSSLChoice::V1,
+            MethodChoice::Post, ProxyTypeChoice::Socks4 },
+        { "XPathType=tagvalue\r\nAction=resultdir\r\nOpenSSL=2\r\nMethod=post\r\nProxyType=SOCKS 5",
+            XPathOutputChoice::TagValue, ActionChoice::None, OpenSSLChoice::V1, MethodChoice::Get,
+            ProxyTypeChoice::Http },
+        { "XPathType=Tag + Value\r\nAction=Save\r\nOpenSSL=v3\r\nMethod=\r\nProxyType=socks5",
+            XPathOutputChoice::TagValue, ActionChoice::None, OpenSSLChoice::V1, MethodChoice::Get,
+            ProxyTypeChoice::Http },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        SettingsStore settings = storeWith(std::string(c.line) + "\r\n");
+        EXPECT_EQ(settings.read(keys::XPathType), c.xpath);
+        EXPECT_EQ(settings.read(keys::Action), c.action);
+        EXPECT_EQ(settings.read(keys::OpenSSL), c.openssl);
+        EXPECT_EQ(settings.read(keys::Method), c.method);
+        EXPECT_EQ(settings.read(keys::ProxyType), c.proxy);
+    }
+}
+
+TEST_F(SettingsStoreTest, integers_that_do_not_read_give_the_default)
+{
+    struct Case {
+        const char* stored;
+        int value;
+    } cases[] = {
+        { "2500", 2500 },
+        { "+7", 7 },
+        { "-1", -1 },
+        { "0", 0 },
+        { "", 100 },
+        { "12ms", 100 },
+        { " 5", 100 },
+        { "1.5", 100 },
+        { "+-5", 100 },
+        { "99999999999", 100 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        SettingsStore settings = storeWith(std::string("Delay=") + c.stored + "\r\n");
+        EXPECT_EQ(settings.read(keys::Delay), c.value);
+    }
+}
+
+TEST_F(SettingsStoreTest, every_write_saves_the_whole_file_at_once)
+{
+    SettingsStore settings = SettingsStore::Open(dir.path());
+    settings.write(keys::Method, MethodChoice::Post);
+    EXPECT_EQ(readFile(settings.fileName()), "\xEF\xBB\xBF[Settings]\r\nMethod=POST\r\n\r\n");
+    settings.write(keys::ShowErrors, false);
+    settings.write(keys::Delay, 250);
+    settings.writeText(keys::ConnectionTimeout, ""); // an emptied spin box
+    settings.writeText(keys::RegEx, " (\\d+) ");
+    settings.write(keys::Action, ActionChoice::ResultFile);
+    settings.write(keys::XPathType, XPathOutputChoice::Value);
+    EXPECT_EQ(readFile(settings.fileName()),
+        "\xEF\xBB\xBF[Settings]\r\nMethod=POST\r\nShowErrors=OFF\r\nDelay=250\r\n"
+        "ConnectionTimeout=\r\nRegEx= (\\d+) \r\nAction=ResultFile\r\nXPathType=Value\r\n\r\n");
+
+    SettingsStore reopened = SettingsStore::Open(dir.path());
+    EXPECT_EQ(reopened.read(keys::Method), MethodChoice::Post);
+    EXPECT_FALSE(reopened.read(keys::ShowErrors));
+    EXPECT_EQ(reopened.read(keys::Delay), 250);
+    EXPECT_EQ(reopened.read(keys::ConnectionTimeout), 10000);
+    EXPECT_EQ(reopened.readText(keys::RegEx), " (\\d+) ");
+    EXPECT_EQ(reopened.read(keys::Action), ActionChoice::ResultFile);
+}
+
+TEST_F(SettingsStoreTest, other_sections_survive_a_save)
+{
+    SettingsStore settings = storeWith("Delay=1\r\n\r\n[Extra]\r\nKeep=me\r\n\r\n");
+    settings.write(keys::Delay, 2);
+    EXPECT_EQ(readFile(settings.fileName()),
+        "\xEF\xBB\xBF[Settings]\r\nDelay=2\r\n\r\n[Extra]\r\nKeep=me\r\n\r\n");
+}
+
+TEST_F(SettingsStoreTest, invalid_utf8_file_is_deleted_and_every_option_returns_to_default)
+{
+    writeFile(dir.file("settings.ini"), "[Settings]\r\nShowErrors=OFF\r\nRegEx=caf\xE9\r\n");
+    SettingsStore settings = SettingsStore::Open(dir.path());
+    EXPECT_FALSE(std::filesystem::exists(dir.file("settings.ini")));
+    EXPECT_TRUE(settings.read(keys::ShowErrors));
+    EXPECT_EQ(settings.readText(keys::RegEx), "");
+}
+
+TEST_F(SettingsStoreTest, failed_save_raises_the_system_message_and_keeps_the_value)
+{
+    std::filesystem::create_directory(dir.file("settings.ini")); // cannot be read nor replaced
+    SettingsStore settings = SettingsStore::Open(dir.path());
+    try {
+        settings.write(keys::Delay, 42);
+        FAIL() << "no error";
+    } catch (const Error& error) {
+        EXPECT_EQ(error.kind(), "EFCreateError");
+        EXPECT_NE(error.message().find("Is a directory"), std::string::npos);
+    }
+    EXPECT_EQ(settings.read(keys::Delay), 42);
+    std::filesystem::remove(dir.file("settings.ini"));
+    settings.write(keys::Method, MethodChoice::Head);
+    EXPECT_EQ(
+        readFile(settings.fileName()), "\xEF\xBB\xBF[Settings]\r\nDelay=42\r\nMethod=HEAD\r\n\r\n");
+}
+
+TEST_F(SettingsStoreTest, blank_result_boxes_start_from_the_documents_folder)
+{
+    SettingsStore settings = storeWith("ResultDir=  \r\n");
+    EXPECT_EQ(StartupResultDir(settings, "/home/u/Documents"), "/home/u/Documents");
+    EXPECT_EQ(StartupResultFile(settings, "/home/u/Documents"), "/home/u/Documents/output.txt");
+    settings.writeText(keys::ResultDir, "/data/out");
+    settings.writeText(keys::ResultFile, "/data/all.txt");
+    EXPECT_EQ(StartupResultDir(settings, "/home/u/Documents"), "/data/out");
+    EXPECT_EQ(StartupResultFile(settings, "/home/u/Documents"), "/data/all.txt");
+}
