@@ -1,0 +1,100 @@
+#include "core/transport/ContentDecoder.h"
+
+#include "core/common/Error.h"
+#include "core/common/Text.h"
+
+#include <zlib.h>
+
+namespace pollinet {
+
+struct ContentDecoder::Stream {
+    z_stream z{};
+    bool initialised = false;
+    ~Stream()
+    {
+        if (initialised)
+            inflateEnd(&z);
+    }
+};
+
+namespace {
+
+[[noreturn]] void fail(const char* zlibMessage)
+{
+    throw Error("EDecompressionError", std::string("Error while decoding the response body: ")
+                                           + (zlibMessage ? zlibMessage : "invalid data"));
+}
+
+// A zlib stream opens with a header whose method is deflate and whose check bits hold.
+bool startsWithZlibHeader(std::string_view bytes)
+{
+    if (bytes.size() < 2)
+        return true; // too short to tell; zlib is what the coding names
+    auto first = static_cast<unsigned char>(bytes[0]);
+    auto second = static_cast<unsigned char>(bytes[1]);
+    return (first & 0x0F) == 8 && (first * 256 + second) % 31 == 0;
+}
+
+} // namespace
+
+ContentDecoder::ContentDecoder(std::string_view contentEncoding)
+{
+    std::string coding;
+    for (const auto& token : splitAt(contentEncoding, ',')) {
+        std::string name = asciiLower(trimmed(token));
+        if (name.empty() || name == "identity")
+            continue;
+        if (!coding.empty())
+            return; // stacked codings: passed through as received
+        coding = name;
+    }
+    if (coding == "gzip" || coding == "x-gzip")
+        kind_ = Kind::Gzip;
+    else if (coding == "deflate")
+        kind_ = Kind::Deflate;
+}
+
+ContentDecoder::~ContentDecoder() = default;
+
+void ContentDecoder::start(std::string_view firstBytes)
+{
+    stream_ = std::make_unique<Stream>();
+    int windowBits = kind_ == Kind::Gzip ? 16 + MAX_WBITS
+        : startsWithZlibHeader(firstBytes) ? MAX_WBITS
+                                           : -MAX_WBITS;
+    if (inflateInit2(&stream_->z, windowBits) != Z_OK)
+        fail(stream_->z.msg);
+    stream_->initialised = true;
+}
+
+void ContentDecoder::feed(std::string_view chunk, std::string& out)
+{
+    if (kind_ == Kind::None) {
+        out.append(chunk);
+        return;
+    }
+    if (ended_ || chunk.empty())
+        return; // bytes after the end of the stream are ignored
+    if (!stream_)
+        start(chunk);
+    z_stream& z = stream_->z;
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(chunk.data()));
+    z.avail_in = static_cast<uInt>(chunk.size());
+    char buffer[16384];
+    do {
+        z.next_out = reinterpret_cast<Bytef*>(buffer);
+        z.avail_out = sizeof buffer;
+        int result = inflate(&z, Z_NO_FLUSH);
+        out.append(buffer, sizeof buffer - z.avail_out);
+        if (result == Z_STREAM_END) {
+            ended_ = true;
+            return;
+        }
+        if (result == Z_BUF_ERROR)
+            return; // nothing more to do until the next chunk
+        if (result != Z_OK)
+            fail(z.msg);
+    } while (z.avail_in > 0 || z.avail_out == 0);
+}
+
+} // namespace pollinet

@@ -1,0 +1,340 @@
+#include "core/transport/CurlExchange.h"
+
+#include "core/common/Error.h"
+#include "core/common/Text.h"
+#include "core/transport/ContentDecoder.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <memory>
+#include <optional>
+
+namespace pollinet {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Bodies announced as larger than this grow as they arrive instead of being reserved up front.
+constexpr size_t largestReservation = 512u * 1024 * 1024;
+
+struct EasyDeleter {
+    void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
+};
+struct MultiDeleter {
+    void operator()(CURLM* multi) const { curl_multi_cleanup(multi); }
+};
+struct ListDeleter {
+    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+};
+using EasyHandle = std::unique_ptr<CURL, EasyDeleter>;
+using MultiHandle = std::unique_ptr<CURLM, MultiDeleter>;
+using HeaderList = std::unique_ptr<curl_slist, ListDeleter>;
+
+// Removes the easy handle from the multi handle before either is cleaned up.
+class Attachment {
+public:
+    Attachment(CURLM* multi, CURL* easy) : multi_(multi), easy_(easy)
+    {
+        if (curl_multi_add_handle(multi, easy) != CURLM_OK)
+            throw Error("ECurlError", "The request could not be started");
+    }
+    ~Attachment() { curl_multi_remove_handle(multi_, easy_); }
+    Attachment(const Attachment&) = delete;
+    Attachment& operator=(const Attachment&) = delete;
+
+private:
+    CURLM* multi_;
+    CURL* easy_;
+};
+
+template <typename Value> void setOption(CURL* easy, CURLoption option, Value value)
+{
+    CURLcode code = curl_easy_setopt(easy, option, value);
+    if (code != CURLE_OK)
+        throw Error("ECurlError", curl_easy_strerror(code));
+}
+
+// libcurl drops a header given with an empty value ("Name:") and sends "Name;" as an empty one.
+HeaderList buildHeaderList(const std::vector<std::string>& lines)
+{
+    HeaderList list;
+    for (const auto& line : lines) {
+        std::string entry = line;
+        size_t colon = line.find(':');
+        if (colon != std::string::npos && isBlank(std::string_view(line).substr(colon + 1)))
+            entry = line.substr(0, colon) + ";";
+        curl_slist* grown = curl_slist_append(list.get(), entry.c_str());
+        if (!grown)
+            throw std::bad_alloc();
+        (void)list.release();
+        list.reset(grown);
+    }
+    return list;
+}
+
+// Trusted roots from the environment, as the curl tool reads them.
+void applyTrustedRoots(CURL* easy)
+{
+    auto variable = [](const char* name) -> const char* {
+        const char* value = std::getenv(name);
+        return value && *value ? value : nullptr;
+    };
+    if (const char* bundle = variable("CURL_CA_BUNDLE")) {
+        setOption(easy, CURLOPT_CAINFO, bundle);
+        return;
+    }
+    if (const char* directory = variable("SSL_CERT_DIR"))
+        setOption(easy, CURLOPT_CAPATH, directory);
+    if (const char* file = variable("SSL_CERT_FILE"))
+        setOption(easy, CURLOPT_CAINFO, file);
+}
+
+std::string withoutLineEnd(const char* data, size_t size)
+{
+    std::string_view line(data, size);
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
+        line.remove_suffix(1);
+    return std::string(line);
+}
+
+// The state of one exchange while libcurl runs it; callbacks reach it through their user pointer.
+class Exchange {
+public:
+    explicit Exchange(const ExchangeRequest& request) : request_(request) { }
+
+    ExchangeResult run();
+
+private:
+    void configure(CURL* easy, curl_slist* headers);
+    void drive(CURLM* multi);
+    void noteActivity() { lastActivity_ = Clock::now(); }
+
+    static size_t onHeader(char* data, size_t size, size_t count, void* self);
+    static size_t onBody(char* data, size_t size, size_t count, void* self);
+    static int onRequestSent(void* self, char*, char*, int, int);
+    static int onProgress(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t uploaded);
+
+    void header(std::string line);
+    void body(std::string_view chunk);
+
+    const ExchangeRequest& request_;
+    ExchangeResult result_;
+    char errorBuffer_[CURL_ERROR_SIZE] = {};
+    std::optional<ContentDecoder> decoder_;
+    std::exception_ptr callbackError_;
+    bool armed_ = false;
+    Clock::time_point lastActivity_ = Clock::now();
+    curl_off_t uploaded_ = 0;
+};
+
+ExchangeResult Exchange::run()
+{
+    MultiHandle multi(curl_multi_init());
+    EasyHandle easy(curl_easy_init());
+    if (!multi || !easy)
+        throw std::bad_alloc();
+    HeaderList headers = buildHeaderList(request_.HeaderLines);
+    configure(easy.get(), headers.get());
+    {
+        Attachment attachment(multi.get(), easy.get());
+        drive(multi.get());
+    }
+    if (callbackError_)
+        std::rethrow_exception(callbackError_);
+    if (result_.Code != CURLE_OK || result_.IdleTimedOut) {
+        result_.ErrorText = errorBuffer_[0] ? errorBuffer_ : curl_easy_strerror(result_.Code);
+        return std::move(result_);
+    }
+    curl_easy_getinfo(easy.get(), CURLINFO_RESPONSE_CODE, &result_.Status);
+    char* location = nullptr;
+    if (curl_easy_getinfo(easy.get(), CURLINFO_REDIRECT_URL, &location) == CURLE_OK && location)
+        result_.RedirectUrl = location;
+    return std::move(result_);
+}
+
+void Exchange::configure(CURL* easy, curl_slist* headers)
+{
+    setOption(easy, CURLOPT_URL, request_.Url.c_str());
+    setOption(easy, CURLOPT_NOSIGNAL, 1L);
+    setOption(easy, CURLOPT_ERRORBUFFER, errorBuffer_);
+    setOption(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    setOption(easy, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
+    setOption(easy, CURLOPT_HTTPHEADER, headers);
+    setOption(easy, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
+    switch (request_.Method) {
+    case HttpMethod::Get:
+        setOption(easy, CURLOPT_HTTPGET, 1L);
+        break;
+    case HttpMethod::Post:
+        setOption(easy, CURLOPT_POST, 1L);
+        setOption(easy, CURLOPT_POSTFIELDSIZE_LARGE,
+                  static_cast<curl_off_t>(request_.Body.size()));
+        setOption(easy, CURLOPT_POSTFIELDS, request_.Body.c_str());
+        break;
+    case HttpMethod::Head:
+        setOption(easy, CURLOPT_NOBODY, 1L);
+        break;
+    }
+
+    const CurlProxy& proxy = request_.Proxy;
+    setOption(easy, CURLOPT_PROXY, proxy.Address.c_str());
+    setOption(easy, CURLOPT_NOPROXY, ""); // the environment's exceptions do not apply either
+    if (!proxy.Address.empty()) {
+        setOption(easy, CURLOPT_PROXYTYPE, static_cast<long>(proxy.Type));
+        if (proxy.Port != 0)
+            setOption(easy, CURLOPT_PROXYPORT, proxy.Port);
+        if (!proxy.User.empty()) {
+            setOption(easy, CURLOPT_PROXYUSERNAME, proxy.User.c_str());
+            setOption(easy, CURLOPT_PROXYPASSWORD, proxy.Password.c_str());
+            setOption(easy, CURLOPT_PROXYAUTH, static_cast<unsigned long>(CURLAUTH_BASIC));
+        }
+        setOption(easy, CURLOPT_SOCKS5_AUTH, static_cast<unsigned long>(CURLAUTH_BASIC));
+    }
+
+    setOption(easy, CURLOPT_SSLVERSION, request_.SslVersion);
+    applyTrustedRoots(easy);
+    if (request_.ConnectTimeoutMs > 0)
+        setOption(easy, CURLOPT_CONNECTTIMEOUT_MS, request_.ConnectTimeoutMs);
+
+    setOption(easy, CURLOPT_HEADERFUNCTION, &Exchange::onHeader);
+    setOption(easy, CURLOPT_HEADERDATA, this);
+    setOption(easy, CURLOPT_WRITEFUNCTION, &Exchange::onBody);
+    setOption(easy, CURLOPT_WRITEDATA, this);
+    setOption(easy, CURLOPT_PREREQFUNCTION, &Exchange::onRequestSent);
+    setOption(easy, CURLOPT_PREREQDATA, this);
+    if (request_.Idle.SendingCounts && request_.Method == HttpMethod::Post) {
+        setOption(easy, CURLOPT_XFERINFOFUNCTION, &Exchange::onProgress);
+        setOption(easy, CURLOPT_XFERINFODATA, this);
+        setOption(easy, CURLOPT_NOPROGRESS, 0L);
+    }
+}
+
+// Runs the transfer, waking at least once a second and exactly when the idle limit runs out.
+void Exchange::drive(CURLM* multi)
+{
+    const IdleLimit& idle = request_.Idle;
+    armed_ = idle.FromStart;
+    noteActivity();
+    for (;;) {
+        int running = 0;
+        CURLMcode code = curl_multi_perform(multi, &running);
+        if (code != CURLM_OK) {
+            result_.Code = CURLE_FAILED_INIT;
+            std::snprintf(errorBuffer_, sizeof errorBuffer_, "%s", curl_multi_strerror(code));
+            return;
+        }
+        if (running == 0)
+            break;
+        long waitMs = 1000;
+        if (idle.Milliseconds > 0 && armed_) {
+            auto silent = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now()
+                                                                                 - lastActivity_)
+                              .count();
+            if (silent >= idle.Milliseconds) {
+                result_.IdleTimedOut = true;
+                return;
+            }
+            waitMs = std::min(waitMs, static_cast<long>(idle.Milliseconds - silent));
+        }
+        curl_multi_poll(multi, nullptr, 0, static_cast<int>(waitMs), nullptr);
+    }
+    int remaining = 0;
+    while (CURLMsg* message = curl_multi_info_read(multi, &remaining))
+        if (message->msg == CURLMSG_DONE)
+            result_.Code = message->data.result;
+}
+
+size_t Exchange::onHeader(char* data, size_t size, size_t count, void* self)
+{
+    auto* exchange = static_cast<Exchange*>(self);
+    try {
+        exchange->header(withoutLineEnd(data, size * count));
+        return size * count;
+    } catch (...) {
+        exchange->callbackError_ = std::current_exception();
+        return 0;
+    }
+}
+
+size_t Exchange::onBody(char* data, size_t size, size_t count, void* self)
+{
+    auto* exchange = static_cast<Exchange*>(self);
+    try {
+        exchange->body(std::string_view(data, size * count));
+        return size * count;
+    } catch (...) {
+        exchange->callbackError_ = std::current_exception();
+        return CURL_WRITEFUNC_ERROR;
+    }
+}
+
+int Exchange::onRequestSent(void* self, char*, char*, int, int)
+{
+    auto* exchange = static_cast<Exchange*>(self);
+    exchange->armed_ = true;
+    exchange->noteActivity();
+    return CURL_PREREQFUNC_OK;
+}
+
+int Exchange::onProgress(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t uploaded)
+{
+    auto* exchange = static_cast<Exchange*>(self);
+    if (uploaded != exchange->uploaded_) {
+        exchange->uploaded_ = uploaded;
+        exchange->noteActivity();
+    }
+    return 0;
+}
+
+void Exchange::header(std::string line)
+{
+    noteActivity();
+    if (line.starts_with("HTTP/")) { // a new response: an interim one may have come before
+        result_.StatusLine = std::move(line);
+        result_.HeaderLines.clear();
+        result_.Body.clear();
+        decoder_.reset();
+    } else if (!line.empty()) {
+        result_.HeaderLines.push_back(std::move(line));
+    }
+}
+
+void Exchange::body(std::string_view chunk)
+{
+    noteActivity();
+    if (!decoder_) {
+        decoder_.emplace(result_.header("Content-Encoding"));
+        if (result_.header("Content-Encoding").empty()) {
+            char* end = nullptr;
+            std::string length = result_.header("Content-Length");
+            unsigned long long announced = std::strtoull(length.c_str(), &end, 10);
+            if (!length.empty() && end && *end == '\0')
+                result_.Body.reserve(std::min<unsigned long long>(announced, largestReservation));
+        }
+    }
+    decoder_->feed(chunk, result_.Body);
+}
+
+} // namespace
+
+std::string ExchangeResult::header(std::string_view name) const
+{
+    std::string wanted = asciiLower(name);
+    for (const auto& line : HeaderLines) {
+        size_t colon = line.find(':');
+        if (colon != std::string::npos && asciiLower(trimmed(line.substr(0, colon))) == wanted)
+            return std::string(trimmed(std::string_view(line).substr(colon + 1)));
+    }
+    return {};
+}
+
+ExchangeResult performExchange(const ExchangeRequest& request)
+{
+    return Exchange(request).run();
+}
+
+} // namespace pollinet

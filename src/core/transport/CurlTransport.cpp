@@ -1,0 +1,26 @@
+#include "core/transport/CurlTransport.h"
+
+#include "core/transport/FormBody.h"
+
+namespace pollinet {
+
+std::string CurlTransport::HttpGet(const std::string& url, const ProxyFields& proxy,
+                                   const CallSettings& settings)
+{
+    return perform(HttpMethod::Get, url, proxy, {}, settings);
+}
+
+std::string CurlTransport::HttpPost(const std::string& url, const ProxyFields& proxy,
+                                    const std::vector<std::string>& formFields,
+                                    const CallSettings& settings)
+{
+    return perform(HttpMethod::Post, url, proxy, encodeFormBody(formFields), settings);
+}
+
+std::string CurlTransport::HttpHead(const std::string& url, const ProxyFields& proxy,
+                                    const CallSettings& settings)
+{
+    return perform(HttpMethod::Head, url, proxy, {}, settings);
+}
+
+} // namespace pollinet

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pollinet {
+
+// One header of the custom header list, which is written as name "=" value per line.
+struct CustomHeader {
+    std::string Name;
+    std::string Value;
+};
+
+// The header a custom header line stands for: split at the first "=", both parts trimmed. A line
+// without "=" (so also the colon form of HTTP) or with an empty name stands for none.
+std::optional<CustomHeader> parseCustomHeaderLine(std::string_view line);
+
+// Every line of the cookie list that is not empty, sent as typed: "Cookie: " + line.
+std::vector<std::string> cookieHeaderLines(const std::vector<std::string>& cookieLines);
+
+} // namespace pollinet

@@ -1,0 +1,114 @@
+#include "core/transport/DeclaredCharset.h"
+
+#include "core/common/Text.h"
+
+#include <algorithm>
+
+namespace pollinet {
+
+namespace {
+
+// Where a document's own declaration is looked for: the head, and no further than this.
+constexpr size_t headScanLimit = 1024 * 1024;
+
+char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+size_t findNoCase(std::string_view text, std::string_view word, size_t from = 0)
+{
+    auto it = std::search(text.begin() + std::min(from, text.size()), text.end(), word.begin(),
+                          word.end(), [](char a, char b) { return lowerAscii(a) == lowerAscii(b); });
+    return it == text.end() ? std::string_view::npos : static_cast<size_t>(it - text.begin());
+}
+
+bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f'; }
+
+// The value after "name" "=" in text, unquoted, ending at a quote, space, ";", ">" or "/".
+std::string valueAfter(std::string_view text, std::string_view name)
+{
+    size_t at = 0;
+    while ((at = findNoCase(text, name, at)) != std::string_view::npos) {
+        size_t i = at + name.size();
+        while (i < text.size() && isSpace(text[i]))
+            ++i;
+        if (i < text.size() && text[i] == '=') {
+            ++i;
+            while (i < text.size() && isSpace(text[i]))
+                ++i;
+            if (i < text.size() && (text[i] == '"' || text[i] == '\''))
+                ++i;
+            size_t end = i;
+            while (end < text.size() && !isSpace(text[end]) && text[end] != '"'
+                   && text[end] != '\'' && text[end] != ';' && text[end] != '>'
+                   && text[end] != '/' && text[end] != '?')
+                ++end;
+            if (end > i)
+                return std::string(text.substr(i, end - i));
+        }
+        at += name.size();
+    }
+    return {};
+}
+
+std::string htmlMetaCharset(std::string_view body)
+{
+    std::string_view head = body.substr(0, headScanLimit);
+    size_t headEnd = findNoCase(head, "</head");
+    if (headEnd != std::string_view::npos)
+        head = head.substr(0, headEnd);
+    size_t at = 0;
+    while ((at = findNoCase(head, "<meta", at)) != std::string_view::npos) {
+        size_t end = head.find('>', at);
+        std::string_view tag = head.substr(at, end == std::string_view::npos ? end : end - at);
+        std::string charset = valueAfter(tag, "charset");
+        if (!charset.empty())
+            return charset;
+        at += 5;
+    }
+    return {};
+}
+
+std::string xmlDeclarationEncoding(std::string_view body)
+{
+    size_t start = 0;
+    while (start < body.size() && isSpace(body[start]))
+        ++start;
+    if (body.substr(start, 5) != "<?xml")
+        return {};
+    size_t end = body.find("?>", start);
+    if (end == std::string_view::npos)
+        return {};
+    return valueAfter(body.substr(start, end - start), "encoding");
+}
+
+} // namespace
+
+std::string charsetParameter(std::string_view contentType)
+{
+    for (const auto& parameter : splitAt(contentType, ';')) {
+        std::string_view part = trimmed(parameter);
+        size_t equals = part.find('=');
+        if (equals == std::string_view::npos
+            || asciiLower(trimmed(part.substr(0, equals))) != "charset")
+            continue;
+        std::string_view value = trimmed(part.substr(equals + 1));
+        if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
+            value = value.substr(1, value.size() - 2);
+        return std::string(value);
+    }
+    return {};
+}
+
+std::string declaredCharset(std::string_view contentType, std::string_view body)
+{
+    std::string charset = charsetParameter(contentType);
+    if (!charset.empty())
+        return charset;
+    std::string mediaType = asciiLower(trimmed(contentType.substr(0, contentType.find(';'))));
+    if (mediaType.find("xml") != std::string::npos)
+        charset = xmlDeclarationEncoding(body);
+    if (charset.empty() && mediaType.find("html") != std::string::npos)
+        charset = htmlMetaCharset(body);
+    return charset;
+}
+
+} // namespace pollinet

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace pollinet {
+
+// The Host header value a client sends for the URL: the host name, and ":" + port when the URL
+// names a port other than its scheme's default. Nothing when the URL cannot be read; the request
+// itself then fails.
+std::optional<std::string> hostHeaderValue(const std::string& url);
+
+} // namespace pollinet

@@ -1,0 +1,106 @@
+#include "core/transport/ResponseText.h"
+
+#include "core/transport/AnsiCodePage.h"
+#include "core/transport/CharsetDecoding.h"
+#include "core/transport/DeclaredCharset.h"
+#include "core/transport/Utf8.h"
+
+#include <algorithm>
+
+namespace pollinet {
+
+namespace {
+
+constexpr std::string_view utf8Bom = "\xEF\xBB\xBF";
+constexpr std::string_view utf16LeBom = "\xFF\xFE";
+constexpr std::string_view utf16BeBom = "\xFE\xFF";
+
+bool isAscii(std::string_view text)
+{
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+bool hasCrLfAfterEveryLine(std::string_view text)
+{
+    if (text.empty())
+        return true;
+    if (text.size() < 2 || text.substr(text.size() - 2) != "\r\n")
+        return false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' && text[i + 1] != '\n') // the text ends with LF, so i + 1 exists
+            return false;
+        if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r'))
+            return false;
+    }
+    return true;
+}
+
+std::string withoutPrefix(std::string text, size_t length)
+{
+    text.erase(0, length);
+    return text;
+}
+
+} // namespace
+
+std::string textByDeclaredCharset(std::string body, std::string_view contentType)
+{
+    std::string charset = declaredCharset(contentType, body);
+    if (!charset.empty()) {
+        if (auto text = decodeCharset(body, charset))
+            return std::move(*text);
+    }
+    return latin1ToUtf8(std::move(body));
+}
+
+std::string convertedToUtf8(std::string text)
+{
+    if (isAscii(text))
+        return text;
+    std::string bytes = utf8ToAnsi(text);
+    if (!isValidUtf8(bytes))
+        return text;
+    return bytes;
+}
+
+std::string textWithUtf8Fallback(std::string body)
+{
+    std::string_view bytes(body);
+    std::string text;
+    if (isValidUtf8(bytes))
+        text = bytes.starts_with(utf8Bom) ? withoutPrefix(std::move(body), utf8Bom.size())
+                                          : std::move(body);
+    else if (bytes.starts_with(utf8Bom))
+        text = utf8WithReplacement(withoutPrefix(std::move(body), utf8Bom.size()));
+    else if (bytes.starts_with(utf16LeBom))
+        text = *decodeCharset(withoutPrefix(std::move(body), utf16LeBom.size()), "UTF-16LE");
+    else if (bytes.starts_with(utf16BeBom))
+        text = *decodeCharset(withoutPrefix(std::move(body), utf16BeBom.size()), "UTF-16BE");
+    else
+        text = ansiToUtf8(bytes);
+    return crLfAfterEveryLine(std::move(text));
+}
+
+std::string crLfAfterEveryLine(std::string text)
+{
+    if (hasCrLfAfterEveryLine(text))
+        return text;
+    std::string out;
+    out.reserve(text.size() + text.size() / 16 + 2);
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c == '\r' || c == '\n') {
+            out += "\r\n";
+            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+                ++i;
+        } else {
+            out += c;
+        }
+    }
+    if (out.size() < 2 || out.substr(out.size() - 2) != "\r\n")
+        out += "\r\n";
+    return out;
+}
+
+} // namespace pollinet

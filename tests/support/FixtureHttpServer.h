@@ -1,0 +1,107 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+namespace pollinet::test {
+
+// One request as the fixture server received it.
+struct RecordedRequest {
+    std::string RequestLine; // "GET /path?q=1 HTTP/1.1"
+    std::string Method;
+    std::string Target; // as on the request line: a path, or an absolute URL from a proxy
+    std::string Path;   // the target's path without the query
+    std::vector<std::string> HeaderLines; // as received, in order, without CR LF
+    std::string Body;
+    std::string PeerAddress;
+    int PeerPort = 0;
+    std::string TlsVersion; // "TLSv1.2", "TLSv1.3"; empty over plain TCP
+
+    // The values of every header of that name (any case), trimmed, in order.
+    std::vector<std::string> headerValues(std::string_view name) const;
+    // The first of them; empty when there is none.
+    std::string header(std::string_view name) const;
+};
+
+// What the server answers to one request.
+struct FixtureResponse {
+    int Status = 200;
+    std::string Reason = "OK";
+    // "Name: value" lines. Content-Length and "Connection: close" are added unless given.
+    std::vector<std::string> HeaderLines;
+    std::string Body; // not sent to a HEAD request
+    // When set, these bytes are the whole answer, sent exactly as they are.
+    std::optional<std::string> Raw;
+    // When set, only this many bytes of the answer are sent; the connection then stays silent
+    // until the client closes it or the server stops.
+    std::optional<size_t> StallAfter;
+
+    static FixtureResponse text(std::string body, std::string contentType = "text/plain");
+    static FixtureResponse status(int status, std::string reason, std::string body = {});
+    static FixtureResponse redirect(int status, std::string location);
+    static FixtureResponse raw(std::string bytes);
+};
+
+using FixtureHandler = std::function<FixtureResponse(const RecordedRequest&)>;
+
+// TLS for every connection of a server.
+struct FixtureTls {
+    std::string CertificateFile; // PEM, the leaf first
+    std::string KeyFile;
+    int MaxVersion = 0; // TLS1_2_VERSION and the like; 0 leaves OpenSSL's highest
+};
+
+// An HTTP/1.1 (or HTTPS) server on 127.0.0.1 for tests: it answers from a table of routes and
+// records every request with its exact header lines and body. One request per connection; the
+// answer closes it. Everything stops, and every connection is closed, when the object goes.
+class FixtureHttpServer {
+public:
+    explicit FixtureHttpServer(std::optional<FixtureTls> tls = std::nullopt);
+    ~FixtureHttpServer();
+    FixtureHttpServer(const FixtureHttpServer&) = delete;
+    FixtureHttpServer& operator=(const FixtureHttpServer&) = delete;
+
+    // Answers requests whose path is exactly this one (the query is not compared). A later
+    // route for the same path replaces the earlier one.
+    void route(const std::string& path, FixtureHandler handler);
+    // Answers the requests no route takes; by default 404 Not Found.
+    void fallback(FixtureHandler handler);
+
+    int port() const { return port_; }
+    // "http://127.0.0.1:PORT" or "https://127.0.0.1:PORT"
+    std::string baseUrl() const;
+    // baseUrl() + pathAndQuery, which starts with "/".
+    std::string url(std::string_view pathAndQuery) const;
+
+    std::vector<RecordedRequest> requests() const;
+    size_t requestCount() const;
+    RecordedRequest lastRequest() const; // raises when there is none
+
+private:
+    struct Tls;
+    void acceptLoop();
+    void serve(int fd, std::string peerAddress, int peerPort);
+    FixtureHandler handlerFor(const std::string& path) const;
+
+    std::unique_ptr<Tls> tls_;
+    int listenFd_ = -1;
+    int port_ = 0;
+    bool stopping_ = false; // guarded by mutex_
+
+    mutable std::mutex mutex_;
+    std::map<std::string, FixtureHandler> routes_; // guarded by mutex_
+    FixtureHandler fallback_;                      // guarded by mutex_
+    std::vector<RecordedRequest> requests_;        // guarded by mutex_
+    std::vector<int> openConnections_;             // guarded by mutex_
+    std::vector<std::thread> connectionThreads_;   // guarded by mutex_
+    std::thread acceptThread_;
+};
+
+} // namespace pollinet::test

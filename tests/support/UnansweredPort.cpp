@@ -1,0 +1,71 @@
+#include "support/UnansweredPort.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <stdexcept>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace pollinet::test {
+
+namespace {
+
+sockaddr_in loopback(int port)
+{
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    return address;
+}
+
+// Starts a connect and tells whether it completed within a short wait.
+bool connects(int fd, int port)
+{
+    sockaddr_in address = loopback(port);
+    ::fcntl(fd, F_SETFL, O_NONBLOCK);
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0)
+        return true;
+    pollfd watch{fd, POLLOUT, 0};
+    return ::poll(&watch, 1, 300) > 0;
+}
+
+} // namespace
+
+UnansweredPort::UnansweredPort()
+{
+    listenFd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address = loopback(0);
+    socklen_t size = sizeof address;
+    if (::bind(listenFd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0
+        || ::listen(listenFd_, 0) != 0
+        || ::getsockname(listenFd_, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
+        ::close(listenFd_);
+        throw std::runtime_error("unanswered port: cannot listen");
+    }
+    port_ = ntohs(address.sin_port);
+    // Fill the accept queue until a connect no longer completes.
+    while (fillerCount_ < static_cast<int>(sizeof fillers_ / sizeof fillers_[0])) {
+        int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (!connects(fd, port_)) {
+            ::close(fd);
+            return;
+        }
+        fillers_[fillerCount_++] = fd;
+    }
+    for (int i = 0; i < fillerCount_; ++i)
+        ::close(fillers_[i]);
+    ::close(listenFd_);
+    throw std::runtime_error("unanswered port: the accept queue does not fill");
+}
+
+UnansweredPort::~UnansweredPort()
+{
+    for (int i = 0; i < fillerCount_; ++i)
+        ::close(fillers_[i]);
+    ::close(listenFd_);
+}
+
+} // namespace pollinet::test
