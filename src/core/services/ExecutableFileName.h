@@ -1,0 +1,10 @@
+#pragma once
+
+#include <string>
+
+namespace pollinet {
+
+// The full path of the running executable.
+std::string ExecutableFileName();
+
+} // namespace pollinet

@@ -1,0 +1,16 @@
+#include "core/services/OSError.h"
+
+#include "core/common/Error.h"
+
+#include <cstring>
+#include <string>
+
+namespace pollinet {
+
+void RaiseOSError(int code)
+{
+    throw Error(
+        "EOSError", "System Error.  Code: " + std::to_string(code) + ".\n" + std::strerror(code));
+}
+
+} // namespace pollinet

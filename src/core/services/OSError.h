@@ -1,0 +1,8 @@
+#pragma once
+
+namespace pollinet {
+
+// Raises Error("EOSError", "System Error.  Code: <code>.\n<the system's text for it>").
+[[noreturn]] void RaiseOSError(int code);
+
+} // namespace pollinet

@@ -1,0 +1,72 @@
+#include "core/services/VersionInfo.h"
+
+#include "core/services/ElfSection.h"
+#include "core/services/OSError.h"
+#include "core/services/VersionBlock.h"
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+
+namespace pollinet {
+
+namespace {
+
+VersionBlock readBlock(const std::string& fileName)
+{
+    auto block = VersionBlock::Parse(ReadElfSection(fileName, VersionBlockSection));
+    if (!block)
+        RaiseOSError(ENODATA);
+    return *block;
+}
+
+std::uint16_t word(std::string_view bytes, size_t index)
+{
+    return static_cast<std::uint16_t>(static_cast<unsigned char>(bytes[2 * index])
+        | static_cast<unsigned char>(bytes[2 * index + 1]) << 8);
+}
+
+} // namespace
+
+TEXEVersionData ReadExeVersionData(const std::string& fileName)
+{
+    VersionBlock block = readBlock(fileName);
+    auto translation = block.Query("\\VarFileInfo\\Translation\\");
+    if (!translation || translation->size() < 4)
+        RaiseOSError(ENODATA);
+    char language[9];
+    std::snprintf(
+        language, sizeof language, "%.4x%.4x", word(*translation, 0), word(*translation, 1));
+
+    TEXEVersionData data;
+    std::pair<const char*, std::string*> entries[] = {
+        { "\\CompanyName", &data.CompanyName },
+        { "\\FileDescription", &data.FileDescription },
+        { "\\FileVersion", &data.FileVersion },
+        { "\\InternalName", &data.InternalName },
+        { "\\LegalCopyright", &data.LegalCopyright },
+        { "\\LegalTrademarks", &data.LegalTrademarks },
+        { "\\OriginalFileName", &data.OriginalFileName },
+        { "\\ProductName", &data.ProductName },
+        { "\\ProductVersion", &data.ProductVersion },
+        { "\\Comments", &data.Comments },
+        { "\\PrivateBuild", &data.PrivateBuild },
+        { "\\SpecialBuild", &data.SpecialBuild },
+    };
+    for (auto [name, field] : entries)
+        if (auto value = block.Query(std::string("\\StringFileInfo\\") + language + name))
+            *field = *value;
+    return data;
+}
+
+std::string AppVersion(const std::string& fileName)
+{
+    auto fixed = readBlock(fileName).Query("\\");
+    if (!fixed || fixed->size() < 8)
+        RaiseOSError(ENODATA);
+    char text[16];
+    std::snprintf(text, sizeof text, "%d.%d", word(*fixed, 0), word(*fixed, 1));
+    return text;
+}
+
+} // namespace pollinet

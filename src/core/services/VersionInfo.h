@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+
+namespace pollinet {
+
+// The string entries of an executable's version block; empty where the block has none.
+struct TEXEVersionData {
+    std::string CompanyName;
+    std::string FileDescription;
+    std::string FileVersion;
+    std::string InternalName;
+    std::string LegalCopyright;
+    std::string LegalTrademarks;
+    std::string OriginalFileName;
+    std::string ProductName;
+    std::string ProductVersion;
+    std::string Comments;
+    std::string PrivateBuild;
+    std::string SpecialBuild;
+
+    bool operator==(const TEXEVersionData&) const = default;
+};
+
+// The entries of the first translation of the file's version block. Raises Error("EOSError",
+// "System Error.  Code: n.\n<text>") when the file cannot be read or has no version block or no
+// translation table.
+TEXEVersionData ReadExeVersionData(const std::string& fileName);
+
+// The major and minor numbers of the file's fixed version, "%d.%d". Raises like ReadExeVersionData.
+std::string AppVersion(const std::string& fileName);
+
+} // namespace pollinet
