@@ -1,0 +1,73 @@
+#include "core/engine/ParallelEngines.h"
+
+#include <algorithm>
+#include <atomic>
+#include <exception>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace pollinet {
+
+int DefaultEngineTaskCount(std::int32_t threadCount, const WorkerDefaults& workers)
+{
+    return threadCount >= 1 ? threadCount : workers.DefaultMinWorkerThreads * 8;
+}
+
+int ClassicPoolMaximum(std::int32_t threadCount, const WorkerDefaults& workers)
+{
+    int maximum = threadCount > 0 ? threadCount : workers.DefaultMaxWorkerThreads;
+    return maximum < workers.DefaultMinWorkerThreads ? workers.DefaultMaxWorkerThreads : maximum;
+}
+
+int ClassicEngineConcurrency(
+    std::int32_t threadCount, std::int64_t positions, const WorkerDefaults& workers)
+{
+    std::int64_t limit = std::min<std::int64_t>(2LL * workers.LogicalProcessors, positions);
+    return static_cast<int>(
+        std::min<std::int64_t>(limit, ClassicPoolMaximum(threadCount, workers)));
+}
+
+void ParallelForEach(
+    std::int64_t positions, int workers, const std::function<void(std::int64_t)>& body)
+{
+    int threads = static_cast<int>(std::min<std::int64_t>(workers, positions));
+    if (threads <= 0)
+        return;
+    std::atomic<std::int64_t> next { 0 };
+    std::atomic<bool> failed { false };
+    std::exception_ptr firstError; // guarded by errorMutex
+    std::mutex errorMutex;
+
+    auto task = [&] {
+        while (!failed.load(std::memory_order_relaxed)) {
+            std::int64_t p = next.fetch_add(1, std::memory_order_relaxed);
+            if (p >= positions)
+                return;
+            try {
+                body(p);
+            } catch (...) {
+                std::lock_guard lock(errorMutex);
+                if (!firstError)
+                    firstError = std::current_exception();
+                failed = true;
+            }
+        }
+    };
+    std::vector<std::thread> pool;
+    pool.reserve(static_cast<size_t>(threads));
+    for (int i = 0; i < threads; ++i)
+        pool.emplace_back(task);
+    for (auto& thread : pool)
+        thread.join();
+    if (firstError)
+        std::rethrow_exception(firstError);
+}
+
+WorkerDefaults WorkerDefaults::ofThisMachine()
+{
+    int processors = static_cast<int>(std::thread::hardware_concurrency());
+    return forProcessors(processors > 0 ? processors : 1);
+}
+
+} // namespace pollinet

@@ -1,0 +1,103 @@
+#include "core/engine/RequestNow.h"
+
+#include "core/common/Error.h"
+#include "core/common/Text.h"
+#include "core/engine/RequestParameters.h"
+
+#include <chrono>
+
+namespace pollinet {
+
+std::string ErrorText(const std::string& kind, const std::string& message)
+{
+    if (message.empty())
+        return kind;
+    return kind + CR + message;
+}
+
+namespace {
+
+struct Failure {
+    std::string Kind;
+    std::string Message;
+};
+
+std::string callTransport(RunContext& run, const std::string& adres,
+    const RequestParameters& parameters, const ProxyFields& proxy)
+{
+    CallSettings settings { run.Request, run.Switches };
+    switch (run.Options.Method) {
+    case HttpMethod::Post:
+        return run.Http.HttpPost(adres, proxy, parameters.FormFields, settings);
+    case HttpMethod::Head:
+        return run.Http.HttpHead(adres + "?" + parameters.Encoded, proxy, settings);
+    case HttpMethod::Get:
+        break;
+    }
+    return run.Http.HttpGet(adres + "?" + parameters.Encoded, proxy, settings);
+}
+
+// The failure step, on the UI thread: the item is marked, the error logged and, when asked, shown.
+void failureStep(RunContext& run, const RunItem& item, const std::string& getparameters,
+    const Failure& failure, const std::string& hatamesaji)
+{
+    run.Counters.RequestingCount--;
+    run.Counters.ErrorCount++;
+    run.Host.setItemStatus(item.Id, StatusFailed);
+    run.Host.appendErrorLog(formatDateTime(std::chrono::system_clock::now(), run.Locale)
+        + " (Error) " + item.Record.FUrl + " " + getparameters + " " + failure.Message);
+    if (run.Switches.ShowErrors)
+        run.Host.showErrorBox(item.Record.FUrl + CR + CR + hatamesaji);
+}
+
+} // namespace
+
+void RequestNow(RunContext& run, std::int64_t urlIndex)
+{
+    const RunItem& item = run.Items.at(static_cast<size_t>(urlIndex));
+    const std::string& adres = item.Record.FUrl;
+    if (isBlank(adres))
+        return;
+    const RequestParameters parameters = BuildRequestParameters(item.Record);
+
+    ProxyFields proxy;
+    if (run.Options.ProxyListInUse) {
+        run.Ui.send([&] {
+            proxy = run.Proxies.pick([&](std::int32_t i) { return run.Host.proxyLine(i); });
+        });
+    }
+
+    std::string temp;
+    std::optional<Failure> failure;
+    run.Counters.RequestingCount++;
+    try {
+        temp = callTransport(run, adres, parameters, proxy);
+    } catch (const Error& e) {
+        failure = Failure { e.kind(), e.message() };
+    } catch (const std::exception& e) {
+        failure = Failure { "Exception", e.what() };
+    }
+
+    if (!failure) {
+        run.Counters.RequestingCount--;
+        run.Counters.FinishedCount++;
+        run.Ui.post([&host = run.Host, id = item.Id] { host.setItemStatus(id, StatusOk); });
+    } else {
+        temp = ErrorText(failure->Kind, failure->Message);
+        run.Ui.send([&] { failureStep(run, item, parameters.Encoded, *failure, temp); });
+    }
+
+    ShowErrorBox showErrorBox = [&run](const std::string& message) {
+        run.Ui.send([&] { run.Host.showErrorBox(message); });
+    };
+    temp = run.Reducer.reduce(
+        std::move(temp), item.Record.FRegex, adres, run.Switches.ShowErrors, showErrorBox);
+
+    OutputResult result { std::move(temp), adres, parameters.Encoded,
+        ProxyLabel(run.Options.ProxyListInUse, proxy) };
+    run.Ui.send([&] {
+        OutputStep(run.Host.currentOutputChoice(), result, run.Switches.ShowErrors, run.Host);
+    });
+}
+
+} // namespace pollinet

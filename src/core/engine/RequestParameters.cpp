@@ -1,0 +1,64 @@
+#include "core/engine/RequestParameters.h"
+
+namespace pollinet {
+
+static bool keptAsIs(unsigned char c)
+{
+    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))
+        return true;
+    switch (c) {
+    case '!':
+    case '$':
+    case '\'':
+    case '(':
+    case ')':
+    case '*':
+    case '-':
+    case '.':
+    case '@':
+    case '_':
+        return true;
+    default:
+        return false;
+    }
+}
+
+std::string enc(std::string_view text)
+{
+    static constexpr char hex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(text.size() * 3);
+    for (char ch : text) {
+        auto c = static_cast<unsigned char>(ch);
+        if (keptAsIs(c)) {
+            out += ch;
+        } else if (c == ' ') {
+            out += '+';
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 0xF];
+        }
+    }
+    return out;
+}
+
+RequestParameters BuildRequestParameters(const TMyRecord& item)
+{
+    RequestParameters parameters;
+    for (int slot = 1; slot <= KeySlotCount; ++slot) {
+        const std::string& key = item.key(slot);
+        if (key.empty())
+            continue;
+        const std::string& value = item.value(slot);
+        parameters.FormFields.push_back(key + "=" + value);
+        if (slot > 1)
+            parameters.Encoded += '&';
+        parameters.Encoded += enc(key);
+        parameters.Encoded += '=';
+        parameters.Encoded += enc(value);
+    }
+    return parameters;
+}
+
+} // namespace pollinet

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "core/engine/UiDispatcher.h"
+
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+namespace pollinet {
+
+// A UI thread for front ends without a window (the headless runner, tests): one thread that runs
+// every step in order.
+class SerialExecutor final : public UiDispatcher {
+public:
+    // onPostedError receives what a posted step threw, since nobody waits for it.
+    explicit SerialExecutor(std::function<void(std::exception_ptr)> onPostedError = {});
+    // Runs the steps still queued, then ends the thread.
+    ~SerialExecutor() override;
+
+    void send(std::function<void()> step) override;
+    void post(std::function<void()> step) override;
+
+    // Returns once every step handed in before the call has run.
+    void drain();
+
+    bool onExecutorThread() const { return std::this_thread::get_id() == thread_.get_id(); }
+
+private:
+    void loop();
+
+    std::function<void(std::exception_ptr)> onPostedError_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<std::function<void()>> queue_; // guarded by mutex_
+    bool stopping_ = false; // guarded by mutex_
+    std::thread thread_;
+};
+
+} // namespace pollinet

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "core/response/ErrorBox.h"
+#include "core/response/RegexReduction.h"
+
+#include <string>
+
+namespace pollinet {
+
+// The reductions of one run, fixed at its start.
+struct ReductionOptions {
+    std::string XPathExpr;
+    int XPathMode = 0;
+    bool XPathIncludeUrl = false;
+    std::string GlobalRegex;
+    bool RegexCaseSensitive = false;
+    bool RegexIncludeUrl = false;
+    char ListSeparator = ','; // CsvSeparator
+};
+
+// Reduces each result of a run: XPath first (with the URL after it when asked), then the item's
+// regular expression, or the run's when the item has none. Shared by every worker of the run.
+class ResultReducer {
+public:
+    explicit ResultReducer(ReductionOptions options);
+
+    // Raises on an invalid regular expression (which ends the run); XPath errors are shown
+    // through showErrorBox when showErrors is set and leave an empty result.
+    std::string reduce(std::string result, const std::string& itemRegex, const std::string& url,
+        bool showErrors, const ShowErrorBox& showErrorBox) const;
+
+private:
+    ReductionOptions options_;
+    ReductionRegex globalRegex_; // compiled once per run
+};
+
+} // namespace pollinet

@@ -1,0 +1,113 @@
+#include "EngineFixtures.h"
+
+#include "core/common/TickCount.h"
+#include "core/engine/ProxySelection.h"
+
+namespace pollinet::test {
+
+std::string FakeTransport::handle(TransportCall call)
+{
+    {
+        std::unique_lock lock(mutex_);
+        calls_.push_back(call);
+        ++inside_;
+        peak_ = std::max(peak_, inside_);
+        changed_.notify_all();
+        if (holdUntilConcurrent > 0)
+            changed_.wait_for(
+                lock, std::chrono::seconds(5), [&] { return peak_ >= holdUntilConcurrent; });
+    }
+    struct Leave {
+        FakeTransport& t;
+        ~Leave()
+        {
+            std::lock_guard lock(t.mutex_);
+            --t.inside_;
+        }
+    } leave { *this };
+    return respond(call);
+}
+
+std::string FakeTransport::HttpGet(
+    const std::string& url, const ProxyFields& proxy, const CallSettings& settings)
+{
+    return handle({ Verb::Get, url, proxy, {}, settings.Options.UserAgent });
+}
+
+std::string FakeTransport::HttpPost(const std::string& url, const ProxyFields& proxy,
+    const std::vector<std::string>& formFields, const CallSettings& settings)
+{
+    return handle({ Verb::Post, url, proxy, formFields, settings.Options.UserAgent });
+}
+
+std::string FakeTransport::HttpHead(
+    const std::string& url, const ProxyFields& proxy, const CallSettings& settings)
+{
+    return handle({ Verb::Head, url, proxy, {}, settings.Options.UserAgent });
+}
+
+std::vector<TransportCall> FakeTransport::calls() const
+{
+    std::lock_guard lock(mutex_);
+    return calls_;
+}
+
+int FakeTransport::peakConcurrency() const
+{
+    std::lock_guard lock(mutex_);
+    return peak_;
+}
+
+std::vector<std::string> RecordingHost::statuses() const
+{
+    std::vector<std::string> words;
+    for (const auto& record : MyRecords.records())
+        words.push_back(record.FDurum);
+    return words;
+}
+
+EngineHarness::EngineHarness(WorkerDefaults workers)
+    : controller(RunController::Environment { ui, host, transport, switches, locale, workers,
+        [this] { return tick ? tick() : tickCount32(); } })
+{
+}
+
+EngineHarness::~EngineHarness()
+{
+    controller.stop();
+    controller.waitForEnd();
+    ui.drain();
+}
+
+void EngineHarness::start(RunOptions options)
+{
+    ui.send([&] {
+        host.MyRecords.setAllStatuses(StatusNew);
+        host.proxyEditor = RemoveBlankLines(host.proxyEditor);
+        options.ProxyListInUse = !host.proxyEditor.empty();
+        options.ProxyLastIndex = static_cast<std::int32_t>(host.proxyEditor.size()) - 1;
+        controller.start(std::move(options), host.MyRecords.snapshot());
+    });
+}
+
+void EngineHarness::finish()
+{
+    controller.waitForEnd();
+    ui.drain();
+}
+
+void EngineHarness::run(RunOptions options)
+{
+    start(std::move(options));
+    finish();
+}
+
+TMyRecord item(const std::string& url)
+{
+    TMyRecord record;
+    record.FDurum = StatusNew;
+    record.FUrl = url;
+    return record;
+}
+
+} // namespace pollinet::test

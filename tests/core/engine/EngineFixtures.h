@@ -1,0 +1,133 @@
+#pragma once
+
+#include "core/common/Error.h"
+#include "core/engine/RunController.h"
+#include "core/engine/SerialExecutor.h"
+#include "core/transport/Transport.h"
+#include "core/urllist/UrlItemList.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace pollinet::test {
+
+enum class Verb { Get, Post, Head };
+
+struct TransportCall {
+    Verb Method;
+    std::string Url;
+    ProxyFields Proxy;
+    std::vector<std::string> FormFields;
+    std::string UserAgent;
+};
+
+// A transport that answers at once (or as `respond` says) and remembers every call, with the
+// largest number of calls that were inside it at the same time.
+class FakeTransport final : public Transport {
+public:
+    // Throw pollinet::Error from it to make a request fail.
+    std::function<std::string(const TransportCall&)> respond
+        = [](const TransportCall& call) { return "body of " + call.Url; };
+    // When set, calls wait until this many have been inside at once (bounded by a timeout), so
+    // the peak shows the engine's true limit rather than a scheduling accident.
+    int holdUntilConcurrent = 0;
+
+    std::string HttpGet(
+        const std::string& url, const ProxyFields& proxy, const CallSettings& settings) override;
+    std::string HttpPost(const std::string& url, const ProxyFields& proxy,
+        const std::vector<std::string>& formFields, const CallSettings& settings) override;
+    std::string HttpHead(
+        const std::string& url, const ProxyFields& proxy, const CallSettings& settings) override;
+
+    std::vector<TransportCall> calls() const;
+    int peakConcurrency() const;
+
+private:
+    std::string handle(TransportCall call);
+
+    mutable std::mutex mutex_;
+    std::condition_variable changed_;
+    std::vector<TransportCall> calls_; // guarded by mutex_
+    int inside_ = 0; // guarded by mutex_
+    int peak_ = 0; // guarded by mutex_
+};
+
+// The front end of a test: owns MyRecords and records everything the run asks of it. Every
+// method runs on the executor thread; read the records after the run has drained.
+class RecordingHost final : public RunHost {
+public:
+    UrlItemList MyRecords;
+    std::vector<std::string> proxyEditor;
+    OutputChoice output;
+
+    std::vector<std::string> statusTexts;
+    std::vector<std::string> errorLog;
+    std::vector<std::string> errorBoxes;
+    std::vector<int> waits;
+    struct ShownResult {
+        std::string text, url, proxy;
+    };
+    std::vector<ShownResult> resultsWindows;
+    int beeps = 0;
+    int timerStarts = 0;
+    int timerStops = 0;
+    int buttonRestores = 0;
+    int droppedStatuses = 0;
+
+    void setStatusText(const std::string& text) override { statusTexts.push_back(text); }
+    void setItemStatus(ItemId item, const std::string& word) override
+    {
+        if (!MyRecords.setStatusById(item, word))
+            ++droppedStatuses;
+    }
+    void appendErrorLog(const std::string& line) override { errorLog.push_back(line); }
+    std::optional<std::string> proxyLine(std::int32_t index) override
+    {
+        if (index < 0 || static_cast<size_t>(index) >= proxyEditor.size())
+            return std::nullopt;
+        return proxyEditor[static_cast<size_t>(index)];
+    }
+    OutputChoice currentOutputChoice() override { return output; }
+    void waitPumpingMessages(std::int32_t milliseconds) override { waits.push_back(milliseconds); }
+    void startStatusTimer() override { ++timerStarts; }
+    void stopStatusTimer() override { ++timerStops; }
+    void beep() override { ++beeps; }
+    void restoreStartButton() override { ++buttonRestores; }
+    void showResultsWindow(const std::string& text, const std::string& urlLabel,
+        const std::string& proxyLabel) override
+    {
+        resultsWindows.push_back({ text, urlLabel, proxyLabel });
+    }
+    void showErrorBox(const std::string& message) override { errorBoxes.push_back(message); }
+
+    std::vector<std::string> statuses() const;
+};
+
+// One engine with its UI thread, ready to run the host's list.
+class EngineHarness {
+public:
+    explicit EngineHarness(WorkerDefaults workers = WorkerDefaults::forProcessors(8));
+    ~EngineHarness();
+
+    // START as a front end does it, then waits for the end of the run.
+    void run(RunOptions options);
+    // START only; the run goes on.
+    void start(RunOptions options);
+    void finish();
+
+    SerialExecutor ui;
+    RecordingHost host;
+    FakeTransport transport;
+    LiveSwitches switches;
+    LocaleInfo locale;
+    std::function<std::uint32_t()> tick; // the system's tick when empty
+    RunController controller;
+};
+
+TMyRecord item(const std::string& url);
+
+} // namespace pollinet::test

@@ -1,0 +1,80 @@
+#include "core/engine/ProxySelection.h"
+#include "core/common/Error.h"
+
+#include <gtest/gtest.h>
+
+using namespace pollinet;
+
+TEST(ProxySelection, scheme_and_strip)
+{
+    EXPECT_EQ(ProxyScheme("SOCKS5://h:1"), "socks5");
+    EXPECT_EQ(ProxyScheme("h:1"), "");
+    EXPECT_EQ(ProxyScheme("://h:1"), "");
+    EXPECT_EQ(StripProxyScheme("http://a://b"), "a://b");
+    EXPECT_EQ(StripProxyScheme("h:1"), "h:1");
+}
+
+TEST(ProxySelection, proxy_lines_give_the_five_texts)
+{
+    struct Case {
+        const char* line;
+        const char* defaultType;
+        ProxyFields expected;
+    } cases[] = {
+        { "socks5://proxy.example:1080", "http", { "socks5", "proxy.example", "1080", "", "" } },
+        { "HTTPS://p:3128", "socks4", { "http", "p", "3128", "", "" } },
+        { "Socks://p:1080:user:secret", "http", { "socks5", "p", "1080", "user", "secret" } },
+        { "ftp://p:21", "socks4a", { "socks4a", "p", "21", "", "" } },
+        { "p:3128", "socks4a", { "socks4a", "p", "3128", "", "" } },
+        { "p:1:u", "http", { "http", "p", "1", "u", "" } },
+        { "p:1:u:pw:extra", "http", { "http", "p", "1", "u", "pw" } },
+        { " socks5://p:1", "http", { "http", "p", "1", "", "" } },
+        { "hostonly", "socks5", { "socks5", "", "0", "", "" } },
+        { "socks4://hostonly", "http", { "socks4", "", "0", "", "" } },
+        { "://p:8", "socks5", { "socks5", "", "//p", "8", "" } }, // nothing before "://": kept
+        { "p:", "http", { "http", "p", "", "", "" } },
+        { "socks4a://p:abc", "http", { "socks4a", "p", "abc", "", "" } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        ProxyFields got = ParseProxyLine(c.line, c.defaultType);
+        EXPECT_EQ(got.ProxyType, c.expected.ProxyType);
+        EXPECT_EQ(got.ProxyHost, c.expected.ProxyHost);
+        EXPECT_EQ(got.ProxyPort, c.expected.ProxyPort);
+        EXPECT_EQ(got.ProxyUser, c.expected.ProxyUser);
+        EXPECT_EQ(got.ProxyPass, c.expected.ProxyPass);
+    }
+}
+
+TEST(ProxySelection, labels)
+{
+    ProxyFields proxy { "socks5", "h", "1080", "u", "p" };
+    EXPECT_EQ(ProxyLabel(true, proxy), "Proxy: socks5://h:1080");
+    EXPECT_EQ(ProxyLabel(false, proxy), "Proxy: None");
+    EXPECT_EQ(ProxyLabel(true, ParseProxyLine("hostonly", "socks4")), "Proxy: socks4://:0");
+}
+
+TEST(ProxySelection, blank_lines_go_and_others_stay_as_typed)
+{
+    std::vector<std::string> lines { "a:1", "", "   ", "\t\r", " b:2 ", "c:3" };
+    EXPECT_EQ(RemoveBlankLines(lines), (std::vector<std::string> { "a:1", " b:2 ", "c:3" }));
+}
+
+TEST(ProxySelection, rotation_is_strict_and_fails_when_the_line_is_gone)
+{
+    std::vector<std::string> editor { "a:1", "b:2", "c:3" };
+    auto lineAt = [&](std::int32_t i) -> std::optional<std::string> {
+        if (static_cast<size_t>(i) >= editor.size())
+            return std::nullopt;
+        return editor[static_cast<size_t>(i)];
+    };
+    ProxyRotation rotation;
+    rotation.reset(2, "http");
+    std::string hosts;
+    for (int i = 0; i < 7; ++i)
+        hosts += rotation.pick(lineAt).ProxyHost;
+    EXPECT_EQ(hosts, "abcabca");
+
+    editor.resize(1); // shortened during the run: the next pick wants line 1
+    EXPECT_THROW(rotation.pick(lineAt), Error);
+}

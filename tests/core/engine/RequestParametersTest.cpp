@@ -1,0 +1,85 @@
+#include "core/engine/RequestParameters.h"
+
+#include <gtest/gtest.h>
+
+using namespace pollinet;
+
+TEST(RequestParameters, enc_keeps_the_safe_set_and_escapes_the_rest_as_utf8)
+{
+    struct Case {
+        const char* text;
+        const char* encoded;
+    } cases[] = {
+        { "apple pie", "apple+pie" },
+        { "en/us", "en%2Fus" },
+        { "\xc3\xa7", "%C3%A7" }, // c with cedilla
+        { "~", "%7E" },
+        { "*@!$'()-._", "*@!$'()-._" },
+        { " ", "+" },
+        { "a&b=c?d#e%", "a%26b%3Dc%3Fd%23e%25" },
+        { "\t\x7f", "%09%7F" },
+        { "\xe2\x82\xac", "%E2%82%AC" }, // euro sign
+        { "AZaz09", "AZaz09" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(enc(c.text), c.encoded);
+    }
+}
+
+TEST(RequestParameters, used_slots_build_the_query_and_the_unencoded_form_fields)
+{
+    TMyRecord twoSlots;
+    twoSlots.FKey1 = "q";
+    twoSlots.FValue1 = "apple pie";
+    twoSlots.FKey2 = "lang";
+    twoSlots.FValue2 = "en/us";
+    auto p = BuildRequestParameters(twoSlots);
+    EXPECT_EQ(p.Encoded, "q=apple+pie&lang=en%2Fus");
+    EXPECT_EQ(p.FormFields, (std::vector<std::string> { "q=apple pie", "lang=en/us" }));
+}
+
+TEST(RequestParameters, separator_comes_before_every_slot_from_two_on_even_after_empty_ones)
+{
+    struct Case {
+        const char* name;
+        std::function<void(TMyRecord&)> fill;
+        const char* encoded;
+        std::vector<std::string> formFields;
+    } cases[] = {
+        { "no keys", [](TMyRecord&) {}, "", {} },
+        { "only slot 3",
+            [](TMyRecord& r) {
+                r.FKey3 = "k";
+                r.FValue3 = "v";
+            },
+            "&k=v", { "k=v" } },
+        { "key of one space",
+            [](TMyRecord& r) {
+                r.FKey1 = " ";
+                r.FValue1 = "x";
+            },
+            "+=x", { " =x" } },
+        { "empty key with a value is skipped",
+            [](TMyRecord& r) {
+                r.FValue1 = "lost";
+                r.FKey2 = "b";
+                r.FValue2 = "";
+            },
+            "&b=", { "b=" } },
+        { "slot 10",
+            [](TMyRecord& r) {
+                r.FKey10 = "z";
+                r.FValue10 = "9";
+            },
+            "&z=9", { "z=9" } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TMyRecord record;
+        c.fill(record);
+        auto p = BuildRequestParameters(record);
+        EXPECT_EQ(p.Encoded, c.encoded);
+        EXPECT_EQ(p.FormFields, c.formFields);
+    }
+}

@@ -1,0 +1,427 @@
+#include "EngineFixtures.h"
+
+#include "core/engine/RequestNow.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+using namespace pollinet;
+using namespace pollinet::test;
+
+namespace {
+
+RunOptions singleThreaded(std::int32_t delayMs = 0)
+{
+    RunOptions options;
+    options.DelayMs = delayMs;
+    return options;
+}
+
+std::vector<std::string> urlsOf(const std::vector<TransportCall>& calls)
+{
+    std::vector<std::string> urls;
+    for (const auto& call : calls)
+        urls.push_back(call.Url);
+    return urls;
+}
+
+} // namespace
+
+TEST(Run, single_threaded_requests_every_item_in_order_with_progress_and_ends_idle)
+{
+    EngineHarness e;
+    e.host.MyRecords.append({ item("http://a.example/x"), item("http://b.example/y?a=1") });
+    TMyRecord withKeys = item("http://c.example/");
+    withKeys.FKey1 = "q";
+    withKeys.FValue1 = "apple pie";
+    e.host.MyRecords.append(withKeys);
+    e.host.MyRecords.setStatusById(e.host.MyRecords.idAt(0), StatusFailed); // reset by START
+    e.tick = [n = 0u]() mutable { return n++ == 0 ? 1000u : 2234u; };
+
+    e.run(singleThreaded());
+
+    EXPECT_EQ(urlsOf(e.transport.calls()),
+        (std::vector<std::string> {
+            "http://a.example/x?", "http://b.example/y?a=1?", "http://c.example/?q=apple+pie" }));
+    EXPECT_EQ(e.host.statuses(), (std::vector<std::string> { "OK", "OK", "OK" }));
+    EXPECT_EQ(e.host.statusTexts,
+        (std::vector<std::string> { "(1 / 3) Requesting http://a.example/x...", "",
+            "(2 / 3) Requesting http://b.example/y?a=1...", "",
+            "(3 / 3) Requesting http://c.example/...", "", "", "Elapsed Time: 1.234 sec" }));
+    EXPECT_EQ(e.host.beeps, 1);
+    EXPECT_EQ(e.host.buttonRestores, 1);
+    EXPECT_EQ(e.controller.counters().FinishedCount, 3);
+    EXPECT_EQ(e.controller.counters().TotalCount, 3);
+    EXPECT_FALSE(e.controller.isRunning());
+}
+
+TEST(Run, delay_comes_between_requests_only)
+{
+    struct Case {
+        std::int32_t delay;
+        size_t items;
+        std::vector<int> waits;
+    } cases[] = {
+        { 1000, 3, { 1000, 1000 } },
+        { 0, 3, {} },
+        { -5, 3, {} },
+        { 250, 1, {} },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.delay);
+        EngineHarness e;
+        for (size_t i = 0; i < c.items; ++i)
+            e.host.MyRecords.append(item("http://h.example/" + std::to_string(i)));
+        e.run(singleThreaded(c.delay));
+        EXPECT_EQ(e.host.waits, c.waits);
+        auto delaying = std::count(
+            e.host.statusTexts.begin(), e.host.statusTexts.end(), std::string("Delaying..."));
+        EXPECT_EQ(static_cast<size_t>(delaying), c.waits.size());
+    }
+}
+
+TEST(Run, blank_url_is_shown_and_delayed_but_not_requested)
+{
+    EngineHarness e;
+    e.host.MyRecords.append({ item(" \t"), item("http://h.example/") });
+    e.run(singleThreaded(500));
+    EXPECT_EQ(e.transport.calls().size(), 1u);
+    EXPECT_EQ(e.host.statuses(), (std::vector<std::string> { "NEW", "OK" }));
+    EXPECT_EQ(e.host.statusTexts.at(0), "(1 / 2) Requesting  \t...");
+    EXPECT_EQ(e.host.waits, (std::vector<int> { 500 }));
+}
+
+TEST(Run, empty_list_ends_at_once_with_one_beep_and_the_elapsed_time)
+{
+    for (bool multi : { false, true }) {
+        SCOPED_TRACE(multi);
+        EngineHarness e;
+        RunOptions options;
+        options.MultiThreaded = multi;
+        e.run(options);
+        EXPECT_EQ(e.host.beeps, 1);
+        ASSERT_FALSE(e.host.statusTexts.empty());
+        EXPECT_EQ(e.host.statusTexts.back().rfind("Elapsed Time: ", 0), 0u);
+        EXPECT_EQ(e.host.timerStarts, multi ? 1 : 0);
+        EXPECT_EQ(e.host.timerStops, 1);
+    }
+}
+
+TEST(Run, elapsed_time_is_right_across_a_tick_wrap)
+{
+    EngineHarness e;
+    e.tick = [n = 0u]() mutable { return n++ == 0 ? 0xFFFFFFFFu - 499u : 1000u; };
+    e.run(singleThreaded());
+    EXPECT_EQ(e.host.statusTexts.back(), "Elapsed Time: 1.500 sec");
+}
+
+TEST(Run, failed_request_marks_logs_shows_and_outputs_the_error_text)
+{
+    EngineHarness e;
+    TMyRecord failing = item("http://down.example/p");
+    failing.FKey1 = "k";
+    failing.FValue1 = "v w";
+    e.host.MyRecords.append({ failing, item("http://up.example/") });
+    e.host.output.Action = OutputAction::ShowResults;
+    e.transport.respond = [](const TransportCall& call) -> std::string {
+        if (call.Url.find("down") != std::string::npos)
+            throw Error("EIdSocketError", "Socket Error # 10061\r\nConnection refused.");
+        return "";
+    };
+    e.locale.ShortDateFormat = "%Y";
+    e.locale.LongTimeFormat = "T";
+
+    e.run(singleThreaded());
+
+    EXPECT_EQ(e.host.statuses(), (std::vector<std::string> { "FAILED", "OK" }));
+    EXPECT_EQ(e.controller.counters().ErrorCount, 1);
+    EXPECT_EQ(e.controller.counters().FinishedCount, 1);
+    EXPECT_EQ(e.controller.counters().RequestingCount, 0);
+    ASSERT_EQ(e.host.errorLog.size(), 1u);
+    const std::string& line = e.host.errorLog[0];
+    EXPECT_EQ(line.substr(4),
+        " T (Error) http://down.example/p k=v+w Socket Error # 10061\r\n"
+        "Connection refused.");
+    const std::string errorText = "EIdSocketError\rSocket Error # 10061\r\nConnection refused.";
+    EXPECT_EQ(
+        e.host.errorBoxes, (std::vector<std::string> { "http://down.example/p\r\r" + errorText }));
+    ASSERT_EQ(e.host.resultsWindows.size(), 2u);
+    EXPECT_EQ(e.host.resultsWindows[0].text, errorText);
+    EXPECT_EQ(e.host.resultsWindows[0].url, "http://down.example/p");
+    EXPECT_EQ(e.host.resultsWindows[0].proxy, "Proxy: None");
+    EXPECT_EQ(e.host.resultsWindows[1].text, ""); // an empty body is still a result
+}
+
+TEST(Run, no_error_box_when_show_errors_is_off_and_kind_alone_when_message_is_empty)
+{
+    EngineHarness e;
+    e.switches.ShowErrors = false;
+    e.host.MyRecords.append(item("http://h.example/"));
+    e.host.output.Action = OutputAction::ShowResults;
+    e.transport.respond = [](const TransportCall&) -> std::string { throw Error("EAbort", ""); };
+    e.run(singleThreaded());
+    EXPECT_TRUE(e.host.errorBoxes.empty());
+    ASSERT_EQ(e.host.resultsWindows.size(), 1u);
+    EXPECT_EQ(e.host.resultsWindows[0].text, "EAbort");
+    EXPECT_EQ(ErrorText("EAbort", ""), "EAbort");
+}
+
+TEST(Run, post_sends_unencoded_form_fields_to_the_stored_url_and_head_builds_the_get_url)
+{
+    for (HttpMethod method : { HttpMethod::Post, HttpMethod::Head }) {
+        EngineHarness e;
+        TMyRecord record = item("http://h.example/form?x=1");
+        record.FKey1 = "q";
+        record.FValue1 = "apple pie";
+        record.FKey2 = "lang";
+        record.FValue2 = "en/us";
+        e.host.MyRecords.append(record);
+        RunOptions options = singleThreaded();
+        options.Method = method;
+        options.UserAgent = "Agent/1";
+        e.run(options);
+        auto calls = e.transport.calls();
+        ASSERT_EQ(calls.size(), 1u);
+        EXPECT_EQ(calls[0].UserAgent, "Agent/1");
+        if (method == HttpMethod::Post) {
+            EXPECT_EQ(calls[0].Method, Verb::Post);
+            EXPECT_EQ(calls[0].Url, "http://h.example/form?x=1");
+            EXPECT_EQ(
+                calls[0].FormFields, (std::vector<std::string> { "q=apple pie", "lang=en/us" }));
+        } else {
+            EXPECT_EQ(calls[0].Method, Verb::Head);
+            EXPECT_EQ(calls[0].Url, "http://h.example/form?x=1?q=apple+pie&lang=en%2Fus");
+        }
+    }
+}
+
+TEST(Run, proxies_rotate_line_by_line_and_blank_urls_take_none)
+{
+    EngineHarness e;
+    for (int i = 0; i < 7; ++i)
+        e.host.MyRecords.append(item("http://h.example/" + std::to_string(i)));
+    e.host.MyRecords.append(item("")); // takes no proxy
+    e.host.proxyEditor = { "socks5://one:1", "  ", "two:2:u:p", "three:3" };
+    e.host.output.Action = OutputAction::ShowResults;
+    RunOptions options = singleThreaded();
+    options.DefaultProxyType = "socks4a";
+    e.run(options);
+    std::string hosts;
+    for (const auto& call : e.transport.calls())
+        hosts += call.Proxy.ProxyHost + ",";
+    EXPECT_EQ(hosts, "one,two,three,one,two,three,one,");
+    auto calls = e.transport.calls();
+    EXPECT_EQ(calls[1].Proxy.ProxyType, "socks4a");
+    EXPECT_EQ(calls[1].Proxy.ProxyUser, "u");
+    EXPECT_EQ(e.host.resultsWindows.at(0).proxy, "Proxy: socks5://one:1");
+    EXPECT_EQ(e.host.resultsWindows.at(2).proxy, "Proxy: socks4a://three:3");
+}
+
+TEST(Run, without_proxy_lines_requests_go_direct)
+{
+    EngineHarness e;
+    e.host.MyRecords.append(item("http://h.example/"));
+    e.host.proxyEditor = { " ", "" };
+    e.run(singleThreaded());
+    auto calls = e.transport.calls();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].Proxy.ProxyHost, "");
+    EXPECT_EQ(calls[0].Proxy.ProxyPort, "0");
+}
+
+TEST(Run, stop_lets_the_current_item_finish_and_leaves_the_rest_new)
+{
+    EngineHarness e;
+    for (int i = 0; i < 5; ++i)
+        e.host.MyRecords.append(item("http://h.example/" + std::to_string(i)));
+    e.transport.respond = [&](const TransportCall& call) {
+        if (call.Url == "http://h.example/1?")
+            e.controller.stop(); // as if STOP was clicked while item 2 was in flight
+        return std::string("ok");
+    };
+    e.run(singleThreaded(10));
+    EXPECT_EQ(e.host.statuses(), (std::vector<std::string> { "OK", "OK", "NEW", "NEW", "NEW" }));
+    EXPECT_EQ(e.host.beeps, 1);
+    EXPECT_EQ(e.host.statusTexts.back().rfind("Elapsed Time: ", 0), 0u);
+    EXPECT_EQ(e.host.waits.size(), 2u); // the stopped item still has its delay
+    EXPECT_TRUE(e.controller.StopRequested); // kept until the next START
+}
+
+TEST(Run, a_vanished_proxy_line_ends_the_run_with_an_error_box)
+{
+    EngineHarness e;
+    for (int i = 0; i < 4; ++i)
+        e.host.MyRecords.append(item("http://h.example/" + std::to_string(i)));
+    e.host.proxyEditor = { "a:1", "b:2" };
+    e.transport.respond = [&](const TransportCall&) {
+        e.host.proxyEditor.resize(1); // the user shortened the editor during the run
+        return std::string();
+    };
+    e.run(singleThreaded());
+    EXPECT_EQ(e.transport.calls().size(), 1u);
+    EXPECT_EQ(e.host.statuses(), (std::vector<std::string> { "OK", "NEW", "NEW", "NEW" }));
+    ASSERT_EQ(e.host.errorBoxes.size(), 1u);
+    EXPECT_EQ(e.host.beeps, 0); // the normal end-of-run steps are skipped
+    EXPECT_EQ(e.host.buttonRestores, 1);
+}
+
+TEST(Run, invalid_regex_ends_the_run_at_the_first_item_with_a_line)
+{
+    EngineHarness e;
+    e.host.MyRecords.append(
+        { item("http://empty.example/"), item("http://h.example/1"), item("http://h.example/2") });
+    e.host.output.Action = OutputAction::ShowResults;
+    e.transport.respond = [](const TransportCall& call) {
+        return call.Url.find("empty") != std::string::npos ? std::string() : "some text";
+    };
+    RunOptions options = singleThreaded();
+    options.GlobalRegex = "(ab";
+    e.run(options);
+    EXPECT_EQ(e.host.statuses(), (std::vector<std::string> { "OK", "OK", "NEW" }));
+    EXPECT_EQ(e.host.resultsWindows.size(), 1u); // the failing item's result is not output
+    ASSERT_EQ(e.host.errorBoxes.size(), 1u);
+    EXPECT_EQ(e.host.errorBoxes[0].rfind("Error in regular expression at offset 3: ", 0), 0u);
+    EXPECT_EQ(e.host.buttonRestores, 1);
+    EXPECT_FALSE(e.controller.isRunning());
+}
+
+TEST(Run, regex_and_xpath_reduce_each_result_before_output)
+{
+    EngineHarness e;
+    TMyRecord own = item("http://own.example/");
+    own.FRegex = "[0-9]+";
+    e.host.MyRecords.append({ item("http://global.example/"), own });
+    e.host.output.Action = OutputAction::ShowResults;
+    e.transport.respond = [](const TransportCall&) { return std::string("ab 12 cd\r\nEF 3"); };
+    RunOptions options = singleThreaded();
+    options.GlobalRegex = "[a-z]+";
+    options.RegexIncludeUrl = true;
+    e.locale.DecimalSeparator = ","; // list separator ';'
+    e.run(options);
+    ASSERT_EQ(e.host.resultsWindows.size(), 2u);
+    EXPECT_EQ(e.host.resultsWindows[0].text,
+        "ab;http://global.example/\r\ncd;http://global.example/\r\n"
+        "EF;http://global.example/\r\n");
+    EXPECT_EQ(e.host.resultsWindows[1].text, "12;http://own.example/\r\n3;http://own.example/\r\n");
+}
+
+TEST(Run, saving_to_a_directory_writes_one_file_per_result)
+{
+    TempDir dir;
+    EngineHarness e;
+    for (int i = 0; i < 3; ++i)
+        e.host.MyRecords.append(item("http://h.example/" + std::to_string(i)));
+    e.host.output.Action = OutputAction::SaveToDirectory;
+    e.host.output.ResultDir = dir.file("out");
+    e.run(singleThreaded());
+    EXPECT_EQ(readFile(dir.file("out/result.txt")), "body of http://h.example/0?\r\n");
+    EXPECT_EQ(readFile(dir.file("out/result (3).txt")), "body of http://h.example/2?\r\n");
+}
+
+TEST(Run, emptying_the_list_mid_run_is_safe_and_drops_the_late_statuses)
+{
+    for (bool multi : { false, true }) {
+        SCOPED_TRACE(multi);
+        EngineHarness e;
+        for (int i = 0; i < 40; ++i)
+            e.host.MyRecords.append(item("http://h.example/" + std::to_string(i)));
+        std::atomic<int> seen { 0 };
+        e.transport.respond = [&](const TransportCall&) {
+            if (++seen == 10)
+                e.ui.send([&] {
+                    e.host.MyRecords.clear();
+                    e.host.MyRecords.append(item("http://new.example/")); // pasted meanwhile
+                });
+            return std::string("x");
+        };
+        RunOptions options = singleThreaded();
+        options.MultiThreaded = multi;
+        options.ThreadCount = 4;
+        e.run(options);
+        EXPECT_EQ(e.transport.calls().size(), 40u); // the run works on its own copy
+        EXPECT_EQ(e.host.statuses(), (std::vector<std::string> { "NEW" }));
+        EXPECT_GE(e.host.droppedStatuses, 30);
+    }
+}
+
+TEST(Run, deleting_an_earlier_item_mid_run_still_marks_the_right_ones)
+{
+    EngineHarness e;
+    for (int i = 0; i < 4; ++i)
+        e.host.MyRecords.append(item("http://h.example/" + std::to_string(i)));
+    e.transport.respond = [&](const TransportCall& call) {
+        if (call.Url == "http://h.example/1?")
+            e.ui.send([&] { e.host.MyRecords.DeleteItemAt(0); });
+        return std::string();
+    };
+    e.run(singleThreaded());
+    ASSERT_EQ(e.host.MyRecords.size(), 3u);
+    EXPECT_EQ(e.host.MyRecords[0].FUrl, "http://h.example/1");
+    EXPECT_EQ(e.host.statuses(), (std::vector<std::string> { "OK", "OK", "OK" }));
+}
+
+TEST(Run, multi_thread_status_text_shows_the_four_counters_with_separators)
+{
+    EngineHarness e;
+    for (int i = 0; i < 1500; ++i)
+        e.host.MyRecords.append(item("http://h.example/" + std::to_string(i)));
+    RunOptions options;
+    options.MultiThreaded = true;
+    e.transport.respond = [](const TransportCall& call) -> std::string {
+        if (call.Url == "http://h.example/7?")
+            throw Error("E", "m");
+        return "";
+    };
+    e.switches.ShowErrors = false;
+    e.run(options);
+    EXPECT_EQ(e.controller.multiThreadStatusText(),
+        "Requesting: 0 Error: 1 Finished: 1,499 Total: 1,500");
+    EXPECT_EQ(e.host.timerStarts, 1);
+    EXPECT_EQ(e.host.timerStops, 1);
+    EXPECT_TRUE(e.host.waits.empty()); // no delay in a parallel run
+}
+
+TEST(Run, stop_in_a_parallel_run_leaves_unstarted_items_new)
+{
+    EngineHarness e;
+    for (int i = 0; i < 200; ++i)
+        e.host.MyRecords.append(item("http://h.example/" + std::to_string(i)));
+    std::atomic<int> seen { 0 };
+    e.transport.respond = [&](const TransportCall&) {
+        if (++seen == 20)
+            e.controller.stop();
+        return std::string();
+    };
+    RunOptions options;
+    options.MultiThreaded = true;
+    options.ThreadCount = 4;
+    e.run(options);
+    auto statuses = e.host.statuses();
+    auto ok = std::count(statuses.begin(), statuses.end(), std::string("OK"));
+    auto fresh = std::count(statuses.begin(), statuses.end(), std::string("NEW"));
+    EXPECT_EQ(ok, static_cast<long>(e.transport.calls().size()));
+    EXPECT_LE(ok, 20 + 4); // at most the bodies already running when STOP came
+    EXPECT_EQ(ok + fresh, 200);
+    EXPECT_EQ(e.host.beeps, 1);
+}
+
+TEST(Run, an_error_escaping_a_parallel_body_ends_the_run)
+{
+    EngineHarness e;
+    for (int i = 0; i < 50; ++i)
+        e.host.MyRecords.append(item("http://h.example/" + std::to_string(i)));
+    e.host.output.Action = OutputAction::SaveToDirectory;
+    e.host.output.ResultDir = ""; // emptied during the run: saving raises
+    RunOptions options;
+    options.MultiThreaded = true;
+    options.ThreadCount = 2;
+    e.run(options);
+    ASSERT_EQ(e.host.errorBoxes.size(), 1u);
+    EXPECT_EQ(e.host.errorBoxes[0], "Unable to create directory");
+    EXPECT_LE(e.transport.calls().size(), 2u);
+    EXPECT_EQ(e.host.beeps, 0);
+    EXPECT_EQ(e.host.buttonRestores, 1);
+}

@@ -1,0 +1,70 @@
+#include "core/common/Error.h"
+#include "core/engine/RunController.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+using namespace pollinet;
+using namespace pollinet::test;
+
+TEST(StartChecks, result_directory_is_created_and_probed)
+{
+    TempDir dir;
+    OutputChoice choice;
+    choice.Action = OutputAction::SaveToDirectory;
+    choice.ResultDir = dir.file("a/b/c");
+    EXPECT_EQ(CheckOutputDirectory(choice), std::nullopt);
+    struct stat st { };
+    EXPECT_EQ(::stat(choice.ResultDir.c_str(), &st), 0);
+    EXPECT_FALSE(::stat(dir.file("a/b/c/chk.tmp").c_str(), &st) == 0); // the probe is gone
+}
+
+TEST(StartChecks, leftover_probe_file_makes_the_directory_not_writable)
+{
+    TempDir dir;
+    writeFile(dir.file("chk.tmp"), "");
+    OutputChoice choice;
+    choice.Action = OutputAction::SaveToDirectory;
+    choice.ResultDir = dir.path();
+    EXPECT_EQ(
+        CheckOutputDirectory(choice), std::string("Directory is not writable!\r\r") + dir.path());
+}
+
+TEST(StartChecks, result_file_directory_is_the_one_checked)
+{
+    TempDir dir;
+    OutputChoice choice;
+    choice.Action = OutputAction::AppendToFile;
+    choice.ResultFile = dir.file("sub/out.txt");
+    EXPECT_EQ(CheckOutputDirectory(choice), std::nullopt);
+    writeFile(dir.file("sub/chk.tmp"), "");
+    EXPECT_EQ(CheckOutputDirectory(choice),
+        std::string("Directory is not writable!\r\r") + dir.file("sub"));
+}
+
+TEST(StartChecks, missing_directory_part_cannot_be_created)
+{
+    OutputChoice choice;
+    choice.Action = OutputAction::AppendToFile;
+    choice.ResultFile = "out.txt";
+    try {
+        CheckOutputDirectory(choice);
+        FAIL() << "no error";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.message(), "Unable to create directory");
+    }
+    choice.Action = OutputAction::SaveToDirectory;
+    choice.ResultDir = "";
+    EXPECT_THROW(CheckOutputDirectory(choice), Error);
+}
+
+TEST(StartChecks, show_and_none_need_no_directory)
+{
+    for (auto action : { OutputAction::ShowResults, OutputAction::None }) {
+        OutputChoice choice;
+        choice.Action = action;
+        EXPECT_EQ(CheckOutputDirectory(choice), std::nullopt);
+    }
+}
