@@ -1,0 +1,94 @@
+// Drives whole runs through the default engine over a transport that answers at once, so what is
+// measured is the engine's own cost per item: the per-item request with its blocking UI steps.
+#include "core/engine/RunController.h"
+#include "core/engine/SerialExecutor.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <future>
+#include <sys/resource.h>
+
+using namespace pollinet;
+
+namespace {
+
+class InstantTransport final : public Transport {
+public:
+    std::string HttpGet(const std::string&, const ProxyFields&, const CallSettings&) override
+    {
+        return "<html><body>ok</body></html>";
+    }
+    std::string HttpPost(const std::string&, const ProxyFields&, const std::vector<std::string>&,
+                         const CallSettings&) override
+    {
+        return "";
+    }
+    std::string HttpHead(const std::string&, const ProxyFields&, const CallSettings&) override
+    {
+        return "";
+    }
+};
+
+class QuietHost final : public RunHost {
+public:
+    UrlItemList MyRecords;
+    std::promise<void> ended;
+
+    void setStatusText(const std::string&) override {}
+    void setItemStatus(ItemId item, const std::string& word) override
+    {
+        MyRecords.setStatusById(item, word);
+    }
+    void appendErrorLog(const std::string&) override {}
+    std::optional<std::string> proxyLine(std::int32_t) override { return std::nullopt; }
+    OutputChoice currentOutputChoice() override { return {}; }
+    void waitPumpingMessages(std::int32_t) override {}
+    void startStatusTimer() override {}
+    void stopStatusTimer() override {}
+    void beep() override {}
+    void restoreStartButton() override { ended.set_value(); }
+    void showResultsWindow(const std::string&, const std::string&, const std::string&) override {}
+    void showErrorBox(const std::string&) override {}
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const int items = argc > 1 ? std::atoi(argv[1]) : 100000;
+    const int tasks = argc > 2 ? std::atoi(argv[2]) : 64;
+
+    SerialExecutor ui;
+    QuietHost host;
+    InstantTransport transport;
+    LiveSwitches switches;
+    LocaleInfo locale;
+    for (int i = 0; i < items; ++i) {
+        TMyRecord record;
+        record.FDurum = StatusNew;
+        record.FUrl = "http://bench.example/page/" + std::to_string(i);
+        record.FKey1 = "q";
+        record.FValue1 = "value " + std::to_string(i);
+        host.MyRecords.append(std::move(record));
+    }
+    RunController controller({ui, host, transport, switches, locale});
+    RunOptions options;
+    options.MultiThreaded = true;
+    options.ThreadCount = tasks;
+
+    auto begin = std::chrono::steady_clock::now();
+    ui.send([&] { controller.start(options, host.MyRecords.snapshot()); });
+    host.ended.get_future().wait();
+    auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    controller.waitForEnd();
+    ui.drain();
+
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("items: %d  tasks: %d  finished: %lld\n", items, tasks,
+                static_cast<long long>(controller.counters().FinishedCount.load()));
+    std::printf("%.0f items/s  (%.3f s)  peak memory %.1f MB\n", items / seconds, seconds,
+                usage.ru_maxrss / 1024.0);
+    return controller.counters().FinishedCount == items ? 0 : 1;
+}
