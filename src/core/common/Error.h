@@ -10,7 +10,8 @@ namespace pollinet {
 class Error : public std::runtime_error {
 public:
     Error(std::string kind, const std::string& message)
-        : std::runtime_error(message), kind_(std::move(kind))
+        : std::runtime_error(message)
+        , kind_(std::move(kind))
     {
     }
 

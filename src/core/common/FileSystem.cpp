@@ -39,7 +39,7 @@ std::string ExtractFileDir(const std::string& path)
 
 static bool isDirectory(const std::string& path)
 {
-    struct stat st {};
+    struct stat st { };
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 

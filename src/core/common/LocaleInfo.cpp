@@ -57,7 +57,7 @@ std::string formatSeconds3(std::uint32_t milliseconds, const LocaleInfo& locale)
 std::string formatDateTime(std::chrono::system_clock::time_point when, const LocaleInfo& locale)
 {
     std::time_t t = std::chrono::system_clock::to_time_t(when);
-    std::tm local{};
+    std::tm local {};
     localtime_r(&t, &local);
     std::string pattern = locale.ShortDateFormat + " " + locale.LongTimeFormat;
     char buffer[256];

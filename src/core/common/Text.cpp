@@ -13,7 +13,10 @@ std::string_view trimmed(std::string_view text) noexcept
     return text.substr(begin, end - begin);
 }
 
-bool isBlank(std::string_view text) noexcept { return trimmed(text).empty(); }
+bool isBlank(std::string_view text) noexcept
+{
+    return trimmed(text).empty();
+}
 
 std::vector<std::string> splitLines(std::string_view text)
 {

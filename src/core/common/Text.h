@@ -10,7 +10,10 @@ inline constexpr char CR = '\r';
 inline constexpr std::string_view CRLF = "\r\n";
 
 // "Trimmed" everywhere in the tool means: characters of code 32 or less removed at both ends.
-constexpr bool isTrimmable(char c) noexcept { return static_cast<unsigned char>(c) <= 32; }
+constexpr bool isTrimmable(char c) noexcept
+{
+    return static_cast<unsigned char>(c) <= 32;
+}
 std::string_view trimmed(std::string_view text) noexcept;
 bool isBlank(std::string_view text) noexcept;
 

@@ -8,6 +8,9 @@ namespace pollinet {
 // arithmetic so a wrap is harmless.
 std::uint32_t tickCount32();
 
-inline std::uint32_t ticksSince(std::uint32_t start, std::uint32_t now) { return now - start; }
+inline std::uint32_t ticksSince(std::uint32_t start, std::uint32_t now)
+{
+    return now - start;
+}
 
 } // namespace pollinet

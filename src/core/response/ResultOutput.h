@@ -11,18 +11,18 @@ enum class OutputAction { SaveToDirectory, AppendToFile, ShowResults, None };
 
 struct OutputChoice {
     OutputAction Action = OutputAction::None;
-    std::string ResultDir;                 // EditDir
-    std::string ResultFile;                // EditFile
-    bool DirIncludeParameters = false;     // "Include Parameters" of the directory row
-    bool FileIncludeParameters = false;    // "Include Parameters" of the file row
+    std::string ResultDir; // EditDir
+    std::string ResultFile; // EditFile
+    bool DirIncludeParameters = false; // "Include Parameters" of the directory row
+    bool FileIncludeParameters = false; // "Include Parameters" of the file row
 };
 
 // One reduced result and what the output needs to know about its request.
 struct OutputResult {
-    std::string Text;          // temp
-    std::string Url;           // adres, as stored
-    std::string Parameters;    // getparameters
-    std::string ProxyLabel;    // "Proxy: None" or "Proxy: type://host:port"
+    std::string Text; // temp
+    std::string Url; // adres, as stored
+    std::string Parameters; // getparameters
+    std::string ProxyLabel; // "Proxy: None" or "Proxy: type://host:port"
 };
 
 // What the output step asks of the front end.
@@ -30,15 +30,16 @@ class OutputHost {
 public:
     virtual ~OutputHost() = default;
     // A new results window with the text, the URL label and the proxy label; does not wait.
-    virtual void showResultsWindow(const std::string& text, const std::string& urlLabel,
-                                   const std::string& proxyLabel) = 0;
+    virtual void showResultsWindow(
+        const std::string& text, const std::string& urlLabel, const std::string& proxyLabel)
+        = 0;
     virtual void showErrorBox(const std::string& message) = 0;
 };
 
 // The output step, on the UI thread. Failures to create the result directory or save a result
 // file raise (they end the run); a failed append is caught and shown only when showErrors is set.
-void OutputStep(const OutputChoice& choice, const OutputResult& result, bool showErrors,
-                OutputHost& host);
+void OutputStep(
+    const OutputChoice& choice, const OutputResult& result, bool showErrors, OutputHost& host);
 
 // The name itself when no file has it, else "dir/name (n).ext" with the first free n from 2.
 std::string UniqueFileName(const std::string& fileName);

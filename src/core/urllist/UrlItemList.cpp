@@ -112,15 +112,15 @@ std::vector<RunItem> UrlItemList::snapshot() const
     std::vector<RunItem> items;
     items.reserve(records_.size());
     for (size_t i = 0; i < records_.size(); ++i)
-        items.push_back(RunItem{ids_[i], records_[i]});
+        items.push_back(RunItem { ids_[i], records_[i] });
     return items;
 }
 
 void ListView1OrnekDataEkle(UrlItemList& list)
 {
     std::vector<TMyRecord> samples(3);
-    const char* hosts[] = {"www.example.com", "www.example.org", "www.example.net"};
-    const char* fruits[] = {"apple", "lemon", "mango"};
+    const char* hosts[] = { "www.example.com", "www.example.org", "www.example.net" };
+    const char* fruits[] = { "apple", "lemon", "mango" };
     for (int i = 0; i < 3; ++i) {
         samples[i].FDurum = StatusNew;
         samples[i].FUrl = std::string("http://") + hosts[i] + "/search.php";
