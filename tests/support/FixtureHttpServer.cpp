@@ -271,6 +271,7 @@ FixtureHttpServer::~FixtureHttpServer()
     {
         std::lock_guard lock(mutex_);
         stopping_ = true;
+        ::shutdown(listenFd_, SHUT_RDWR); // wakes the accept loop at once
         for (int fd : openConnections_)
             ::shutdown(fd, SHUT_RDWR);
     }
@@ -391,7 +392,7 @@ void FixtureHttpServer::serve(int fd, std::string peerAddress, int peerPort)
             }
             FixtureResponse response = handlerFor(request->Path)(*request);
             std::string bytes = responseBytes(response, request->Method == "HEAD");
-            if (response.StallAfter && *response.StallAfter < bytes.size()) {
+            if (response.StallAfter) {
                 link.writeAll(std::string_view(bytes).substr(0, *response.StallAfter));
                 holdSilently(fd, stopping_, mutex_);
             } else {

@@ -1,6 +1,7 @@
 #include "core/transport/CustomHeaderLines.h"
 #include "core/transport/FormBody.h"
 #include "core/transport/Generation3Transport.h"
+#include "core/transport/HostHeader.h"
 #include "core/transport/IntegerText.h"
 
 #include <gtest/gtest.h>
@@ -101,6 +102,28 @@ TEST(IdleTimeout, is_the_connect_time_out_rounded_up_to_seconds_or_thirty)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.connectTimeout);
         EXPECT_EQ(idleTimeoutSeconds(c.connectTimeout), c.seconds);
+    }
+}
+
+TEST(HostHeader, names_the_port_only_when_it_is_not_the_scheme_default)
+{
+    struct Case {
+        const char* url;
+        std::optional<std::string> host;
+    };
+    const Case cases[] = {
+        {"http://example.test/a", "example.test"},
+        {"http://example.test:80/a", "example.test"},
+        {"https://example.test:443/", "example.test"},
+        {"http://example.test:8080/", "example.test:8080"},
+        {"https://example.test:80/", "example.test:80"},
+        {"http://user:secret@example.test:81/", "example.test:81"},
+        {"http://[::1]:81/", "[::1]:81"},
+        {"http://", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.url);
+        EXPECT_EQ(hostHeaderValue(c.url), c.host);
     }
 }
 

@@ -1,0 +1,239 @@
+#include "TransportTestFixture.h"
+
+#include "support/TempDir.h"
+#include "support/TestCertificates.h"
+#include "support/UnansweredPort.h"
+
+#include <cstdlib>
+#include <openssl/ssl.h>
+
+namespace pollinet::test {
+namespace {
+
+class Outcome : public TransportTest { };
+
+TEST_F(Outcome, generation1_fails_every_status_outside_2xx_with_its_status_line)
+{
+    struct Case {
+        int status;
+        const char* reason;
+    };
+    const Case cases[] = {{404, "Not Found"},         {401, "Unauthorized"},
+                          {407, "Proxy Authentication Required"},
+                          {500, "Internal Server Error"}, {304, "Not Modified"},
+                          {399, "Odd"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.status);
+        server.route("/status", [&](auto&) { return FixtureResponse::status(c.status, c.reason, "b"); });
+        Error error = failureOf([&] { return get(1, server.url("/status")); });
+        EXPECT_EQ(error.kind(), "EIdHTTPProtocolException");
+        EXPECT_EQ(error.message(), "HTTP/1.1 " + std::to_string(c.status) + " " + c.reason);
+    }
+}
+
+TEST_F(Outcome, generation1_takes_any_2xx_as_success)
+{
+    server.route("/created", [](auto&) { return FixtureResponse::status(201, "Created", "new"); });
+    server.route("/empty", [](auto&) { return FixtureResponse::status(204, "No Content"); });
+    EXPECT_EQ(get(1, server.url("/created")), "new");
+    EXPECT_EQ(get(1, server.url("/empty")), "");
+}
+
+TEST_F(Outcome, generation3_fails_statuses_from_400_except_401_and_407)
+{
+    server.route("/missing", [](auto&) { return FixtureResponse::status(404, "Not Found", "x"); });
+    server.route("/broken",
+                 [](auto&) { return FixtureResponse::status(500, "Internal Server Error"); });
+    server.route("/gone", [](auto&) { return FixtureResponse::status(410, "Gone"); });
+    server.route("/bare", [](auto&) {
+        return FixtureResponse::raw("HTTP/1.1 404\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+    });
+    struct Case {
+        std::function<std::string()> call;
+        const char* message;
+    };
+    const Case cases[] = {
+        {[&] { return get(3, server.url("/missing")); }, "httpGET: Status# 404Not Found"},
+        {[&] { return post(3, server.url("/broken"), {"a=b"}); },
+         "httpPOST: Status# 500Internal Server Error"},
+        {[&] { return head(3, server.url("/gone")); }, "httpHEAD: Status# 410Gone"},
+        {[&] { return get(3, server.url("/bare")); }, "httpGET: Status# 404"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        Error error = failureOf(c.call);
+        EXPECT_EQ(error.kind(), "EHttpException");
+        EXPECT_EQ(error.message(), c.message);
+    }
+}
+
+TEST_F(Outcome, generation3_returns_the_body_of_401_407_and_other_3xx)
+{
+    struct Case {
+        int status;
+        const char* reason;
+    };
+    const Case cases[] = {{401, "Unauthorized"}, {407, "Proxy Authentication Required"},
+                          {302, "Found"},        {304, "Not Modified"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.status);
+        server.route("/status", [&](auto&) {
+            return FixtureResponse::status(c.status, c.reason, c.status == 304 ? "" : "answer");
+        });
+        EXPECT_EQ(get(3, server.url("/status")), c.status == 304 ? "" : "answer\r\n");
+    }
+}
+
+TEST_F(Outcome, a_refused_connection_fails_with_the_library_message)
+{
+    int closedPort;
+    {
+        FixtureHttpServer gone;
+        closedPort = gone.port();
+    }
+    std::string url = "http://127.0.0.1:" + std::to_string(closedPort) + "/";
+    Error classic = failureOf([&] { return get(1, url); });
+    EXPECT_EQ(classic.kind(), "ESocketError");
+    EXPECT_NE(classic.message().find("port " + std::to_string(closedPort)), std::string::npos)
+        << classic.message();
+    Error modern = failureOf([&] { return get(3, url); });
+    EXPECT_EQ(modern.kind(), "EHttpException");
+    EXPECT_TRUE(modern.message().starts_with("httpGET: Error# 7Failed to connect"))
+        << modern.message();
+}
+
+TEST_F(Outcome, an_empty_reply_is_a_network_failure)
+{
+    server.route("/nothing", [](auto&) { return FixtureResponse::raw(""); });
+    EXPECT_EQ(failureOf([&] { return get(1, server.url("/nothing")); }).kind(), "ESocketError");
+    EXPECT_EQ(failureOf([&] { return head(3, server.url("/nothing")); }).message(),
+              "httpHEAD: Error# 52Empty reply from server");
+}
+
+TEST_F(Outcome, generation1_connect_time_out_is_EIdConnectTimeout)
+{
+    UnansweredPort silent;
+    options.ConnectTimeoutText = "300";
+    Error error = failureOf(
+        [&] { return get(1, "http://127.0.0.1:" + std::to_string(silent.port()) + "/"); });
+    EXPECT_EQ(error.kind(), "EIdConnectTimeout");
+    EXPECT_EQ(error.message(), "Connect timed out.");
+}
+
+TEST_F(Outcome, generation1_read_time_out_is_EIdReadTimeout_while_waiting_or_mid_body)
+{
+    server.route("/silent", [](auto&) {
+        FixtureResponse response = FixtureResponse::text("never");
+        response.StallAfter = 0;
+        return response;
+    });
+    server.route("/stall", [](auto&) {
+        FixtureResponse response = FixtureResponse::raw(
+            "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nthe first part");
+        response.StallAfter = response.Raw->size();
+        return response;
+    });
+    options.ResponseTimeoutText = "300";
+    for (const char* path : {"/silent", "/stall"}) {
+        SCOPED_TRACE(path);
+        Error error = failureOf([&] { return get(1, server.url(path)); });
+        EXPECT_EQ(error.kind(), "EIdReadTimeout");
+        EXPECT_EQ(error.message(), "Read timed out.");
+    }
+}
+
+TEST_F(Outcome, generation3_idle_time_out_ends_a_stalled_connect_or_body)
+{
+    UnansweredPort silent;
+    server.route("/stall", [](auto&) {
+        FixtureResponse response = FixtureResponse::raw(
+            "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nthe first part");
+        response.StallAfter = response.Raw->size();
+        return response;
+    });
+    options.ConnectTimeoutText = "1";       // one second of silence
+    options.ResponseTimeoutText = "999999"; // not used by this back end
+    for (const std::string& url :
+         {server.url("/stall"), "http://127.0.0.1:" + std::to_string(silent.port()) + "/"}) {
+        SCOPED_TRACE(url);
+        Error error = failureOf([&] { return get(3, url); });
+        EXPECT_EQ(error.kind(), "EHttpException");
+        EXPECT_EQ(error.message(), "httpGET: Error# 8Request aborted on timeout");
+    }
+}
+
+TEST_F(Outcome, an_unknown_proxy_type_fails_instead_of_going_out_directly)
+{
+    server.route("/direct", [](auto&) { return FixtureResponse::text("direct"); });
+    ProxyFields proxy{"ftp", "127.0.0.1", "3128", "", ""};
+    for (int generation : {1, 3}) {
+        SCOPED_TRACE(generation);
+        Error error = failureOf([&] { return get(generation, server.url("/direct"), proxy); });
+        EXPECT_EQ(error.kind(), "EProxyError");
+        EXPECT_EQ(error.message(), "Unknown proxy type \"ftp\"");
+    }
+    EXPECT_EQ(server.requestCount(), 0u);
+}
+
+// Trusted roots come from the environment as curl reads them; each case sets its own.
+class Tls : public TransportTest {
+protected:
+    Tls() : certificates(directory.path()) { clearTrust(); }
+    ~Tls() override { clearTrust(); }
+
+    static void clearTrust()
+    {
+        for (const char* name : {"SSL_CERT_FILE", "CURL_CA_BUNDLE", "SSL_CERT_DIR"})
+            ::unsetenv(name);
+    }
+
+    TempDir directory;
+    TestCertificates certificates;
+};
+
+TEST_F(Tls, each_generation_negotiates_its_own_tls_versions)
+{
+    ::setenv("SSL_CERT_FILE", certificates.caFile().c_str(), 1);
+    FixtureHttpServer secure(certificates.serverTls());
+    secure.route("/", [](auto&) { return FixtureResponse::text("secret"); });
+    EXPECT_EQ(get(1, secure.url("/")), "secret");
+    EXPECT_EQ(secure.lastRequest().TlsVersion, "TLSv1.2");
+    EXPECT_EQ(get(3, secure.url("/")), "secret\r\n");
+    EXPECT_EQ(secure.lastRequest().TlsVersion, "TLSv1.3");
+}
+
+TEST_F(Tls, curl_ca_bundle_names_the_trusted_roots_too)
+{
+    ::setenv("CURL_CA_BUNDLE", certificates.caFile().c_str(), 1);
+    ::setenv("SSL_CERT_FILE", "/nonexistent/ca.pem", 1); // the bundle variable comes first
+    FixtureHttpServer secure(certificates.serverTls());
+    secure.route("/", [](auto&) { return FixtureResponse::text("secret"); });
+    EXPECT_EQ(get(1, secure.url("/")), "secret");
+    EXPECT_EQ(get(3, secure.url("/")), "secret\r\n");
+}
+
+TEST_F(Tls, an_untrusted_certificate_is_a_tls_failure)
+{
+    FixtureHttpServer secure(certificates.serverTls());
+    Error classic = failureOf([&] { return get(1, secure.url("/")); });
+    EXPECT_EQ(classic.kind(), "ETlsError");
+    EXPECT_NE(classic.message().find("certificate"), std::string::npos) << classic.message();
+    Error modern = failureOf([&] { return get(3, secure.url("/")); });
+    EXPECT_TRUE(modern.message().starts_with("httpGET: Error# 60")) << modern.message();
+    EXPECT_EQ(secure.requestCount(), 0u);
+}
+
+TEST_F(Tls, a_certificate_for_another_host_name_is_a_tls_failure)
+{
+    ::setenv("SSL_CERT_FILE", certificates.caFile().c_str(), 1);
+    FixtureHttpServer secure(certificates.wrongHostTls());
+    Error classic = failureOf([&] { return get(1, secure.url("/")); });
+    EXPECT_EQ(classic.kind(), "ETlsError");
+    EXPECT_NE(classic.message().find("127.0.0.1"), std::string::npos) << classic.message();
+    Error modern = failureOf([&] { return get(3, secure.url("/")); });
+    EXPECT_TRUE(modern.message().starts_with("httpGET: Error# 60")) << modern.message();
+    EXPECT_EQ(secure.requestCount(), 0u);
+}
+
+} // namespace
+} // namespace pollinet::test

@@ -1,0 +1,176 @@
+#include "TransportTestFixture.h"
+
+namespace pollinet::test {
+namespace {
+
+class Redirects : public TransportTest {
+protected:
+    Redirects()
+    {
+        server.route("/final", [](auto&) { return FixtureResponse::text("done"); });
+    }
+
+    // /chain/1 redirects to /chain/2 and so on; /chain/length redirects to /final.
+    void chainOf(int length, int status = 302)
+    {
+        for (int i = 1; i <= length; ++i) {
+            std::string next = i == length ? "/final" : "/chain/" + std::to_string(i + 1);
+            server.route("/chain/" + std::to_string(i),
+                         [=](auto&) { return FixtureResponse::redirect(status, next); });
+        }
+    }
+
+    std::vector<std::string> methodsSeen() const
+    {
+        std::vector<std::string> methods;
+        for (const auto& request : server.requests())
+            methods.push_back(request.Method + " " + request.Path);
+        return methods;
+    }
+};
+
+using Methods = std::vector<std::string>;
+
+TEST_F(Redirects, generation1_with_follow_off_ends_at_a_redirect_with_empty_success)
+{
+    switches.FollowRedirects = false;
+    chainOf(1);
+    EXPECT_EQ(get(1, server.url("/chain/1")), "");
+    EXPECT_EQ(server.requestCount(), 1u);
+}
+
+TEST_F(Redirects, generation1_follows_eight_redirects)
+{
+    chainOf(8);
+    EXPECT_EQ(get(1, server.url("/chain/1")), "done");
+    EXPECT_EQ(server.requestCount(), 9u);
+}
+
+TEST_F(Redirects, generation1_ends_a_ten_redirect_chain_at_the_ninth_answer_with_empty_success)
+{
+    chainOf(10);
+    EXPECT_EQ(get(1, server.url("/chain/1")), "");
+    EXPECT_EQ(server.requestCount(), 9u);
+    EXPECT_EQ(server.lastRequest().Path, "/chain/9");
+}
+
+TEST_F(Redirects, generation1_fails_a_redirect_status_without_location)
+{
+    server.route("/nowhere", [](auto&) { return FixtureResponse::status(302, "Found", "x"); });
+    Error error = failureOf([&] { return get(1, server.url("/nowhere")); });
+    EXPECT_EQ(error.kind(), "EIdHTTPProtocolException");
+    EXPECT_EQ(error.message(), "HTTP/1.1 302 Found");
+}
+
+TEST_F(Redirects, generation1_continues_with_get_only_after_303)
+{
+    struct Case {
+        int status;
+        Methods seen;
+        const char* bodyAtFinal;
+    };
+    const Case cases[] = {
+        {303, {"POST /chain/1", "GET /final"}, ""},
+        {302, {"POST /chain/1", "POST /final"}, "k=v"},
+        {301, {"POST /chain/1", "POST /final"}, "k=v"},
+        {307, {"POST /chain/1", "POST /final"}, "k=v"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.status);
+        FixtureHttpServer fresh;
+        fresh.route("/chain/1",
+                    [&](auto&) { return FixtureResponse::redirect(c.status, fresh.url("/final")); });
+        fresh.route("/final", [](auto&) { return FixtureResponse::text("done"); });
+        EXPECT_EQ(post(1, fresh.url("/chain/1"), {"k=v"}), "done");
+        auto requests = fresh.requests();
+        ASSERT_EQ(requests.size(), 2u);
+        EXPECT_EQ(requests[0].Method + " " + requests[0].Path, c.seen[0]);
+        EXPECT_EQ(requests[1].Method + " " + requests[1].Path, c.seen[1]);
+        EXPECT_EQ(requests[1].Body, c.bodyAtFinal);
+    }
+}
+
+TEST_F(Redirects, generation1_head_follows_redirects_as_head)
+{
+    chainOf(2, 301);
+    EXPECT_NE(head(1, server.url("/chain/1")), "");
+    EXPECT_EQ(methodsSeen(), (Methods{"HEAD /chain/1", "HEAD /chain/2", "HEAD /final"}));
+}
+
+TEST_F(Redirects, relative_locations_are_resolved_against_the_request_url)
+{
+    server.route("/dir/start", [](auto&) { return FixtureResponse::redirect(302, "../final"); });
+    for (int generation : {1, 3}) {
+        SCOPED_TRACE(generation);
+        EXPECT_NO_THROW(get(generation, server.url("/dir/start")));
+        EXPECT_EQ(server.lastRequest().Path, "/final");
+    }
+}
+
+TEST_F(Redirects, generation3_follows_redirects_with_the_switch_off)
+{
+    switches.FollowRedirects = false;
+    chainOf(1);
+    EXPECT_EQ(get(3, server.url("/chain/1")), "done\r\n");
+}
+
+TEST_F(Redirects, generation3_follows_five_redirects)
+{
+    chainOf(5);
+    EXPECT_EQ(get(3, server.url("/chain/1")), "done\r\n");
+    EXPECT_EQ(server.requestCount(), 6u);
+}
+
+TEST_F(Redirects, generation3_ends_at_a_sixth_redirect_answer_as_success_with_its_body)
+{
+    chainOf(10);
+    EXPECT_EQ(get(3, server.url("/chain/1")), "redirect body\r\n");
+    EXPECT_EQ(server.requestCount(), 6u);
+    EXPECT_EQ(server.lastRequest().Path, "/chain/6");
+}
+
+TEST_F(Redirects, generation3_changes_the_method_by_status)
+{
+    struct Case {
+        const char* method;
+        int status;
+        const char* methodAtFinal;
+    };
+    const Case cases[] = {
+        {"POST", 301, "GET"},  {"POST", 302, "GET"},  {"POST", 303, "GET"},
+        {"POST", 307, "POST"}, {"POST", 308, "POST"}, {"HEAD", 303, "HEAD"},
+        {"HEAD", 302, "HEAD"}, {"GET", 303, "GET"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.method) + " " + std::to_string(c.status));
+        FixtureHttpServer fresh;
+        fresh.route("/start",
+                    [&](auto&) { return FixtureResponse::redirect(c.status, fresh.url("/final")); });
+        fresh.route("/final", [](auto&) { return FixtureResponse::text("done"); });
+        std::string method = c.method;
+        if (method == "POST")
+            post(3, fresh.url("/start"), {"k=v"});
+        else if (method == "HEAD")
+            head(3, fresh.url("/start"));
+        else
+            get(3, fresh.url("/start"));
+        RecordedRequest final = fresh.lastRequest();
+        EXPECT_EQ(final.Path, "/final");
+        EXPECT_EQ(final.Method, c.methodAtFinal);
+        EXPECT_EQ(final.Body, final.Method == "POST" ? "k=v" : "");
+    }
+}
+
+TEST_F(Redirects, generation3_takes_300_with_location_as_an_answer)
+{
+    server.route("/choices", [](auto&) {
+        FixtureResponse response = FixtureResponse::redirect(300, "/final");
+        response.Body = "pick one";
+        return response;
+    });
+    EXPECT_EQ(get(3, server.url("/choices")), "pick one\r\n");
+    EXPECT_EQ(server.requestCount(), 1u);
+}
+
+} // namespace
+} // namespace pollinet::test

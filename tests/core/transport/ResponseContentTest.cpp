@@ -1,0 +1,179 @@
+#include "TransportTestFixture.h"
+
+#include <zlib.h>
+
+namespace pollinet::test {
+namespace {
+
+// "é € —" in UTF-8; each of the last two has a byte between 0x80 and 0x9F.
+const std::string utf8Sample = "\xC3\xA9 \xE2\x82\xAC \xE2\x80\x94";
+
+std::string compressed(const std::string& data, int windowBits)
+{
+    z_stream z{};
+    deflateInit2(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, windowBits, 8, Z_DEFAULT_STRATEGY);
+    std::string out(deflateBound(&z, data.size()) + 32, '\0');
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+    z.avail_in = static_cast<uInt>(data.size());
+    z.next_out = reinterpret_cast<Bytef*>(out.data());
+    z.avail_out = static_cast<uInt>(out.size());
+    deflate(&z, Z_FINISH);
+    out.resize(z.total_out);
+    deflateEnd(&z);
+    return out;
+}
+
+FixtureResponse page(std::string body, std::string contentType)
+{
+    return FixtureResponse::text(std::move(body), std::move(contentType));
+}
+
+class ResponseContent : public TransportTest {
+protected:
+    // Serves body under contentType at /page and gets it with the back end.
+    std::string fetch(int generation, std::string body, std::string contentType)
+    {
+        server.route("/page", [=](auto&) { return page(body, contentType); });
+        return get(generation, server.url("/page"));
+    }
+};
+
+TEST_F(ResponseContent, generation1_decodes_gzip_and_deflate_bodies)
+{
+    std::string original = "compressed line\n";
+    for (int i = 0; i < 12; ++i)
+        original += original;
+    for (auto [coding, windowBits] : {std::pair{"gzip", 31}, {"deflate", 15}, {"deflate", -15}}) {
+        SCOPED_TRACE(coding + std::to_string(windowBits));
+        server.route("/coded", [&, coding = coding, windowBits = windowBits](auto&) {
+            FixtureResponse response = page(compressed(original, windowBits), "text/plain");
+            response.HeaderLines.push_back(std::string("Content-Encoding: ") + coding);
+            return response;
+        });
+        EXPECT_EQ(get(1, server.url("/coded")), original);
+    }
+}
+
+TEST_F(ResponseContent, generation3_offers_no_coding_but_decodes_a_gzip_body_sent_anyway)
+{
+    server.route("/coded", [](auto&) {
+        FixtureResponse response = page(compressed("zipped\n", 31), "text/plain");
+        response.HeaderLines.push_back("Content-Encoding: gzip");
+        return response;
+    });
+    EXPECT_EQ(get(3, server.url("/coded")), "zipped\r\n");
+    EXPECT_TRUE(server.lastRequest().headerValues("Accept-Encoding").empty());
+}
+
+TEST_F(ResponseContent, a_body_that_does_not_decode_fails_with_a_decompression_error)
+{
+    server.route("/coded", [](auto&) {
+        FixtureResponse response = page("not gzip at all", "text/plain");
+        response.HeaderLines.push_back("Content-Encoding: gzip");
+        return response;
+    });
+    for (int generation : {1, 3}) {
+        SCOPED_TRACE(generation);
+        Error error = failureOf([&] { return get(generation, server.url("/coded")); });
+        EXPECT_EQ(error.kind(), "EDecompressionError");
+    }
+}
+
+TEST_F(ResponseContent, generation1_decodes_by_the_declared_charset)
+{
+    struct Case {
+        const char* name;
+        std::string body;
+        std::string contentType;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"header", "\xCF\xF0\xE8", "text/plain; charset=windows-1251", "\xD0\x9F\xD1\x80\xD0\xB8"},
+        {"meta", "<head><meta charset=\"koi8-r\"></head>\xF0", "text/html",
+         "<head><meta charset=\"koi8-r\"></head>\xD0\x9F"},
+        {"xml declaration", "<?xml version=\"1.0\" encoding=\"iso-8859-2\"?><a>\xB1</a>",
+         "text/xml", "<?xml version=\"1.0\" encoding=\"iso-8859-2\"?><a>\xC4\x85</a>"},
+        {"none", "caf\xE9\r\nx\ny", "text/html", "caf\xC3\xA9\r\nx\ny"},
+        {"unknown", "caf\xE9", "text/html; charset=x-unknown-set", "caf\xC3\xA9"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(fetch(1, c.body, c.contentType), c.text);
+    }
+}
+
+TEST_F(ResponseContent, generation1_utf8_option_repairs_a_utf8_page_without_charset)
+{
+    EXPECT_EQ(fetch(1, utf8Sample, "text/html"), "\xC3\x83\xC2\xA9 \xC3\xA2\xC2\x82\xC2\xAC \xC3\xA2\xC2\x80\xC2\x94");
+    switches.ConvertToUtf8 = true;
+    EXPECT_EQ(fetch(1, utf8Sample, "text/html"), utf8Sample);
+}
+
+TEST_F(ResponseContent, generation1_utf8_option_leaves_a_page_that_is_not_utf8_unchanged)
+{
+    switches.ConvertToUtf8 = true;
+    EXPECT_EQ(fetch(1, "caf\xE9 cr\xE8me", "text/html"), "caf\xC3\xA9 cr\xC3\xA8me");
+}
+
+TEST_F(ResponseContent, generation3_ignores_the_utf8_option_and_the_declared_charset)
+{
+    switches.ConvertToUtf8 = true;
+    EXPECT_EQ(fetch(3, "caf\xE9", "text/plain; charset=utf-8"), "caf\xC3\xA9\r\n");
+    EXPECT_EQ(fetch(3, utf8Sample, "text/plain; charset=iso-8859-1"), utf8Sample + "\r\n");
+}
+
+TEST_F(ResponseContent, generation3_rejoins_lines_with_crlf_after_every_line)
+{
+    EXPECT_EQ(fetch(3, "first\nsecond", "text/plain"), "first\r\nsecond\r\n");
+    EXPECT_EQ(fetch(3, "", "text/plain"), "");
+}
+
+TEST_F(ResponseContent, generation3_reads_utf16_after_its_byte_order_mark)
+{
+    EXPECT_EQ(fetch(3, std::string("\xFF\xFEh\0i\0", 6), "text/plain"), "hi\r\n");
+}
+
+class HeadResult : public TransportTest {
+protected:
+    HeadResult()
+    {
+        server.route("/head", [](auto&) {
+            FixtureResponse response = FixtureResponse::text("body!", "text/plain");
+            response.HeaderLines.push_back("X-Probe: caf\xE9");
+            return response;
+        });
+    }
+};
+
+TEST_F(HeadResult, generation1_gives_the_header_lines_without_the_status_line)
+{
+    EXPECT_EQ(head(1, server.url("/head")), "Content-Type: text/plain\r\n"
+                                            "X-Probe: caf\xC3\xA9\r\n"
+                                            "Content-Length: 5\r\n"
+                                            "Connection: close\r\n");
+    EXPECT_EQ(server.lastRequest().Method, "HEAD");
+}
+
+TEST_F(HeadResult, generation3_gives_the_status_line_then_the_header_lines)
+{
+    EXPECT_EQ(head(3, server.url("/head")), "HTTP/1.1 200 OK\r\n"
+                                            "Content-Type: text/plain\r\n"
+                                            "X-Probe: caf\xC3\xA9\r\n"
+                                            "Content-Length: 5\r\n"
+                                            "Connection: close\r\n");
+}
+
+TEST_F(HeadResult, generation1_applies_the_utf8_option_to_header_lines)
+{
+    server.route("/head", [](auto&) {
+        FixtureResponse response = FixtureResponse::status(200, "OK");
+        response.HeaderLines.push_back("X-Name: " + utf8Sample);
+        return response;
+    });
+    switches.ConvertToUtf8 = true;
+    EXPECT_EQ(head(1, server.url("/head")).substr(0, 8 + utf8Sample.size() + 2),
+              "X-Name: " + utf8Sample + "\r\n");
+}
+
+} // namespace
+} // namespace pollinet::test
