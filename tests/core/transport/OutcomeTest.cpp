@@ -4,8 +4,6 @@
 #include "support/TestCertificates.h"
 #include "support/UnansweredPort.h"
 
-#include <cstdlib>
-#include <openssl/ssl.h>
 
 namespace pollinet::test {
 namespace {
@@ -175,17 +173,9 @@ TEST_F(Outcome, an_unknown_proxy_type_fails_instead_of_going_out_directly)
     EXPECT_EQ(server.requestCount(), 0u);
 }
 
-// Trusted roots come from the environment as curl reads them; each case sets its own.
 class Tls : public TransportTest {
 protected:
-    Tls() : certificates(directory.path()) { clearTrust(); }
-    ~Tls() override { clearTrust(); }
-
-    static void clearTrust()
-    {
-        for (const char* name : {"SSL_CERT_FILE", "CURL_CA_BUNDLE", "SSL_CERT_DIR"})
-            ::unsetenv(name);
-    }
+    Tls() : certificates(directory.path()) { }
 
     TempDir directory;
     TestCertificates certificates;
@@ -193,7 +183,7 @@ protected:
 
 TEST_F(Tls, each_generation_negotiates_its_own_tls_versions)
 {
-    ::setenv("SSL_CERT_FILE", certificates.caFile().c_str(), 1);
+    TrustedRootsVariable trust("SSL_CERT_FILE", certificates.caFile());
     FixtureHttpServer secure(certificates.serverTls());
     secure.route("/", [](auto&) { return FixtureResponse::text("secret"); });
     EXPECT_EQ(get(1, secure.url("/")), "secret");
@@ -204,7 +194,7 @@ TEST_F(Tls, each_generation_negotiates_its_own_tls_versions)
 
 TEST_F(Tls, curl_ca_bundle_names_the_trusted_roots_too)
 {
-    ::setenv("CURL_CA_BUNDLE", certificates.caFile().c_str(), 1);
+    TrustedRootsVariable trust("CURL_CA_BUNDLE", certificates.caFile());
     ::setenv("SSL_CERT_FILE", "/nonexistent/ca.pem", 1); // the bundle variable comes first
     FixtureHttpServer secure(certificates.serverTls());
     secure.route("/", [](auto&) { return FixtureResponse::text("secret"); });
@@ -214,6 +204,7 @@ TEST_F(Tls, curl_ca_bundle_names_the_trusted_roots_too)
 
 TEST_F(Tls, an_untrusted_certificate_is_a_tls_failure)
 {
+    TrustedRootsVariable systemRootsOnly;
     FixtureHttpServer secure(certificates.serverTls());
     Error classic = failureOf([&] { return get(1, secure.url("/")); });
     EXPECT_EQ(classic.kind(), "ETlsError");
@@ -225,7 +216,7 @@ TEST_F(Tls, an_untrusted_certificate_is_a_tls_failure)
 
 TEST_F(Tls, a_certificate_for_another_host_name_is_a_tls_failure)
 {
-    ::setenv("SSL_CERT_FILE", certificates.caFile().c_str(), 1);
+    TrustedRootsVariable trust("SSL_CERT_FILE", certificates.caFile());
     FixtureHttpServer secure(certificates.wrongHostTls());
     Error classic = failureOf([&] { return get(1, secure.url("/")); });
     EXPECT_EQ(classic.kind(), "ETlsError");

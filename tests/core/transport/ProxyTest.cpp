@@ -1,0 +1,176 @@
+#include "TransportTestFixture.h"
+
+#include "support/ProxyServers.h"
+#include "support/TempDir.h"
+#include "support/TestCertificates.h"
+
+
+namespace pollinet::test {
+namespace {
+
+class Proxies : public TransportTest {
+protected:
+    Proxies()
+    {
+        server.route("/target", [](auto&) { return FixtureResponse::text("through"); });
+    }
+
+    static ProxyFields via(const char* type, const ProxyServer& proxy, std::string user = "",
+                           std::string password = "")
+    {
+        return {type, "127.0.0.1", std::to_string(proxy.port()), std::move(user),
+                std::move(password)};
+    }
+
+    // What a proxy's log shows when it connected to the fixture server.
+    std::string targetPort() const { return std::to_string(server.port()); }
+};
+
+TEST_F(Proxies, an_empty_host_means_no_proxy_whatever_the_type)
+{
+    for (int generation : {1, 3}) {
+        SCOPED_TRACE(generation);
+        EXPECT_NO_THROW(get(generation, server.url("/target"), {"socks5", "", "1", "u", "p"}));
+        EXPECT_TRUE(server.lastRequest().headerValues("Via").empty());
+    }
+}
+
+TEST_F(Proxies, http_proxy_carries_plain_requests_for_both_generations)
+{
+    auto tinyproxy = ProxyServer::tinyproxy();
+    for (int generation : {1, 3}) {
+        SCOPED_TRACE(generation);
+        EXPECT_NE(get(generation, server.url("/target"), via("http", *tinyproxy)).find("through"),
+                  std::string::npos);
+        EXPECT_NE(server.lastRequest().header("Via").find("tinyproxy"), std::string::npos);
+    }
+    EXPECT_TRUE(tinyproxy->waitForLog("GET " + server.url("/target")));
+}
+
+TEST_F(Proxies, generation1_sends_basic_credentials_without_being_asked)
+{
+    auto tinyproxy = ProxyServer::tinyproxy(ProxyCredentials{"alice", "s3cret"});
+    EXPECT_EQ(get(1, server.url("/target"), via("http", *tinyproxy, "alice", "s3cret")), "through");
+    // One request reached the proxy: it was not first refused for want of credentials.
+    std::string log = tinyproxy->log();
+    EXPECT_EQ(log.find("Request ("), log.rfind("Request (")) << log;
+    Error error = failureOf(
+        [&] { return get(1, server.url("/target"), via("http", *tinyproxy, "alice", "wrong")); });
+    EXPECT_EQ(error.kind(), "EIdHTTPProtocolException");
+    EXPECT_TRUE(error.message().starts_with("HTTP/1.0 40")) << error.message();
+    EXPECT_EQ(server.requestCount(), 1u);
+}
+
+TEST_F(Proxies, generation3_sends_basic_credentials_only_when_user_and_password_are_set)
+{
+    auto tinyproxy = ProxyServer::tinyproxy(ProxyCredentials{"alice", "s3cret"});
+    EXPECT_EQ(get(3, server.url("/target"), via("http", *tinyproxy, "alice", "s3cret")),
+              "through\r\n");
+    // Without a password no credentials go out; a 407 answer is a success for this back end.
+    std::string refused = get(3, server.url("/target"), via("http", *tinyproxy, "alice", ""));
+    EXPECT_NE(refused.find("Proxy Authentication Required"), std::string::npos) << refused;
+    EXPECT_EQ(server.requestCount(), 1u);
+}
+
+TEST_F(Proxies, generation1_tunnels_https_through_an_http_proxy)
+{
+    TempDir directory;
+    TestCertificates certificates(directory.path());
+    TrustedRootsVariable trust("SSL_CERT_FILE", certificates.caFile());
+    FixtureHttpServer secure(certificates.serverTls());
+    secure.route("/", [](auto&) { return FixtureResponse::text("tunnelled"); });
+    auto tinyproxy = ProxyServer::tinyproxy();
+    EXPECT_EQ(get(1, secure.url("/"), via("http", *tinyproxy)), "tunnelled");
+    EXPECT_TRUE(tinyproxy->waitForLog("CONNECT 127.0.0.1:" + std::to_string(secure.port())))
+        << tinyproxy->log();
+}
+
+TEST_F(Proxies, generation1_port_that_is_not_a_number_becomes_the_type_default)
+{
+    // Nothing listens on those ports here, so the failure names the port that was tried.
+    struct Case {
+        const char* type;
+        const char* port;
+    };
+    const Case cases[] = {{"http", "8080"}, {"socks5", "1080"}, {"socks4", "1080"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        Error error = failureOf(
+            [&] { return get(1, server.url("/target"), {c.type, "127.0.0.1", "abc", "", ""}); });
+        EXPECT_NE(error.message().find(std::string("port ") + c.port), std::string::npos)
+            << error.message();
+    }
+}
+
+TEST_F(Proxies, generation3_fails_on_a_port_that_is_not_a_number)
+{
+    Error error = failureOf(
+        [&] { return get(3, server.url("/target"), {"http", "127.0.0.1", "abc", "", ""}); });
+    EXPECT_EQ(error.kind(), "EHttpException");
+    EXPECT_EQ(server.requestCount(), 0u);
+}
+
+TEST_F(Proxies, socks5_without_authentication_for_both_generations)
+{
+    auto microsocks = ProxyServer::microsocks();
+    for (int generation : {1, 3}) {
+        SCOPED_TRACE(generation);
+        EXPECT_NE(get(generation, server.url("/target"), via("socks5", *microsocks)).find("through"),
+                  std::string::npos);
+    }
+    EXPECT_TRUE(microsocks->waitForLog("connected to 127.0.0.1:" + targetPort()))
+        << microsocks->log();
+}
+
+TEST_F(Proxies, generation1_socks5_authenticates_with_user_and_password)
+{
+    auto microsocks = ProxyServer::microsocks(ProxyCredentials{"bob", "pa55"});
+    EXPECT_EQ(get(1, server.url("/target"), via("socks5", *microsocks, "bob", "pa55")), "through");
+    EXPECT_TRUE(microsocks->waitForLog("connected to 127.0.0.1:" + targetPort()));
+    Error error = failureOf(
+        [&] { return get(1, server.url("/target"), via("socks5", *microsocks, "bob", "no")); });
+    EXPECT_EQ(error.kind(), "EProxyError");
+    EXPECT_EQ(server.requestCount(), 1u);
+}
+
+TEST_F(Proxies, generation3_socks5_sends_no_credentials)
+{
+    auto microsocks = ProxyServer::microsocks(ProxyCredentials{"bob", "pa55"});
+    Error error = failureOf(
+        [&] { return get(3, server.url("/target"), via("socks5", *microsocks, "bob", "pa55")); });
+    EXPECT_TRUE(error.message().starts_with("httpGET: Error# 97")) << error.message();
+    EXPECT_EQ(server.requestCount(), 0u);
+}
+
+TEST_F(Proxies, socks4_through_dante_for_both_generations)
+{
+    auto dante = ProxyServer::dante();
+    for (int generation : {1, 3}) {
+        SCOPED_TRACE(generation);
+        EXPECT_NE(get(generation, server.url("/target"), via("socks4", *dante)).find("through"),
+                  std::string::npos);
+    }
+    EXPECT_TRUE(dante->waitForLog("127.0.0.1." + targetPort())) << dante->log();
+}
+
+TEST_F(Proxies, generation1_socks4a_lets_the_proxy_resolve_the_host_name)
+{
+    auto socks4a = ProxyServer::socks4a();
+    std::string url = "http://localhost:" + targetPort() + "/target";
+    EXPECT_EQ(get(1, url, via("socks4a", *socks4a)), "through");
+    EXPECT_TRUE(socks4a->waitForLog("connect localhost:" + targetPort())) << socks4a->log();
+}
+
+TEST_F(Proxies, generation3_addresses_socks4a_as_plain_socks4_without_credentials)
+{
+    // dante refuses the 4A form, so only a plain SOCKS 4 request gets through it.
+    auto dante = ProxyServer::dante();
+    std::string url = "http://localhost:" + targetPort() + "/target";
+    EXPECT_EQ(get(3, url, via("socks4a", *dante, "someone", "secret")), "through\r\n");
+    Error classic = failureOf([&] { return get(1, url, via("socks4a", *dante)); });
+    EXPECT_EQ(classic.kind(), "EProxyError");
+    EXPECT_EQ(server.requestCount(), 1u);
+}
+
+} // namespace
+} // namespace pollinet::test
