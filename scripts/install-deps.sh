@@ -12,6 +12,7 @@ packages=(
   # tests
   libgtest-dev libgmock-dev openssl curl python3 xvfb xauth
   tinyproxy microsocks dante-server
+  libio-socket-socks-perl
   # test and benchmark corpus of real HTML pages
   python3.11-doc
   # benchmarks, fuzzing, sanitizers
