@@ -27,11 +27,11 @@ std::string callTransport(RunContext& run, const std::string& adres,
 {
     CallSettings settings { run.Request, run.Switches };
     switch (run.Options.Method) {
-    case HttpMethod::Post:
+    case RequestMethod::Post:
         return run.Http.HttpPost(adres, proxy, parameters.FormFields, settings);
-    case HttpMethod::Head:
+    case RequestMethod::Head:
         return run.Http.HttpHead(adres + "?" + parameters.Encoded, proxy, settings);
-    case HttpMethod::Get:
+    case RequestMethod::Get:
         break;
     }
     return run.Http.HttpGet(adres + "?" + parameters.Encoded, proxy, settings);

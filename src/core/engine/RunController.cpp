@@ -45,6 +45,7 @@ void RunController::start(RunOptions options, std::vector<RunItem> items)
     requester_.reset();
     proxies_.reset(options.ProxyLastIndex, options.DefaultProxyType);
     StopRequested = false;
+    runError_.reset();
     const size_t n = items.size();
     RequestOptions request = requestOptionsOf(options);
     ReductionOptions reduction = reductionOptionsOf(options, env_.Locale.listSeparator());
@@ -80,6 +81,7 @@ void RunController::NormaleDon()
 
 void RunController::MyThreadTerminate(const std::optional<std::string>& error)
 {
+    runError_ = error;
     if (error) {
         env_.Host.showErrorBox(*error);
         NormaleDon();

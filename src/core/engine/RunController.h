@@ -47,6 +47,8 @@ public:
     // STOP: positions not yet started are passed over.
     void stop() { StopRequested = true; }
     bool isRunning() const { return running_; }
+    // The message of the error that ended the last run, if one did. UI thread.
+    const std::optional<std::string>& runError() const { return runError_; }
     // Waits for the run thread to end (not on the UI thread).
     void waitForEnd();
 
@@ -66,6 +68,7 @@ private:
     std::unique_ptr<RunContext> run_;
     std::unique_ptr<TWebRequester> requester_;
     std::atomic<bool> running_ { false };
+    std::optional<std::string> runError_;
 };
 
 // START's check of the result directory for the chosen action: the text of the box to show when

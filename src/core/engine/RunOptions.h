@@ -7,11 +7,11 @@
 
 namespace pollinet {
 
-enum class HttpMethod { Get, Post, Head };
+enum class RequestMethod { Get, Post, Head };
 
 // The options of one run, fixed when it begins and read by every worker without locking.
 struct RunOptions {
-    HttpMethod Method = HttpMethod::Get;
+    RequestMethod Method = RequestMethod::Get;
     std::string UserAgent;
     std::string ConnectTimeoutText = "10000";
     std::string ResponseTimeoutText = "10000";

@@ -26,10 +26,16 @@ IniDocument load(const std::string& fileName)
 
 } // namespace
 
-SettingsStore::SettingsStore(std::string fileName, IniDocument document)
+SettingsStore::SettingsStore(std::string fileName, IniDocument document, bool saves)
     : fileName_(std::move(fileName))
     , document_(std::move(document))
+    , saves_(saves)
 {
+}
+
+SettingsStore SettingsStore::LoadCopy(const std::string& fileName)
+{
+    return SettingsStore(fileName, load(fileName), false);
 }
 
 SettingsStore SettingsStore::Open(const std::string& settingsFolder)
@@ -62,6 +68,8 @@ void SettingsStore::write(const char* name, std::string_view value)
 
 void SettingsStore::Save() const
 {
+    if (!saves_)
+        return;
     WriteFileBytes(fileName_, document_.Serialize());
 }
 

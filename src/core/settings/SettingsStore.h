@@ -19,6 +19,11 @@ public:
     // cannot be read or is not valid UTF-8 is deleted and the document starts empty.
     static SettingsStore Open(const std::string& settingsFolder);
 
+    // The options of a settings file for a front end that must not change it (the headless
+    // runner): a missing file gives an empty document, a bad one raises and stays untouched, and
+    // writes change only the document in memory.
+    static SettingsStore LoadCopy(const std::string& fileName);
+
     const std::string& fileName() const { return fileName_; }
 
     // The stored text of any key, verbatim; empty when absent.
@@ -53,13 +58,14 @@ public:
     void Save() const;
 
 private:
-    explicit SettingsStore(std::string fileName, IniDocument document);
+    explicit SettingsStore(std::string fileName, IniDocument document, bool saves = true);
 
     std::string text(const char* name) const;
     void write(const char* name, std::string_view value);
 
     std::string fileName_;
     IniDocument document_;
+    bool saves_;
 };
 
 // The words a switch is stored as.

@@ -171,7 +171,7 @@ TEST(Run, no_error_box_when_show_errors_is_off_and_kind_alone_when_message_is_em
 
 TEST(Run, post_sends_unencoded_form_fields_to_the_stored_url_and_head_builds_the_get_url)
 {
-    for (HttpMethod method : { HttpMethod::Post, HttpMethod::Head }) {
+    for (RequestMethod method : { RequestMethod::Post, RequestMethod::Head }) {
         EngineHarness e;
         TMyRecord record = item("http://h.example/form?x=1");
         record.FKey1 = "q";
@@ -186,7 +186,7 @@ TEST(Run, post_sends_unencoded_form_fields_to_the_stored_url_and_head_builds_the
         auto calls = e.transport.calls();
         ASSERT_EQ(calls.size(), 1u);
         EXPECT_EQ(calls[0].UserAgent, "Agent/1");
-        if (method == HttpMethod::Post) {
+        if (method == RequestMethod::Post) {
             EXPECT_EQ(calls[0].Method, Verb::Post);
             EXPECT_EQ(calls[0].Url, "http://h.example/form?x=1");
             EXPECT_EQ(

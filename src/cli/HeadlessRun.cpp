@@ -1,0 +1,128 @@
+#include "cli/HeadlessRun.h"
+
+#include "cli/InterruptHandler.h"
+#include "cli/ProgressLine.h"
+#include "cli/RunSettings.h"
+#include "cli/TerminalHost.h"
+#include "core/common/Error.h"
+#include "core/common/FileSystem.h"
+#include "core/engine/ProxySelection.h"
+#include "core/engine/RunController.h"
+#include "core/engine/SerialExecutor.h"
+#include "core/services/ExecutableFileName.h"
+#include "core/services/VersionInfo.h"
+#include "core/settings/SettingKeys.h"
+#include "core/settings/SettingsFolder.h"
+#include "core/transport/DispatchingTransport.h"
+#include "core/urllist/LoadTextLines.h"
+#include "core/urllist/UrlListCsv.h"
+
+#include <atomic>
+
+namespace pollinet::cli {
+
+namespace {
+
+std::string defaultSettingsFile()
+{
+    std::string executable = ExecutableFileName();
+    TEXEVersionData version = ReadExeVersionData(executable);
+    return ChooseSettingsFolder(ExtractFileDir(executable), UserConfigHome(), version.CompanyName,
+               version.ProductName)
+        + SettingsFileName;
+}
+
+std::vector<std::string> editorLines(const std::optional<std::string>& file)
+{
+    return file ? LoadTextLinesWithFallback(*file) : std::vector<std::string> {};
+}
+
+// The items of the list file, only those of this shard.
+UrlItemList loadList(const CommandLine& line, char separator)
+{
+    UrlItemList all;
+    CsvYukle(line.ListFile, separator, all);
+    if (!line.Sharding)
+        return all;
+    UrlItemList shard;
+    std::vector<TMyRecord> taken;
+    for (size_t i = 0; i < all.size(); ++i)
+        if (static_cast<long>(i % static_cast<size_t>(line.Sharding->Count))
+            == line.Sharding->Index)
+            taken.push_back(all[i]);
+    shard.append(std::move(taken));
+    return shard;
+}
+
+// The run a Ctrl+C stops; static because the signal thread outlives any one call.
+std::atomic<RunController*> stoppable { nullptr };
+
+} // namespace
+
+int RunHeadless(const CommandLine& line, std::FILE* out)
+{
+    HandleInterrupts([] {
+        if (RunController* controller = stoppable.load())
+            controller->stop();
+    });
+    const LocaleInfo locale = LocaleInfo::fromEnvironment();
+    SettingsStore settings
+        = SettingsStore::LoadCopy(line.SettingsFile ? *line.SettingsFile : defaultSettingsFile());
+    for (const auto& edit : line.SettingEdits)
+        edit(settings);
+
+    RunOptions options = RunOptionsFromSettings(settings);
+    OutputChoice output = OutputChoiceFromSettings(settings, UserDocumentsFolder());
+    if (output.Action == OutputAction::ShowResults)
+        throw UsageError("the \"Show Results\" action needs the window; choose --action dir, "
+                         "file or none");
+    LiveSwitches switches;
+    switches.ShowErrors = settings.read(keys::ShowErrors);
+    switches.FollowRedirects = settings.read(keys::FollowRedirects);
+    switches.ConvertToUtf8 = settings.read(keys::ConvertResultsToUTF8);
+
+    UrlItemList items = loadList(line, line.Separator.value_or(locale.listSeparator()));
+    std::vector<std::string> proxies = RemoveBlankLines(editorLines(line.ProxiesFile));
+    options.HeaderLines = editorLines(line.HeadersFile);
+    options.CookieLines = editorLines(line.CookiesFile);
+    options.ProxyListInUse = !proxies.empty();
+    options.ProxyLastIndex = static_cast<std::int32_t>(proxies.size()) - 1;
+
+    if (auto refusal = CheckOutputDirectory(output))
+        throw UsageError(terminalText(*refusal));
+
+    DispatchingTransport transport;
+    TerminalHost host(items, std::move(proxies), output, line.ErrorLogFile.value_or(""));
+    SerialExecutor ui([](std::exception_ptr e) {
+        try {
+            std::rethrow_exception(e);
+        } catch (const std::exception& error) {
+            std::fprintf(stderr, "ERROR: %s\n", error.what());
+        }
+    });
+    RunController controller(RunController::Environment {
+        ui, host, transport, switches, locale, WorkerDefaults::ofThisMachine(), {} });
+    stoppable = &controller;
+    {
+        ProgressLine progress(controller.counters());
+        ui.send([&] {
+            items.setAllStatuses(StatusNew);
+            controller.start(options, items.snapshot());
+        });
+        controller.waitForEnd();
+        ui.drain();
+    }
+    stoppable = nullptr;
+
+    bool anyFailed = false;
+    for (const TMyRecord& record : items.records()) {
+        std::fprintf(out, "%s\t%s\n", record.FDurum.c_str(), record.FUrl.c_str());
+        anyFailed = anyFailed || record.FDurum == StatusFailed;
+    }
+    std::fflush(out);
+    std::fprintf(
+        stderr, "%s %s\n", controller.multiThreadStatusText().c_str(), host.statusText().c_str());
+    return anyFailed || controller.runError() || controller.StopRequested ? ExitFailed : ExitAllOk;
+}
+
+} // namespace pollinet::cli

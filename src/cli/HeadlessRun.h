@@ -1,0 +1,18 @@
+#pragma once
+
+#include "cli/CommandLine.h"
+
+#include <cstdio>
+
+namespace pollinet::cli {
+
+inline constexpr int ExitAllOk = 0;
+inline constexpr int ExitFailed = 1;
+inline constexpr int ExitUsage = 2;
+
+// Runs the list of the command line as the window's START would, prints one status line per item
+// to `out` and the summary to standard error, and answers the exit status. Files that cannot be
+// read raise pollinet::Error; bad usage raises UsageError.
+int RunHeadless(const CommandLine& line, std::FILE* out);
+
+} // namespace pollinet::cli

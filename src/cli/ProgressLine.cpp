@@ -1,0 +1,53 @@
+#include "cli/ProgressLine.h"
+
+#include <chrono>
+#include <cstdio>
+#include <unistd.h>
+
+namespace pollinet::cli {
+
+ProgressLine::ProgressLine(const RunCounters& counters)
+    : counters_(counters)
+{
+    if (::isatty(STDERR_FILENO))
+        thread_ = std::thread([this] { loop(); });
+}
+
+ProgressLine::~ProgressLine()
+{
+    if (!thread_.joinable())
+        return;
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_one();
+    thread_.join();
+    std::fprintf(stderr, "\r\033[K");
+}
+
+void ProgressLine::loop()
+{
+    auto begin = std::chrono::steady_clock::now();
+    std::unique_lock lock(mutex_);
+    while (!wake_.wait_for(lock, std::chrono::milliseconds(250), [&] { return stopping_; }))
+        draw(std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count());
+}
+
+void ProgressLine::draw(double elapsedSeconds)
+{
+    long long failed = counters_.ErrorCount;
+    long long done = counters_.FinishedCount + failed;
+    long long total = counters_.TotalCount;
+    double rate = elapsedSeconds > 0 ? done / elapsedSeconds : 0;
+    char left[32] = "--:--";
+    if (rate > 0) {
+        long long seconds = static_cast<long long>((total - done) / rate);
+        std::snprintf(left, sizeof left, "%lld:%02lld", seconds / 60, seconds % 60);
+    }
+    std::fprintf(stderr, "\r\033[K%lld / %lld done, %lld failed, %.1f req/s, %s left", done, total,
+        failed, rate, left);
+    std::fflush(stderr);
+}
+
+} // namespace pollinet::cli

@@ -1,0 +1,77 @@
+#include "cli/TerminalHost.h"
+
+#include "core/common/Error.h"
+#include "core/response/ResultOutput.h"
+
+#include <chrono>
+#include <thread>
+
+namespace pollinet::cli {
+
+std::string terminalText(const std::string& boxText)
+{
+    std::string text;
+    for (size_t i = 0; i < boxText.size(); ++i) {
+        if (boxText[i] == '\r') {
+            text += '\n';
+            if (i + 1 < boxText.size() && boxText[i + 1] == '\n')
+                ++i;
+        } else {
+            text += boxText[i];
+        }
+    }
+    return text;
+}
+
+TerminalHost::TerminalHost(UrlItemList& items, std::vector<std::string> proxyLines,
+    OutputChoice output, std::string errorLogFile)
+    : items_(items)
+    , proxyLines_(std::move(proxyLines))
+    , output_(std::move(output))
+    , errorLogFile_(std::move(errorLogFile))
+{
+}
+
+void TerminalHost::setItemStatus(ItemId item, const std::string& word)
+{
+    items_.setStatusById(item, word);
+}
+
+void TerminalHost::appendErrorLog(const std::string& line)
+{
+    if (errorLogFile_.empty()) {
+        std::fprintf(stderr, "%s\n", terminalText(line).c_str());
+        return;
+    }
+    try {
+        AppendLineToFile(errorLogFile_, line);
+    } catch (const Error& e) {
+        std::fprintf(
+            stderr, "pollinet-run: error log: %s\n%s\n", e.what(), terminalText(line).c_str());
+    }
+}
+
+std::optional<std::string> TerminalHost::proxyLine(std::int32_t index)
+{
+    if (index < 0 || static_cast<size_t>(index) >= proxyLines_.size())
+        return std::nullopt;
+    return proxyLines_[static_cast<size_t>(index)];
+}
+
+void TerminalHost::waitPumpingMessages(std::int32_t milliseconds)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+void TerminalHost::showResultsWindow(const std::string&, const std::string&, const std::string&)
+{
+    // Refused before the run starts; reaching here means the choice changed underneath.
+    throw Error("EInvalidOperation", "Results cannot be shown without the window");
+}
+
+void TerminalHost::showErrorBox(const std::string& message)
+{
+    std::fprintf(stderr, "ERROR: %s\n", terminalText(message).c_str());
+}
+
+} // namespace pollinet::cli

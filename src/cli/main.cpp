@@ -1,0 +1,26 @@
+#include "cli/CommandLine.h"
+#include "cli/HeadlessRun.h"
+#include "cli/TerminalHost.h"
+#include "core/common/Error.h"
+#include "core/transport/TransportLibrary.h"
+
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    using namespace pollinet::cli;
+    try {
+        CommandLine line = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+        if (line.Help) {
+            std::fputs(UsageText().c_str(), stdout);
+            return ExitAllOk;
+        }
+        pollinet::initHttpTransports();
+        return RunHeadless(line, stdout);
+    } catch (const UsageError& e) {
+        std::fprintf(stderr, "pollinet-run: %s (see --help)\n", e.what());
+    } catch (const pollinet::Error& e) {
+        std::fprintf(stderr, "pollinet-run: %s\n", terminalText(e.what()).c_str());
+    }
+    return ExitUsage;
+}
