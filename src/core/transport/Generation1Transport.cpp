@@ -183,7 +183,9 @@ std::string Generation1Transport::perform(HttpMethod operation, const std::strin
         std::string text = operation == HttpMethod::Head
             ? latin1ToUtf8(joinLinesCrLf(response.HeaderLines))
             : textByDeclaredCharset(std::move(response.Body), response.header("Content-Type"));
-        return convertToUtf8 ? convertedToUtf8(std::move(text)) : text;
+        if (convertToUtf8)
+            return convertedToUtf8(std::move(text));
+        return text;
     }
 }
 

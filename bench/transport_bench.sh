@@ -1,0 +1,98 @@
+#!/usr/bin/env bash
+# Fresh-connection GETs per second through both transport back ends against nginx on loopback,
+# next to curl --parallel and xargs -P curl over the same URLs, and the ratio of ours to each.
+# nginx's count of accepted connections shows that every request opened its own: without
+# "Connection: close" both curl forms would quietly reuse connections.
+# Then the peak memory of one 200 MB response through each back end.
+#
+#   bash bench/transport_bench.sh        (REQUESTS=5000 TASKS=64 BIG_MB=200 by default)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+REQUESTS=${REQUESTS:-5000}
+TASKS=${TASKS:-64}
+BIG_MB=${BIG_MB:-200}
+BUILD=${BUILD_DIR:-build-bench}
+
+cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DPOLLINET_BENCH=ON >/dev/null
+cmake --build "$BUILD" --target transport_driver -j 2 >/dev/null
+driver="$BUILD/bench/transport_driver"
+
+work=$(mktemp -d)
+cleanup() {
+  [ -f "$work/nginx.pid" ] && kill "$(cat "$work/nginx.pid")" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+mkdir -p "$work/www" "$work/temp"
+chmod 755 "$work" "$work/www" # nginx workers may run as another user
+python3 -c 'import sys; sys.stdout.write(("<p>pollinet bench</p>\n" * 200)[:2048])' >"$work/www/page.html"
+{ yes "a line of the big body" || true; } | head -c "$((BIG_MB * 1024 * 1024))" >"$work/www/big.txt"
+cat >"$work/nginx.conf" <<CONF
+worker_processes auto;
+pid $work/nginx.pid;
+error_log $work/error.log warn;
+events { worker_connections 4096; }
+http {
+  access_log off;
+  client_body_temp_path $work/temp/body;
+  proxy_temp_path $work/temp/proxy;
+  fastcgi_temp_path $work/temp/fastcgi;
+  uwsgi_temp_path $work/temp/uwsgi;
+  scgi_temp_path $work/temp/scgi;
+  server {
+    listen 127.0.0.1:$port backlog=4096;
+    root $work/www;
+    location = /status { stub_status; }
+  }
+}
+CONF
+nginx -c "$work/nginx.conf" -p "$work"
+for _ in $(seq 50); do curl -s -o /dev/null "http://127.0.0.1:$port/status" && break; sleep 0.1; done
+
+for i in $(seq "$REQUESTS"); do echo "http://127.0.0.1:$port/page.html?n=$i"; done >"$work/urls.txt"
+sed 's/.*/url = "&"/' "$work/urls.txt" >"$work/curl.cfg"
+
+accepted() { curl -s "http://127.0.0.1:$port/status" | awk 'NR == 3 { print $1 }'; }
+
+declare -A rate
+# run NAME COMMAND...: times the command and checks that it opened one connection per request.
+run() {
+  local name=$1
+  shift
+  local before after start end
+  before=$(accepted)
+  start=$(date +%s.%N)
+  "$@" >/dev/null
+  end=$(date +%s.%N)
+  after=$(accepted)
+  local connections=$((after - before - 1)) # the status request after the run is one of them
+  rate[$name]=$(awk -v n="$REQUESTS" -v s="$start" -v e="$end" 'BEGIN { printf "%.0f", n / (e - s) }')
+  printf '%-28s %7s requests/s  %5d connections for %d requests\n' "$name" "${rate[$name]}" \
+    "$connections" "$REQUESTS"
+}
+
+echo "nginx on 127.0.0.1:$port, 2 KB page, $REQUESTS GETs, $TASKS at a time, $(nproc) CPUs"
+run "pollinet generation 1" "$driver" "$work/urls.txt" 1 "$TASKS"
+run "pollinet generation 3" "$driver" "$work/urls.txt" 3 "$TASKS"
+run "curl --parallel" curl --parallel --parallel-max "$TASKS" --no-progress-meter \
+  -H "Connection: close" -K "$work/curl.cfg"
+run "xargs -P curl" xargs -P "$TASKS" -n 50 curl -s -H "Connection: close" <"$work/urls.txt"
+
+echo
+for ours in "pollinet generation 1" "pollinet generation 3"; do
+  for peer in "curl --parallel" "xargs -P curl"; do
+    awk -v a="${rate[$ours]}" -v b="${rate[$peer]}" -v o="$ours" -v p="$peer" \
+      'BEGIN { printf "%-22s / %-16s %.2fx\n", o, p, a / b }'
+  done
+done
+
+echo
+echo "one $BIG_MB MB response (lines ending in LF), peak resident memory of the driver:"
+echo "http://127.0.0.1:$port/big.txt" >"$work/big.url"
+for generation in 1 3; do
+  printf 'generation %s: ' "$generation"
+  "$driver" "$work/big.url" "$generation" 1
+done
