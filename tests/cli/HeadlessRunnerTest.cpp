@@ -1,0 +1,290 @@
+#include "RunnerProcess.h"
+
+#include "support/FixtureHttpServer.h"
+#include "support/ProxyServers.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <set>
+#include <thread>
+
+using namespace pollinet::test;
+
+namespace {
+
+const std::string Page = "<html><head><title>Fruit</title></head>"
+                         "<body><p>apple 12</p><p>lemon 7</p></body></html>";
+
+class HeadlessRunner : public ::testing::Test {
+protected:
+    HeadlessRunner()
+    {
+        server.route("/page", [](const RecordedRequest&) {
+            return FixtureResponse::text(Page, "text/html; charset=utf-8");
+        });
+        writeFile(dir.file("settings.ini"), "");
+    }
+
+    // A list file of these CSV lines.
+    std::string list(const std::vector<std::string>& lines)
+    {
+        std::string text = "\xEF\xBB\xBF";
+        for (const auto& line : lines)
+            text += line + "\r\n";
+        writeFile(dir.file("list.csv"), text);
+        return dir.file("list.csv");
+    }
+
+    RunnerResult run(std::vector<std::string> arguments)
+    {
+        arguments.insert(arguments.begin(), { "--settings", dir.file("settings.ini") });
+        return runRunner(arguments, dir.path());
+    }
+
+    TempDir dir;
+    FixtureHttpServer server;
+};
+
+} // namespace
+
+TEST_F(HeadlessRunner, prints_statuses_in_list_order_and_exits_1_when_one_failed)
+{
+    auto file = list({ server.url("/page") + ",q,apple pie", server.url("/missing"), "   ",
+        "\"" + server.url("/page") + "\"" });
+    auto result = run({ "--show-errors", "off", file });
+    EXPECT_EQ(result.Status, 1) << result.Err;
+    EXPECT_EQ(result.Out,
+        "OK\t" + server.url("/page") + "\nFAILED\t" + server.url("/missing") + "\nOK\t"
+            + server.url("/page") + "\n");
+    EXPECT_NE(result.Err.find("Requesting: 0 Error: 1 Finished: 2 Total: 3 Elapsed Time: "),
+        std::string::npos)
+        << result.Err;
+    auto requests = server.requests();
+    ASSERT_EQ(requests.size(), 3u);
+    EXPECT_EQ(requests[0].Target, "/page?q=apple+pie");
+    EXPECT_EQ(requests[1].Target, "/missing?");
+}
+
+TEST_F(HeadlessRunner, exits_0_when_every_requested_item_is_ok_and_a_blank_url_stays_new)
+{
+    auto file = list({ server.url("/page"), "" });
+    writeFile(file, "\xEF\xBB\xBF" + server.url("/page") + "\r\n\" \",k,v\r\n");
+    auto result = run({ file });
+    EXPECT_EQ(result.Status, 0) << result.Err;
+    EXPECT_EQ(result.Out, "OK\t" + server.url("/page") + "\nNEW\t \n");
+}
+
+TEST_F(HeadlessRunner, saves_one_file_per_result_reduced_by_xpath_and_regex)
+{
+    auto file = list({ server.url("/page") + ",k,v", server.url("/page"), server.url("/missing") });
+    auto result = run({ "--action", "dir", "--dir", dir.file("out"), "--xpath", "//p",
+        "--xpath-mode", "value", "--regex", "[a-z]+", "--regex-include-url", "--include-parameters",
+        "--show-errors", "off", file });
+    EXPECT_EQ(result.Status, 1) << result.Err;
+    const std::string url = server.url("/page");
+    EXPECT_EQ(
+        readFile(dir.file("out/result.txt")), "k=v\r\napple," + url + "\r\nlemon," + url + "\r\n");
+    EXPECT_EQ(
+        readFile(dir.file("out/result (2).txt")), "\r\napple," + url + "\r\nlemon," + url + "\r\n");
+    // The 404's error text has no tag: XPath leaves nothing, the file keeps the empty line of
+    // the parameters.
+    EXPECT_EQ(readFile(dir.file("out/result (3).txt")), "\r\n");
+}
+
+TEST_F(HeadlessRunner, appends_results_to_one_file_without_a_byte_order_mark)
+{
+    auto file = list({ server.url("/page") + ",q,1", server.url("/page") });
+    auto result = run({ "--action", "file", "--file", dir.file("sub/all.txt"), "--xpath", "//title",
+        "--xpath-mode", "tag", "--include-parameters", file });
+    EXPECT_EQ(result.Status, 0) << result.Err;
+    EXPECT_EQ(readFile(dir.file("sub/all.txt")), "q=1\r\n<title >\r\n<title >\r\n");
+}
+
+TEST_F(HeadlessRunner, writes_error_log_lines_to_the_given_file)
+{
+    auto file = list({ server.url("/missing") + ",a,b c" });
+    auto result = run({ "--error-log", dir.file("errors.log"), "--show-errors", "off", file });
+    EXPECT_EQ(result.Status, 1);
+    std::string log = readFile(dir.file("errors.log"));
+    const std::string tail
+        = " (Error) " + server.url("/missing") + " a=b+c HTTP/1.1 404 Not Found\r\n";
+    ASSERT_GE(log.size(), tail.size());
+    EXPECT_EQ(log.substr(log.size() - tail.size()), tail) << log;
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1);
+}
+
+TEST_F(HeadlessRunner, error_boxes_become_lines_on_standard_error)
+{
+    auto file = list({ server.url("/missing") });
+    auto result = run({ file });
+    EXPECT_NE(result.Err.find("ERROR: " + server.url("/missing")
+                  + "\n\nEIdHTTPProtocolException\nHTTP/1.1 404 Not Found\n"),
+        std::string::npos)
+        << result.Err;
+}
+
+TEST_F(HeadlessRunner, settings_file_gives_the_options_flags_override_them_and_it_is_not_written)
+{
+    const std::string settings = "\xEF\xBB\xBF[Settings]\r\nMethod=POST\r\nAgent=Stored/1\r\n"
+                                 "Delay=0\r\n\r\n";
+    writeFile(dir.file("settings.ini"), settings);
+    auto file = list({ server.url("/page") + ",q,apple pie" });
+    auto first = run({ file });
+    EXPECT_EQ(first.Status, 0) << first.Err;
+    auto posted = server.lastRequest();
+    EXPECT_EQ(posted.Method, "POST");
+    EXPECT_EQ(posted.header("User-Agent"), "Stored/1");
+    EXPECT_EQ(posted.Body, "q=apple+pie");
+
+    auto second = run({ "--method", "head", "--agent", "Flag/2", file });
+    EXPECT_EQ(second.Status, 0) << second.Err;
+    EXPECT_EQ(server.lastRequest().Method, "HEAD");
+    EXPECT_EQ(server.lastRequest().header("User-Agent"), "Flag/2");
+    EXPECT_EQ(readFile(dir.file("settings.ini")), settings);
+}
+
+TEST_F(HeadlessRunner, headers_and_cookies_files_are_sent)
+{
+    writeFile(dir.file("headers.txt"), "X-One = 1\r\nno equals sign\r\n");
+    writeFile(dir.file("cookies.txt"), "a=1; b=2\r\n\r\nc=3\r\n");
+    auto file = list({ server.url("/page") });
+    auto result
+        = run({ "--headers", dir.file("headers.txt"), "--cookies", dir.file("cookies.txt"), file });
+    EXPECT_EQ(result.Status, 0) << result.Err;
+    auto request = server.lastRequest();
+    EXPECT_EQ(request.header("X-One"), "1");
+    EXPECT_EQ(request.headerValues("Cookie"), (std::vector<std::string> { "a=1; b=2", "c=3" }));
+}
+
+TEST_F(HeadlessRunner, proxied_multi_threaded_run_rotates_the_proxies_and_appends_every_result)
+{
+    auto http = ProxyServer::tinyproxy();
+    auto socks = ProxyServer::microsocks();
+    writeFile(dir.file("proxies.txt"),
+        "127.0.0.1:" + std::to_string(http->port()) + "\r\n \r\n"
+            + "socks5://127.0.0.1:" + std::to_string(socks->port()) + "\r\n");
+    std::vector<std::string> lines;
+    for (int i = 0; i < 8; ++i)
+        lines.push_back(server.url("/page") + ",n," + std::to_string(i));
+    auto file = list(lines);
+    auto result = run({ "--proxies", dir.file("proxies.txt"), "--threads", "4", "--action", "file",
+        "--file", dir.file("all.txt"), "--xpath", "//title", "--xpath-mode", "value", file });
+    EXPECT_EQ(result.Status, 0) << result.Err;
+    EXPECT_EQ(readFile(dir.file("all.txt")), [] {
+        std::string expected;
+        for (int i = 0; i < 8; ++i)
+            expected += "Fruit\r\n";
+        return expected;
+    }());
+    size_t viaHttpProxy = 0;
+    for (const auto& request : server.requests())
+        if (request.header("Via").find("tinyproxy") != std::string::npos)
+            ++viaHttpProxy;
+    EXPECT_EQ(viaHttpProxy, 4u); // strict rotation: every other request
+    EXPECT_EQ(server.requestCount(), 8u);
+}
+
+TEST_F(HeadlessRunner, sigint_stops_the_run_and_leaves_the_rest_new)
+{
+    server.route("/slow", [](const RecordedRequest&) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        return FixtureResponse::text("slow");
+    });
+    std::vector<std::string> lines;
+    for (int i = 0; i < 20; ++i)
+        lines.push_back(server.url("/slow") + ",n," + std::to_string(i));
+    auto file = list(lines);
+    RunnerProcess runner(
+        { "--settings", dir.file("settings.ini"), "--delay", "0", file }, dir.path());
+    for (int i = 0; i < 500 && server.requestCount() < 2; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    runner.interrupt();
+    int status = runner.wait();
+    EXPECT_EQ(status, 1);
+    std::string out = runner.out();
+    auto oks = std::count(out.begin(), out.end(), 'O'); // "OK" lines
+    size_t news = 0;
+    for (size_t at = out.find("NEW\t"); at != std::string::npos; at = out.find("NEW\t", at + 1))
+        ++news;
+    EXPECT_EQ(static_cast<size_t>(oks) + news, 20u) << out;
+    EXPECT_GE(oks, 2);
+    EXPECT_LE(oks, 3); // the request in flight finishes, nothing after it starts
+    EXPECT_EQ(server.requestCount(), static_cast<size_t>(oks));
+    EXPECT_NE(runner.err().find("Elapsed Time: "), std::string::npos);
+}
+
+TEST_F(HeadlessRunner, shards_cover_the_list_exactly_once)
+{
+    std::vector<std::string> lines;
+    for (int i = 0; i < 10; ++i)
+        lines.push_back(server.url("/page") + ",n," + std::to_string(i));
+    auto file = list(lines);
+    size_t printed = 0;
+    for (int shard = 0; shard < 3; ++shard) {
+        auto result = run({ "--shard", std::to_string(shard) + "/3", "--threads", "2", file });
+        EXPECT_EQ(result.Status, 0) << result.Err;
+        printed += static_cast<size_t>(std::count(result.Out.begin(), result.Out.end(), '\n'));
+    }
+    std::multiset<std::string> targets;
+    for (const auto& request : server.requests())
+        targets.insert(request.Target);
+    EXPECT_EQ(printed, 10u);
+    EXPECT_EQ(targets.size(), 10u);
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(targets.count("/page?n=" + std::to_string(i)), 1u) << i;
+}
+
+TEST_F(HeadlessRunner, invalid_regex_ends_the_run_with_status_1_and_the_window_message)
+{
+    auto file = list({ server.url("/page"), server.url("/page") });
+    auto result = run({ "--regex", "(ab", file });
+    EXPECT_EQ(result.Status, 1);
+    EXPECT_NE(
+        result.Err.find("ERROR: Error in regular expression at offset 3: "), std::string::npos)
+        << result.Err;
+    EXPECT_EQ(result.Out, "OK\t" + server.url("/page") + "\nNEW\t" + server.url("/page") + "\n");
+}
+
+TEST_F(HeadlessRunner, bad_usage_and_unreadable_files_exit_2_with_one_line)
+{
+    auto file = list({ server.url("/page") });
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string message;
+    } cases[] = {
+        { { "--bogus", file }, "unknown option --bogus" },
+        { { "--threads", "many", file }, "--threads needs a whole number" },
+        { { "--method", "PUT", file }, "--method takes one of GET, POST, HEAD" },
+        { { "--shard", "3/3", file }, "--shard needs a whole number from 0 to 2" },
+        { { "--delay" }, "--delay needs a value" },
+        { {}, "no list file given" },
+        { { dir.file("nothing.csv") }, "Cannot open file" },
+        { { "--proxies", dir.file("nothing.txt"), file }, "Cannot open file" },
+        { { "--action", "show", file }, "needs the window" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        auto result = run(c.arguments);
+        EXPECT_EQ(result.Status, 2);
+        EXPECT_NE(result.Err.find(c.message), std::string::npos) << result.Err;
+        EXPECT_EQ(std::count(result.Err.begin(), result.Err.end(), '\n'), 1) << result.Err;
+        EXPECT_EQ(result.Out, "");
+    }
+    EXPECT_EQ(server.requestCount(), 0u);
+}
+
+TEST_F(HeadlessRunner, help_documents_every_flag)
+{
+    auto result = run({ "--help" });
+    EXPECT_EQ(result.Status, 0);
+    for (const char* flag : { "--settings", "--method", "--agent", "--connect-timeout",
+             "--response-timeout", "--delay", "--threads", "--classic", "--openssl", "--proxy-type",
+             "--follow-redirects", "--convert-utf8", "--xpath", "--xpath-mode",
+             "--xpath-include-url", "--regex", "--case-sensitive", "--regex-include-url",
+             "--action", "--dir", "--file", "--include-parameters", "--proxies", "--cookies",
+             "--headers", "--error-log", "--separator", "--shard" })
+        EXPECT_NE(result.Out.find(std::string("  ") + flag + " "), std::string::npos) << flag;
+}

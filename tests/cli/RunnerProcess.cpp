@@ -1,0 +1,99 @@
+#include "RunnerProcess.h"
+
+#include "support/TempDir.h"
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <stdexcept>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace pollinet::test {
+
+namespace {
+
+std::string runnerPath()
+{
+    return POLLINET_BINARY_DIR "/src/cli/pollinet-run";
+}
+
+} // namespace
+
+RunnerProcess::RunnerProcess(
+    const std::vector<std::string>& arguments, const std::string& workDirectory)
+    : outFile_(workDirectory + "/.runner-stdout")
+    , errFile_(workDirectory + "/.runner-stderr")
+{
+    std::string program = runnerPath();
+    std::vector<std::string> argv { program };
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    pid_ = ::fork();
+    if (pid_ < 0)
+        throw std::runtime_error("fork failed");
+    if (pid_ == 0) {
+        int out = ::open(outFile_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        int err = ::open(errFile_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        int in = ::open("/dev/null", O_RDONLY);
+        if (out < 0 || err < 0 || in < 0 || ::chdir(workDirectory.c_str()) != 0)
+            ::_exit(127);
+        ::dup2(in, 0);
+        ::dup2(out, 1);
+        ::dup2(err, 2);
+        ::setenv("LC_ALL", "C.UTF-8", 1);
+        std::vector<char*> raw;
+        for (auto& a : argv)
+            raw.push_back(a.data());
+        raw.push_back(nullptr);
+        ::execv(program.c_str(), raw.data());
+        ::_exit(127);
+    }
+}
+
+RunnerProcess::~RunnerProcess()
+{
+    if (pid_ > 0) {
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+    }
+}
+
+void RunnerProcess::interrupt()
+{
+    ::kill(pid_, SIGINT);
+}
+
+int RunnerProcess::wait()
+{
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    int status = 0;
+    while (::waitpid(pid_, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline)
+            throw std::runtime_error("pollinet-run did not end within a minute");
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    pid_ = -1;
+    if (WIFSIGNALED(status))
+        return 128 + WTERMSIG(status);
+    return WEXITSTATUS(status);
+}
+
+std::string RunnerProcess::out() const
+{
+    return readFile(outFile_);
+}
+std::string RunnerProcess::err() const
+{
+    return readFile(errFile_);
+}
+
+RunnerResult runRunner(const std::vector<std::string>& arguments, const std::string& workDirectory)
+{
+    RunnerProcess runner(arguments, workDirectory);
+    int status = runner.wait();
+    return { status, runner.out(), runner.err() };
+}
+
+} // namespace pollinet::test

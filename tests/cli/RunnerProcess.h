@@ -1,0 +1,37 @@
+#pragma once
+
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+namespace pollinet::test {
+
+// pollinet-run started as a user would start it, with its output caught in files.
+class RunnerProcess {
+public:
+    // Starts the runner with these arguments, in workDirectory, under the C.UTF-8 locale.
+    RunnerProcess(const std::vector<std::string>& arguments, const std::string& workDirectory);
+    ~RunnerProcess(); // kills a runner still going
+
+    void interrupt(); // Ctrl+C
+    // Waits (at most a minute) and answers the exit status.
+    int wait();
+
+    std::string out() const; // standard output, after wait()
+    std::string err() const; // standard error, after wait()
+
+private:
+    pid_t pid_ = -1;
+    std::string outFile_;
+    std::string errFile_;
+};
+
+// Runs the runner to its end: exit status, standard output, standard error.
+struct RunnerResult {
+    int Status;
+    std::string Out;
+    std::string Err;
+};
+RunnerResult runRunner(const std::vector<std::string>& arguments, const std::string& workDirectory);
+
+} // namespace pollinet::test
