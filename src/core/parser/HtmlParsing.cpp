@@ -285,12 +285,7 @@ private:
 
 } // namespace
 
-bool TDomTreeNode::RunParse(std::string_view htmlTxt)
-{
-    return RunParse(std::string(htmlTxt));
-}
-
-bool TDomTreeNode::RunParse(std::string&& htmlTxt)
+bool TDomTreeNode::RunParse(std::string htmlTxt)
 {
     std::string_view text = utf8::isValid(htmlTxt) ? owner_->Keep(std::move(htmlTxt))
                                                    : owner_->Keep(utf8::sanitized(htmlTxt));

@@ -2,6 +2,7 @@
 
 #include "core/parser/DomError.h"
 
+#include <algorithm>
 #include <new>
 
 namespace pollinet {
@@ -110,12 +111,15 @@ TDomTreeNode* TDomTree::allocateNode()
 TDomTreeNode& TDomTree::NewNode(TDomTreeNode& parent, std::string_view tag,
     std::string_view attributesTxt, NodeType type, std::string_view text)
 {
-    parent.child_.items_.reserve(parent.child_.items_.size() + 1);
+    // Room first, so that a node is never created without its place in the list.
+    std::vector<TDomTreeNode*>& siblings = parent.child_.items_;
+    if (siblings.size() == siblings.capacity())
+        siblings.reserve(std::max<std::size_t>(4, 2 * siblings.capacity()));
     TDomTreeNode* node = allocateNode();
     new (node) TDomTreeNode(*parent.owner_, &parent, tag, attributesTxt, type, text);
     ++lastBlockUsed_;
     ++count_;
-    parent.child_.items_.push_back(node);
+    siblings.push_back(node);
     return *node;
 }
 

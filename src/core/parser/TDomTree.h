@@ -105,8 +105,8 @@ public:
     // Parsing (HtmlParsing.cpp). Appends the nodes read from htmlTxt below this node; true when the
     // owner's Count is above 0 afterwards. Raises DomError "Input text not contain HTML tags" when
     // the text holds no tag. Ill-formed UTF-8 is read as if each bad sequence were U+FFFD.
-    bool RunParse(std::string_view htmlTxt);
-    bool RunParse(std::string&& htmlTxt);
+    // The tree keeps the text (pass it with std::move to spare a copy).
+    bool RunParse(std::string htmlTxt);
 
     // Queries (XPathEvaluation.cpp). Each appends to the lists it is given and never clears them.
     bool FindXPath(

@@ -1,0 +1,127 @@
+// Parses arbitrary bytes and runs expressions on the tree. Input: the first line is an expression
+// of the fuzzer's own, the rest is the document. Besides sanitizer findings, it checks that Count
+// equals the nodes reachable from the root and that every parent link points back.
+#include "core/parser/TDomTree.h"
+#include "core/parser/XPathSteps.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <string>
+#include <string_view>
+#include <vector>
+
+using namespace pollinet;
+
+namespace {
+
+constexpr std::string_view kExpressions[] = {
+    "//*",
+    "//a/@href",
+    "//div//p",
+    "//*[2]",
+    "//text()",
+    "//comment()",
+    "//p/..",
+    "/*/*[1]",
+    "//li[@class=x]",
+    "//*[@id=\"a\"]",
+    "/html/body/div[2]/text()",
+    "//@id",
+    "/..",
+    "//input[@disabled]",
+};
+
+// Expressions whose result can grow with a power of the document size (several "//" or ".."
+// steps) are left out: they would only measure memory.
+bool isBounded(std::string_view expression)
+{
+    try {
+        const TPrmRecList steps = ParseXPathSteps(expression);
+        int anyLevel = 0, parents = 0;
+        for (int i = 0; i < steps.Count(); ++i) {
+            anyLevel += steps.Get(i).AnyLevel;
+            parents += steps.Get(i).TagName == "..";
+        }
+        return anyLevel <= 1 && parents <= 1 && steps.Count() <= 8;
+    } catch (const std::exception&) {
+        return true; // raises before touching the tree
+    }
+}
+
+void check(bool condition, const char* what)
+{
+    if (!condition) {
+        std::fprintf(stderr, "parser_fuzz: %s\n", what);
+        std::abort();
+    }
+}
+
+void checkTree(const TDomTree& tree)
+{
+    std::int64_t reachable = 0;
+    std::vector<const TDomTreeNode*> stack { &tree.RootNode() };
+    while (!stack.empty()) {
+        const TDomTreeNode* node = stack.back();
+        stack.pop_back();
+        for (const TDomTreeNode* child : node->Child()) {
+            check(child->ParentNode() == node, "a child whose parent is another node");
+            check(&child->Owner() == &tree, "a node owned by another tree");
+            ++reachable;
+            stack.push_back(child);
+        }
+    }
+    check(reachable == tree.Count(), "Count differs from the reachable nodes");
+}
+
+void query(TDomTree& tree, std::string_view expression)
+{
+    TNodeList nodes;
+    std::vector<std::string> values;
+    try {
+        tree.RootNode().FindXPath(expression, nodes, values);
+    } catch (const std::exception&) {
+    }
+    int rendered = 0;
+    for (TDomTreeNode* node : nodes) {
+        if (++rendered > 200)
+            break;
+        const std::string tag = node->GetTagName();
+        check(node->Type() != NodeType::Open || (tag.starts_with('<') && tag.ends_with('>')),
+            "an element that does not render as a tag");
+        const std::string path = node->GetXPath(rendered % 2 == 0);
+        check(
+            path.empty() == (node->Tag().starts_with("<?") || node->Tag().starts_with("<!DOCTYPE")),
+            "an empty path for a node other than a declaration");
+        node->GetTextValue(0);
+        node->GetComment(0);
+        node->GetAttrValue("id");
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const std::string_view input(reinterpret_cast<const char*>(data), size);
+    const std::size_t newline = input.find('\n');
+    const std::string_view expression
+        = newline == std::string_view::npos ? std::string_view() : input.substr(0, newline);
+    const std::string_view html
+        = newline == std::string_view::npos ? input : input.substr(newline + 1);
+
+    TDomTree tree;
+    try {
+        tree.RootNode().RunParse(std::string(html));
+    } catch (const std::exception&) {
+        check(tree.Count() == 0, "nodes added by a parse that raised");
+        return 0;
+    }
+    checkTree(tree);
+    for (std::string_view e : kExpressions)
+        query(tree, e);
+    if (isBounded(expression))
+        query(tree, expression);
+    return 0;
+}
