@@ -78,18 +78,22 @@ std::string ReadFileBytes(const std::string& fileName)
         raiseFileError("EFOpenError", "Cannot open file", fileName, EISDIR);
     std::string bytes;
     // The size is a hint only: the file may change while it is read, and /proc files report 0.
-    bytes.resize(st.st_size > 0 ? static_cast<size_t>(st.st_size) : 4096);
+    bytes.resize(static_cast<size_t>(st.st_size));
     size_t used = 0;
     for (;;) {
-        if (used == bytes.size())
-            bytes.resize(bytes.size() * 2);
-        ssize_t n = ::read(file.get(), bytes.data() + used, bytes.size() - used);
+        // Whether the file has grown is asked with a small read, not by doubling the buffer.
+        char probe[4096];
+        bool full = used == bytes.size();
+        ssize_t n = full ? ::read(file.get(), probe, sizeof probe)
+                         : ::read(file.get(), bytes.data() + used, bytes.size() - used);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
             raiseFileError("EReadError", "Cannot read file", fileName, errno);
         if (n == 0)
             break;
+        if (full)
+            bytes.append(probe, static_cast<size_t>(n));
         used += static_cast<size_t>(n);
     }
     bytes.resize(used);
@@ -99,12 +103,16 @@ std::string ReadFileBytes(const std::string& fileName)
 void WriteFileBytes(const std::string& fileName, std::string_view bytes, FileAccess access)
 {
     mode_t mode = access == FileAccess::OwnerOnly ? 0600 : 0666;
-    FileHandle file(::open(fileName.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode));
+    // Overwritten in place and then cut to length: truncating to zero first makes ext4 flush the
+    // file on close, which costs milliseconds on every settings change.
+    FileHandle file(::open(fileName.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, mode));
     if (file.get() < 0)
         raiseFileError("EFCreateError", "Cannot create file", fileName, errno);
     if (access == FileAccess::OwnerOnly && ::fchmod(file.get(), 0600) != 0)
         raiseFileError("EFCreateError", "Cannot create file", fileName, errno);
     writeAll(file, bytes, fileName);
+    if (::ftruncate(file.get(), static_cast<off_t>(bytes.size())) != 0)
+        raiseFileError("EWriteError", "Cannot write file", fileName, errno);
     closeChecked(file, fileName);
 }
 

@@ -1,6 +1,7 @@
 #include "core/urllist/UrlItemList.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace pollinet {
 
@@ -19,11 +20,14 @@ void UrlItemList::append(TMyRecord record)
 
 void UrlItemList::append(std::vector<TMyRecord> records)
 {
-    records_.reserve(records_.size() + records.size());
     ids_.reserve(ids_.size() + records.size());
-    for (auto& record : records) {
-        records_.push_back(std::move(record));
+    for (size_t i = 0; i < records.size(); ++i)
         ids_.push_back(nextId_++);
+    if (records_.empty()) { // a large load into an empty list takes the records without a copy
+        records_ = std::move(records);
+    } else {
+        records_.reserve(records_.size() + records.size());
+        std::move(records.begin(), records.end(), std::back_inserter(records_));
     }
     lengthChanged();
 }

@@ -4,6 +4,7 @@
 #include "core/common/Text.h"
 #include "core/urllist/TextDecoding.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace pollinet {
@@ -94,11 +95,8 @@ public:
 private:
     size_t lineEnd(size_t from) const
     {
-        const char* p = text_.data() + from;
-        const char* stop = text_.data() + text_.size();
-        while (p < stop && !isLineBreak(*p))
-            ++p;
-        return static_cast<size_t>(p - text_.data());
+        size_t newline = findIn('\n', from, text_.size());
+        return findIn('\r', from, newline);
     }
 
     // Past the CR LF, CR or LF at `end` (a line's end).
@@ -204,6 +202,30 @@ private:
     std::string field_; // a field that had to be decoded
 };
 
+// At least the number of records, as a rule: the LF count, or the CR count in a file of CR ends.
+size_t lineCountHint(std::string_view text)
+{
+    size_t lf = static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
+    return lf > 0 ? lf + 1 : static_cast<size_t>(std::count(text.begin(), text.end(), '\r')) + 1;
+}
+
+void appendUrlListCsv(std::string& out, const std::vector<TMyRecord>& records, char separator)
+{
+    size_t size = out.size();
+    for (const auto& record : records)
+        for (int i = 1; i < RecordFieldCount; ++i)
+            size += record.field(i).size() + 1;
+    out.reserve(size + records.size() + size / 64); // room for CR LF and some quoting
+    for (const auto& record : records) {
+        for (int i = 1; i < RecordFieldCount; ++i) {
+            if (i > 1)
+                out += separator;
+            appendQuoted(out, record.field(i), separator);
+        }
+        out += CRLF;
+    }
+}
+
 } // namespace
 
 std::string CsvQuote(std::string_view field, char separator)
@@ -225,6 +247,7 @@ std::vector<std::string> SplitCsvLine(std::string_view line, char separator)
 std::vector<TMyRecord> ParseUrlListCsv(std::string_view text, char separator)
 {
     std::vector<TMyRecord> records;
+    records.reserve(lineCountHint(text));
     CsvReader reader(text, separator);
     while (!reader.atEnd()) {
         if (reader.skipBlankLine())
@@ -239,25 +262,6 @@ std::vector<TMyRecord> ParseUrlListCsv(std::string_view text, char separator)
     return records;
 }
 
-std::string FormatUrlListCsv(const std::vector<TMyRecord>& records, char separator)
-{
-    size_t size = 0;
-    for (const auto& record : records)
-        for (int i = 1; i < RecordFieldCount; ++i)
-            size += record.field(i).size() + 1;
-    std::string out;
-    out.reserve(size + records.size() * 2 + size / 64);
-    for (const auto& record : records) {
-        for (int i = 1; i < RecordFieldCount; ++i) {
-            if (i > 1)
-                out += separator;
-            appendQuoted(out, record.field(i), separator);
-        }
-        out += CRLF;
-    }
-    return out;
-}
-
 void CsvYukle(const std::string& fileName, char separator, UrlItemList& list)
 {
     std::string text = DecodeTextWithFallback(ReadFileBytes(fileName));
@@ -268,7 +272,7 @@ void KaydetUrlList(
     const std::string& fileName, const std::vector<TMyRecord>& records, char separator)
 {
     std::string bytes(Utf8Bom);
-    bytes += FormatUrlListCsv(records, separator);
+    appendUrlListCsv(bytes, records, separator);
     WriteFileBytes(fileName, bytes);
 }
 

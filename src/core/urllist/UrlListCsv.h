@@ -26,9 +26,6 @@ std::vector<std::string> SplitCsvLine(std::string_view line, char separator);
 // because its value holds line breaks, is read back whole with those line breaks.
 std::vector<TMyRecord> ParseUrlListCsv(std::string_view text, char separator);
 
-// The CSV text without the byte-order mark: 22 quoted fields per record, CR LF after every line.
-std::string FormatUrlListCsv(const std::vector<TMyRecord>& records, char separator);
-
 // CsvYukle: appends every record of the file to the list (UTF-8 or UTF-16 by byte-order mark, else
 // UTF-8, else ANSI). Raises when the file cannot be read.
 void CsvYukle(const std::string& fileName, char separator, UrlItemList& list);

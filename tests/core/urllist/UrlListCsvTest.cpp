@@ -118,22 +118,23 @@ TEST(ParseUrlListCsv, maps_fields_to_the_record_and_skips_blank_lines)
     }
 }
 
-TEST(FormatUrlListCsv, writes_22_fields_and_crlf_after_every_line)
-{
-    std::vector<TMyRecord> records { recordWith({ "http://a/?x=1,2", "k" }), recordWith({}) };
-    records[1].FRegex = "(\\d+)";
-    records[1].FDurum = StatusFailed; // the status is not stored
-    EXPECT_EQ(FormatUrlListCsv(records, ','),
-        "\"http://a/?x=1,2\",k" + std::string(20, ',') + "\r\n" + std::string(21, ',')
-            + "(\\d+)\r\n");
-}
-
 class UrlListFileTest : public ::testing::Test {
 protected:
     TempDir dir;
     std::string file = dir.file("list.csv");
     UrlItemList list;
 };
+
+TEST_F(UrlListFileTest, saves_22_fields_with_mark_and_crlf_after_every_line)
+{
+    std::vector<TMyRecord> records { recordWith({ "http://a/?x=1,2", "k" }), recordWith({}) };
+    records[1].FRegex = "(\\d+)";
+    records[1].FDurum = StatusFailed; // the status is not stored
+    KaydetUrlList(file, records, ',');
+    EXPECT_EQ(readFile(file),
+        "\xEF\xBB\xBF\"http://a/?x=1,2\",k" + std::string(20, ',') + "\r\n" + std::string(21, ',')
+            + "(\\d+)\r\n");
+}
 
 TEST_F(UrlListFileTest, empty_list_is_the_byte_order_mark_alone_and_loads_nothing)
 {

@@ -1,0 +1,191 @@
+// Load and save of a large URL list, and the settings save that runs at every keystroke.
+#include "core/settings/SettingKeys.h"
+#include "core/settings/SettingsStore.h"
+#include "core/urllist/UrlListCsv.h"
+
+#include <benchmark/benchmark.h>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace pollinet;
+
+namespace {
+
+constexpr size_t RowCount = 1'000'000;
+
+std::string benchDir()
+{
+    static const std::string dir = [] {
+        std::string path = std::filesystem::temp_directory_path() / "pollinet-csv-bench-XXXXXX";
+        if (!::mkdtemp(path.data()))
+            std::abort();
+        return path;
+    }();
+    return dir;
+}
+
+// About 100 bytes a row: a URL, two parameters, a regular expression on every tenth row and a
+// value that needs quotes on every twentieth.
+const std::vector<TMyRecord>& sampleRecords()
+{
+    static const std::vector<TMyRecord> records = [] {
+        std::vector<TMyRecord> rows(RowCount);
+        for (size_t i = 0; i < RowCount; ++i) {
+            TMyRecord& r = rows[i];
+            r.FDurum = StatusNew;
+            r.FUrl = "http://www.example-" + std::to_string(i % 977)
+                + ".com/search.php?page=" + std::to_string(i);
+            r.FKey1 = "q";
+            r.FValue1 = i % 20 == 0 ? "apple, \"red\"" : "apple";
+            r.FKey2 = "lang";
+            r.FValue2 = "en";
+            if (i % 10 == 0)
+                r.FRegex = "<title>(.*?)</title>";
+        }
+        return rows;
+    }();
+    return records;
+}
+
+const std::string& sampleFile()
+{
+    static const std::string file = [] {
+        std::string name = benchDir() + "/list.csv";
+        KaydetUrlList(name, sampleRecords(), ',');
+        return name;
+    }();
+    return file;
+}
+
+long statusKilobytes(const char* field)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind(field, 0) == 0)
+            return std::stol(line.substr(std::string(field).size()));
+    return 0;
+}
+
+// Starts a new peak-memory measurement; answers the resident size now.
+long resetPeak()
+{
+    std::ofstream("/proc/self/clear_refs") << "5";
+    return statusKilobytes("VmRSS:");
+}
+
+void setFileCounters(benchmark::State& state, size_t bytes)
+{
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
+    state.counters["file_MB"] = static_cast<double>(bytes) / 1e6;
+}
+
+void BM_CsvLoad(benchmark::State& state)
+{
+    const std::string& file = sampleFile();
+    size_t bytes = std::filesystem::file_size(file);
+    for (auto _ : state) {
+        state.PauseTiming();
+        long before = resetPeak();
+        auto list = std::make_unique<UrlItemList>();
+        state.ResumeTiming();
+        CsvYukle(file, ',', *list);
+        state.PauseTiming();
+        long peak = statusKilobytes("VmHWM:") - before;
+        long kept = statusKilobytes("VmRSS:") - before;
+        state.counters["rows"] = static_cast<double>(list->size());
+        state.counters["peak_over_file"] = peak * 1024.0 / static_cast<double>(bytes);
+        state.counters["list_over_file"] = kept * 1024.0 / static_cast<double>(bytes);
+        state.counters["transient_over_file"] = (peak - kept) * 1024.0 / static_cast<double>(bytes);
+        list.reset();
+        state.ResumeTiming();
+    }
+    setFileCounters(state, bytes);
+}
+
+void BM_CsvParseInMemory(benchmark::State& state)
+{
+    std::ifstream in(sampleFile(), std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), {});
+    for (auto _ : state) {
+        auto records = ParseUrlListCsv(text, ',');
+        benchmark::DoNotOptimize(records.data());
+        state.PauseTiming();
+        records = {};
+        state.ResumeTiming();
+    }
+    setFileCounters(state, text.size());
+}
+
+// The floor under any load: making the records themselves (23 strings each) with their URLs.
+void BM_RecordArrayFloor(benchmark::State& state)
+{
+    const auto& sample = sampleRecords();
+    for (auto _ : state) {
+        std::vector<TMyRecord> records;
+        records.reserve(sample.size());
+        for (const auto& row : sample)
+            records.emplace_back().FUrl = row.FUrl;
+        benchmark::DoNotOptimize(records.data());
+        state.PauseTiming();
+        records = {};
+        state.ResumeTiming();
+    }
+    setFileCounters(state, std::filesystem::file_size(sampleFile()));
+}
+
+void BM_CsvSave(benchmark::State& state)
+{
+    const auto& records = sampleRecords();
+    std::string file = benchDir() + "/saved.csv";
+    for (auto _ : state) {
+        state.PauseTiming();
+        long before = resetPeak();
+        state.ResumeTiming();
+        KaydetUrlList(file, records, ',');
+        state.PauseTiming();
+        state.counters["peak_over_file"] = (statusKilobytes("VmHWM:") - before) * 1024.0
+            / static_cast<double>(std::filesystem::file_size(file));
+        state.ResumeTiming();
+    }
+    setFileCounters(state, std::filesystem::file_size(file));
+}
+
+// A keystroke in the RegEx box: one write, one whole-file save, with every key stored.
+void BM_SettingsKeystroke(benchmark::State& state)
+{
+    std::string folder = benchDir() + "/settings";
+    std::filesystem::create_directories(folder);
+    SettingsStore settings = SettingsStore::Open(folder);
+    for (const char* name : keys::AllNames)
+        settings.writeText(TextKey { name }, "/home/user/Documents/some value");
+    std::string pattern;
+    for (auto _ : state) {
+        pattern += 'a';
+        if (pattern.size() > 40)
+            pattern.clear();
+        settings.writeText(keys::RegEx, pattern);
+    }
+    state.counters["file_bytes"]
+        = static_cast<double>(std::filesystem::file_size(settings.fileName()));
+}
+
+} // namespace
+
+BENCHMARK(BM_CsvLoad)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_CsvParseInMemory)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_RecordArrayFloor)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_CsvSave)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SettingsKeystroke)->Unit(benchmark::kMicrosecond);
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::filesystem::remove_all(benchDir());
+}
