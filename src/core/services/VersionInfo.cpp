@@ -61,7 +61,8 @@ TEXEVersionData ReadExeVersionData(const std::string& fileName)
 
 std::string AppVersion(const std::string& fileName)
 {
-    auto fixed = readBlock(fileName).Query("\\");
+    VersionBlock block = readBlock(fileName);
+    auto fixed = block.Query("\\");
     if (!fixed || fixed->size() < 8)
         RaiseOSError(ENODATA);
     char text[16];

@@ -50,7 +50,8 @@ std::string CopyLogUrlsText(std::string_view logText)
 {
     std::string text;
     for (const auto& line : splitLines(logText)) {
-        std::string_view url = trimmed(ExtractLogUrl(line));
+        std::string found = ExtractLogUrl(line);
+        std::string_view url = trimmed(found);
         if (url.empty())
             continue;
         text += url;
