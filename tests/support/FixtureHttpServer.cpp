@@ -395,6 +395,12 @@ void FixtureHttpServer::serve(int fd, std::string peerAddress, int peerPort)
             if (response.StallAfter) {
                 link.writeAll(std::string_view(bytes).substr(0, *response.StallAfter));
                 holdSilently(fd, stopping_, mutex_);
+            } else if (response.PauseBetweenBytes.count() > 0) {
+                for (char byte : bytes) {
+                    std::this_thread::sleep_for(response.PauseBetweenBytes);
+                    if (!link.writeAll(std::string_view(&byte, 1)))
+                        break;
+                }
             } else {
                 link.writeAll(bytes);
             }

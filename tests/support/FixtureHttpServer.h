@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
@@ -42,6 +43,8 @@ struct FixtureResponse {
     // When set, only this many bytes of the answer are sent; the connection then stays silent
     // until the client closes it or the server stops.
     std::optional<size_t> StallAfter;
+    // When not zero, the answer goes out one byte at a time with this pause before each byte.
+    std::chrono::milliseconds PauseBetweenBytes{0};
 
     static FixtureResponse text(std::string body, std::string contentType = "text/plain");
     static FixtureResponse status(int status, std::string reason, std::string body = {});

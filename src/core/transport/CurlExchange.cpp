@@ -4,6 +4,11 @@
 #include "core/common/Text.h"
 #include "core/transport/ContentDecoder.h"
 
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -112,11 +117,14 @@ private:
     void configure(CURL* easy, curl_slist* headers);
     void drive(CURLM* multi);
     void noteActivity() { lastActivity_ = Clock::now(); }
+    long silentMilliseconds() const;
 
     static size_t onHeader(char* data, size_t size, size_t count, void* self);
     static size_t onBody(char* data, size_t size, size_t count, void* self);
     static int onRequestSent(void* self, char*, char*, int, int);
     static int onProgress(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t uploaded);
+    static int onSocketOpened(void* self, curl_socket_t socket, curlsocktype purpose);
+    static int onSocketClosing(void* self, curl_socket_t socket);
 
     void header(std::string line);
     void body(std::string_view chunk);
@@ -129,6 +137,7 @@ private:
     bool armed_ = false;
     Clock::time_point lastActivity_ = Clock::now();
     curl_off_t uploaded_ = 0;
+    curl_socket_t socket_ = CURL_SOCKET_BAD; // the connection's socket while it is open
 };
 
 ExchangeResult Exchange::run()
@@ -206,6 +215,10 @@ void Exchange::configure(CURL* easy, curl_slist* headers)
     setOption(easy, CURLOPT_WRITEDATA, this);
     setOption(easy, CURLOPT_PREREQFUNCTION, &Exchange::onRequestSent);
     setOption(easy, CURLOPT_PREREQDATA, this);
+    setOption(easy, CURLOPT_SOCKOPTFUNCTION, &Exchange::onSocketOpened);
+    setOption(easy, CURLOPT_SOCKOPTDATA, this);
+    setOption(easy, CURLOPT_CLOSESOCKETFUNCTION, &Exchange::onSocketClosing);
+    setOption(easy, CURLOPT_CLOSESOCKETDATA, this);
     if (request_.Idle.SendingCounts && request_.Method == HttpMethod::Post) {
         setOption(easy, CURLOPT_XFERINFOFUNCTION, &Exchange::onProgress);
         setOption(easy, CURLOPT_XFERINFODATA, this);
@@ -231,9 +244,7 @@ void Exchange::drive(CURLM* multi)
             break;
         long waitMs = 1000;
         if (idle.Milliseconds > 0 && armed_) {
-            auto silent = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now()
-                                                                                 - lastActivity_)
-                              .count();
+            long silent = silentMilliseconds();
             if (silent >= idle.Milliseconds) {
                 result_.IdleTimedOut = true;
                 return;
@@ -246,6 +257,39 @@ void Exchange::drive(CURLM* multi)
     while (CURLMsg* message = curl_multi_info_read(multi, &remaining))
         if (message->msg == CURLMSG_DONE)
             result_.Code = message->data.result;
+}
+
+// Callbacks see whole header lines and body chunks only; the kernel knows when the last byte of
+// any kind (a part of a line, a TLS record) came or went on the connection.
+long Exchange::silentMilliseconds() const
+{
+    long silent = static_cast<long>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - lastActivity_)
+            .count());
+    tcp_info info{};
+    socklen_t size = sizeof info;
+    if (socket_ != CURL_SOCKET_BAD && ::getsockopt(socket_, IPPROTO_TCP, TCP_INFO, &info, &size) == 0
+        && info.tcpi_state == TCP_ESTABLISHED) {
+        silent = std::min(silent, static_cast<long>(info.tcpi_last_data_recv));
+        if (request_.Idle.SendingCounts)
+            silent = std::min(silent, static_cast<long>(info.tcpi_last_data_sent));
+    }
+    return silent;
+}
+
+int Exchange::onSocketOpened(void* self, curl_socket_t socket, curlsocktype purpose)
+{
+    if (purpose == CURLSOCKTYPE_IPCXN)
+        static_cast<Exchange*>(self)->socket_ = socket;
+    return CURL_SOCKOPT_OK;
+}
+
+int Exchange::onSocketClosing(void* self, curl_socket_t socket)
+{
+    auto* exchange = static_cast<Exchange*>(self);
+    if (exchange->socket_ == socket)
+        exchange->socket_ = CURL_SOCKET_BAD;
+    return ::close(socket);
 }
 
 size_t Exchange::onHeader(char* data, size_t size, size_t count, void* self)

@@ -160,6 +160,21 @@ TEST_F(Outcome, generation3_idle_time_out_ends_a_stalled_connect_or_body)
     }
 }
 
+TEST_F(Outcome, time_outs_limit_each_silence_not_the_whole_answer)
+{
+    // Forty-odd bytes 40 ms apart: the answer takes longer than either limit, no pause does.
+    server.route("/drip", [](auto&) {
+        FixtureResponse response = FixtureResponse::raw(
+            "HTTP/1.1 200 OK\r\nContent-Length: 4\r\n\r\ndrip");
+        response.PauseBetweenBytes = std::chrono::milliseconds(40);
+        return response;
+    });
+    options.ResponseTimeoutText = "500";
+    options.ConnectTimeoutText = "1000";
+    EXPECT_EQ(get(1, server.url("/drip")), "drip");
+    EXPECT_EQ(get(3, server.url("/drip")), "drip\r\n");
+}
+
 TEST_F(Outcome, an_unknown_proxy_type_fails_instead_of_going_out_directly)
 {
     server.route("/direct", [](auto&) { return FixtureResponse::text("direct"); });
