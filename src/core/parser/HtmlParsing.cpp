@@ -75,6 +75,19 @@ constexpr std::array<std::string_view, 5> kRawTextMarkers
 bool isEmptyElement(std::string_view name)
 {
     const std::string_view t = trimmed(name);
+    if (utf8::isAscii(t)) {
+        // The common case, without decoding: the names are 2 to 8 letters long.
+        if (t.size() < 2 || t.size() > 8)
+            return false;
+        char upper[8];
+        for (std::size_t i = 0; i < t.size(); ++i)
+            upper[i] = static_cast<char>(utf8::toUpper(static_cast<unsigned char>(t[i])));
+        const std::string_view u(upper, t.size());
+        for (std::string_view e : kEmptyElements)
+            if (u == e)
+                return true;
+        return false;
+    }
     for (std::string_view e : kEmptyElements)
         if (utf8::equalsUpper(t, e))
             return true;
@@ -83,6 +96,12 @@ bool isEmptyElement(std::string_view name)
 
 bool isRawTextToken(std::string_view token)
 {
+    // Every marker's second character is T, P, X or S; a plain ASCII letter says it at once.
+    if (token.size() > 1 && static_cast<unsigned char>(token[1]) < 0x80) {
+        const char second = static_cast<char>(utf8::toUpper(static_cast<unsigned char>(token[1])));
+        if (second != 'T' && second != 'P' && second != 'X' && second != 'S')
+            return false;
+    }
     for (std::string_view marker : kRawTextMarkers)
         if (utf8::startsWithUpper(token, marker))
             return true;
@@ -287,8 +306,9 @@ private:
 
 bool TDomTreeNode::RunParse(std::string htmlTxt)
 {
-    std::string_view text = utf8::isValid(htmlTxt) ? owner_->Keep(std::move(htmlTxt))
-                                                   : owner_->Keep(utf8::sanitized(htmlTxt));
+    TDomTree& tree = Owner();
+    const std::string_view text = utf8::isValid(htmlTxt) ? tree.Keep(std::move(htmlTxt))
+                                                         : tree.Keep(utf8::sanitized(htmlTxt));
     return HtmlReader(*this).read(text);
 }
 

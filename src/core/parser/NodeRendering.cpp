@@ -30,7 +30,10 @@ std::string position(const TDomTreeNode& node)
     }
     if (total == 1 && pos == 1)
         return {};
-    return "[" + std::to_string(pos) + "]";
+    std::string text = "[";
+    text += std::to_string(pos);
+    text += ']';
+    return text;
 }
 
 } // namespace
@@ -38,17 +41,17 @@ std::string position(const TDomTreeNode& node)
 std::string TDomTreeNode::GetTagName() const
 {
     std::string x;
-    x.reserve(tag_.size() + 1 + attributesTxt_.size() + 3);
+    x.reserve(tagSize_ + 1 + attributesTxtSize_ + 3);
     switch (type_) {
     case NodeType::None:
         return {};
     case NodeType::Open:
     case NodeType::Closing: // "</%s>" with its "/" removed
-        return x.append("<").append(tag_).append(" ").append(attributesTxt_).append(">");
+        return x.append("<").append(Tag()).append(" ").append(AttributesTxt()).append(">");
     case NodeType::SelfClosing:
-        return x.append("<").append(tag_).append(" ").append(attributesTxt_).append("/>");
+        return x.append("<").append(Tag()).append(" ").append(AttributesTxt()).append("/>");
     case NodeType::Plain:
-        return x.append(tag_).append(" ").append(attributesTxt_);
+        return x.append(Tag()).append(" ").append(AttributesTxt());
     }
     return x;
 }
@@ -56,12 +59,12 @@ std::string TDomTreeNode::GetTagName() const
 std::string_view TDomTreeNode::GetTextValue(int hIndex) const
 {
     int k = 0;
-    for (const TDomTreeNode* c : child_) {
-        if (!c->tag_.empty() || c->type_ != NodeType::None || c->text_.empty())
+    for (const TDomTreeNode* c : Child()) {
+        if (!c->Tag().empty() || c->type_ != NodeType::None || c->Text().empty())
             continue;
         ++k;
         if (k == hIndex || (hIndex == 0 && k == 1))
-            return c->text_;
+            return c->Text();
     }
     return {};
 }
@@ -69,12 +72,12 @@ std::string_view TDomTreeNode::GetTextValue(int hIndex) const
 std::string_view TDomTreeNode::GetComment(int hIndex) const
 {
     int k = 0;
-    for (const TDomTreeNode* c : child_) {
-        if (!isComment(c->tag_) || c->type_ != NodeType::Plain || !c->text_.empty())
+    for (const TDomTreeNode* c : Child()) {
+        if (!isComment(c->Tag()) || c->type_ != NodeType::Plain || !c->Text().empty())
             continue;
         ++k;
         if (k == hIndex || (hIndex == 0 && k == 1))
-            return c->tag_;
+            return c->Tag();
     }
     return {};
 }
@@ -87,15 +90,16 @@ std::string_view TDomTreeNode::GetAttrValue(std::string_view hAttrName) const
 
 std::string TDomTreeNode::GetXPath(bool hRelative) const
 {
-    if (tag_.starts_with("<?") || tag_.starts_with("<!DOCTYPE"))
+    const std::string_view tag = Tag();
+    if (tag.starts_with("<?") || tag.starts_with("<!DOCTYPE"))
         return {};
-    std::string step = isComment(tag_) ? "comment()" : !tag_.empty() ? std::string(tag_) : "text()";
+    std::string step = isComment(tag) ? "comment()" : !tag.empty() ? std::string(tag) : "text()";
 
     // The ancestors' steps, nearest first, up to the root or (relative) an ancestor with an id.
     std::vector<std::string> steps;
     std::string head = ".";
-    for (const TDomTreeNode* n = this; n->parent_; n = n->parent_) {
-        const TDomTreeNode& parent = *n->parent_;
+    for (const TDomTreeNode* n = this; n->ParentNode(); n = n->ParentNode()) {
+        const TDomTreeNode& parent = *n->ParentNode();
         if (hRelative) {
             const std::string_view id = parent.GetAttrValue("id");
             if (!id.empty()) {
@@ -103,7 +107,7 @@ std::string TDomTreeNode::GetXPath(bool hRelative) const
                 break;
             }
         }
-        steps.push_back(std::string(parent.tag_) + position(parent) + "/");
+        steps.push_back(std::string(parent.Tag()) + position(parent) + "/");
     }
     std::string result = head;
     std::for_each(steps.rbegin(), steps.rend(), [&](const std::string& s) { result += s; });
@@ -114,7 +118,9 @@ std::string TDomTreeNode::GetXPath(bool hRelative) const
     // the first "/".
     if (result.starts_with('.')) {
         const std::size_t slash = result.find('/');
-        result = "." + (slash == std::string::npos ? result : result.substr(slash));
+        std::string shortened(1, '.');
+        shortened.append(result, slash == std::string::npos ? 0 : slash);
+        result = std::move(shortened);
     }
     return result;
 }

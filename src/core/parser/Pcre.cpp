@@ -64,7 +64,7 @@ Regex::Regex(std::string_view pattern, std::uint32_t options)
     if (groups_ + 1 > Match::kMaxGroups)
         throw DomError("ERegularExpressionError", "too many groups");
     // Without JIT (an unsupported platform) the interpreter serves.
-    pcre2_jit_compile(code_, PCRE2_JIT_COMPLETE);
+    jitted_ = pcre2_jit_compile(code_, PCRE2_JIT_COMPLETE) == 0;
 }
 
 Regex::~Regex()
@@ -75,8 +75,10 @@ Regex::~Regex()
 bool Regex::search(std::string_view subject, std::size_t start, Match& match) const
 {
     ThreadMatchState& state = threadState();
-    const int rc = pcre2_match(code_, reinterpret_cast<PCRE2_SPTR>(subject.data()), subject.size(),
-        start, 0, state.data, state.context);
+    const auto* text = reinterpret_cast<PCRE2_SPTR>(subject.data());
+    const int rc = jitted_
+        ? pcre2_jit_match(code_, text, subject.size(), start, 0, state.data, state.context)
+        : pcre2_match(code_, text, subject.size(), start, 0, state.data, state.context);
     if (rc == PCRE2_ERROR_NOMATCH)
         return false;
     if (rc < 0)

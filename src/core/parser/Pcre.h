@@ -58,6 +58,7 @@ public:
 private:
     pcre2_code* code_ = nullptr;
     std::uint32_t groups_ = 0;
+    bool jitted_ = false;
 };
 
 } // namespace pollinet::pcre

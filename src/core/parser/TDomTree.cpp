@@ -3,6 +3,7 @@
 #include "core/parser/DomError.h"
 
 #include <algorithm>
+#include <limits>
 #include <new>
 
 namespace pollinet {
@@ -39,13 +40,23 @@ namespace {
     throw DomError("EListError", "List index out of bounds (" + std::to_string(index) + ")");
 }
 
+std::uint32_t size32(std::string_view text)
+{
+    if (text.size() > std::numeric_limits<std::uint32_t>::max())
+        throw std::length_error("text too long for a node");
+    return static_cast<std::uint32_t>(text.size());
+}
+
 } // namespace
 
 TDomTreeNode& TChildList::Get(int index) const
 {
     if (index < 0 || index >= Count())
         indexError(index);
-    return *items_[static_cast<std::size_t>(index)];
+    TDomTreeNode* node = parent_->firstChild_;
+    while (index-- > 0)
+        node = node->nextSibling_;
+    return *node;
 }
 
 TDomTreeNode& TNodeList::Get(int index) const
@@ -55,18 +66,31 @@ TDomTreeNode& TNodeList::Get(int index) const
     return *items_[static_cast<std::size_t>(index)];
 }
 
-TAttributes TDomTreeNode::Attributes() const noexcept
+TDomTreeNode::TDomTreeNode(std::string_view tag, std::string_view attributesTxt, NodeType type,
+    std::string_view text) noexcept
+    : tag_(tag.data())
+    , attributesTxt_(attributesTxt.data())
+    , text_(text.data())
+    , tagSize_(static_cast<std::uint32_t>(tag.size()))
+    , attributesTxtSize_(static_cast<std::uint32_t>(attributesTxt.size()))
+    , textSize_(static_cast<std::uint32_t>(text.size()))
+    , type_(type)
 {
-    if (!hasAttributes_ || attrCount_ == 0)
-        return {};
-    return { owner_->attributes_.data() + attrBegin_, attrCount_ };
+}
+
+TDomTree& TDomTreeNode::Owner() const noexcept
+{
+    const TDomTreeNode* node = this;
+    while (!node->isRoot_)
+        node = node->parent_.node;
+    return *node->parent_.tree;
 }
 
 TDomTreeNode& TDomTreeNode::AddChild(std::string_view tag, std::string_view attributesTxt,
     const std::vector<std::pair<std::string, std::string>>* attributes, NodeType type,
     std::string_view text)
 {
-    TDomTree& tree = *owner_;
+    TDomTree& tree = Owner();
     TDomTreeNode& node = tree.NewNode(*this, tree.Keep(std::string(tag)),
         tree.Keep(std::string(attributesTxt)), type, tree.Keep(std::string(text)));
     if (attributes) {
@@ -80,14 +104,16 @@ TDomTreeNode& TDomTreeNode::AddChild(std::string_view tag, std::string_view attr
 TDomTree::TDomTree()
 {
     root_ = allocateNode();
-    new (root_) TDomTreeNode(*this, nullptr, "Root", {}, NodeType::None, {});
+    new (root_) TDomTreeNode("Root", {}, NodeType::None, {});
     ++lastBlockUsed_;
+    root_->isRoot_ = true;
+    root_->parent_.tree = this;
     count_ = 0;
 }
 
 TDomTree::~TDomTree()
 {
-    // Every node sits in a block; children lists only refer to them, so nothing recurses.
+    // Every node sits in a block and refers to others only by plain pointers: nothing recurses.
     for (std::size_t b = 0; b < blocks_.size(); ++b) {
         const std::size_t used = (b + 1 == blocks_.size()) ? lastBlockUsed_ : kBlockNodes;
         for (std::size_t i = 0; i < used; ++i)
@@ -111,23 +137,28 @@ TDomTreeNode* TDomTree::allocateNode()
 TDomTreeNode& TDomTree::NewNode(TDomTreeNode& parent, std::string_view tag,
     std::string_view attributesTxt, NodeType type, std::string_view text)
 {
-    // Room first, so that a node is never created without its place in the list.
-    std::vector<TDomTreeNode*>& siblings = parent.child_.items_;
-    if (siblings.size() == siblings.capacity())
-        siblings.reserve(std::max<std::size_t>(4, 2 * siblings.capacity()));
+    size32(tag);
+    size32(attributesTxt);
+    size32(text);
     TDomTreeNode* node = allocateNode();
-    new (node) TDomTreeNode(*parent.owner_, &parent, tag, attributesTxt, type, text);
+    new (node) TDomTreeNode(tag, attributesTxt, type, text);
     ++lastBlockUsed_;
     ++count_;
-    siblings.push_back(node);
+    node->parent_.node = &parent;
+    if (parent.lastChild_)
+        parent.lastChild_->nextSibling_ = node;
+    else
+        parent.firstChild_ = node;
+    parent.lastChild_ = node;
+    ++parent.childCount_;
     return *node;
 }
 
 void TDomTree::BeginAttributes(TDomTreeNode& node)
 {
     node.hasAttributes_ = true;
-    node.attrBegin_ = static_cast<std::uint32_t>(attributes_.size());
-    node.attrCount_ = 0;
+    node.attributes_ = nullptr;
+    node.attributeCount_ = 0;
     largeDictionary_.clear();
 }
 
@@ -135,20 +166,34 @@ bool TDomTree::AddAttribute(TDomTreeNode& node, std::string_view name, std::stri
 {
     // Dictionaries are small; a long one gets a hash of its names so that filling stays linear.
     constexpr std::uint32_t kLinearLimit = 32;
-    const TAttribute* first = attributes_.data() + node.attrBegin_;
-    if (node.attrCount_ < kLinearLimit) {
-        for (std::uint32_t i = 0; i < node.attrCount_; ++i)
+    const TAttribute* first = node.attributes_;
+    if (node.attributeCount_ < kLinearLimit) {
+        for (std::uint32_t i = 0; i < node.attributeCount_; ++i)
             if (first[i].Name == name)
                 return false;
     } else {
         if (largeDictionary_.empty())
-            for (std::uint32_t i = 0; i < node.attrCount_; ++i)
+            for (std::uint32_t i = 0; i < node.attributeCount_; ++i)
                 largeDictionary_.insert(first[i].Name);
         if (!largeDictionary_.insert(name).second)
             return false;
     }
-    attributes_.push_back({ name, value });
-    ++node.attrCount_;
+    // The node's run must stay contiguous: when the chunk is full, the run moves to a new one.
+    if (attributeChunkUsed_ == attributeChunkSize_) {
+        const std::size_t size = std::max<std::size_t>(kAttributeChunk, 2 * node.attributeCount_);
+        attributeChunks_.reserve(attributeChunks_.size() + 1);
+        attributeChunks_.push_back(std::make_unique<TAttribute[]>(size));
+        TAttribute* chunk = attributeChunks_.back().get();
+        std::copy(first, first + node.attributeCount_, chunk);
+        node.attributes_ = chunk;
+        attributeChunkSize_ = size;
+        attributeChunkUsed_ = node.attributeCount_;
+    }
+    TAttribute* chunk = attributeChunks_.back().get();
+    if (node.attributeCount_ == 0)
+        node.attributes_ = chunk + attributeChunkUsed_;
+    chunk[attributeChunkUsed_++] = { name, value };
+    ++node.attributeCount_;
     return true;
 }
 

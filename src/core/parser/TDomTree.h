@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -26,7 +27,7 @@ struct TAttribute {
 };
 
 // An attribute dictionary: names compared exactly, in the order they were added. A view into the
-// tree: valid while no node is added to the tree.
+// tree, valid as long as the tree.
 class TAttributes {
 public:
     TAttributes() = default;
@@ -47,19 +48,49 @@ private:
     std::size_t count_ = 0;
 };
 
-// The children of a node in document order. The tree owns the nodes.
+// The children of a node in document order: a view of the node's sibling chain (the tree owns the
+// nodes). Iterating is linear; Get(index) walks from the first child.
 class TChildList {
 public:
-    int Count() const noexcept { return static_cast<int>(items_.size()); }
+    class iterator {
+    public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = TDomTreeNode*;
+        using difference_type = std::ptrdiff_t;
+        using pointer = TDomTreeNode* const*;
+        using reference = TDomTreeNode* const&;
+
+        iterator() = default;
+        explicit iterator(TDomTreeNode* node)
+            : node_(node)
+        {
+        }
+        reference operator*() const noexcept { return node_; }
+        iterator& operator++() noexcept;
+        iterator operator++(int) noexcept
+        {
+            iterator old = *this;
+            ++*this;
+            return old;
+        }
+        bool operator==(const iterator&) const = default;
+
+    private:
+        TDomTreeNode* node_ = nullptr;
+    };
+
+    explicit TChildList(const TDomTreeNode& parent)
+        : parent_(&parent)
+    {
+    }
+    int Count() const noexcept;
     // Raises DomError("EListError", ...) for an index outside 0 .. Count - 1.
     TDomTreeNode& Get(int index) const;
-    auto begin() const noexcept { return items_.begin(); }
-    auto end() const noexcept { return items_.end(); }
+    iterator begin() const noexcept;
+    iterator end() const noexcept { return iterator(); }
 
 private:
-    friend class TDomTree;
-    friend class TDomTreeNode;
-    std::vector<TDomTreeNode*> items_;
+    const TDomTreeNode* parent_;
 };
 
 // The result of a query: references to nodes of a tree, in the order found. Owns nothing.
@@ -82,18 +113,22 @@ public:
     TDomTreeNode(const TDomTreeNode&) = delete;
     TDomTreeNode& operator=(const TDomTreeNode&) = delete;
 
-    std::string_view Tag() const noexcept { return tag_; }
-    std::string_view AttributesTxt() const noexcept { return attributesTxt_; }
-    std::string_view Text() const noexcept { return text_; }
+    std::string_view Tag() const noexcept { return { tag_, tagSize_ }; }
+    std::string_view AttributesTxt() const noexcept
+    {
+        return { attributesTxt_, attributesTxtSize_ };
+    }
+    std::string_view Text() const noexcept { return { text_, textSize_ }; }
     NodeType Type() const noexcept { return type_; }
     std::string_view TypeTag() const noexcept { return typeTagText(type_); }
     // Absent for the root, comments, text nodes and the closing nodes of raw-text elements.
     bool HasAttributes() const noexcept { return hasAttributes_; }
-    TAttributes Attributes() const noexcept;
-    const TChildList& Child() const noexcept { return child_; }
+    TAttributes Attributes() const noexcept { return { attributes_, attributeCount_ }; }
+    TChildList Child() const noexcept { return TChildList(*this); }
     // The parent node, or nullptr for the root, whose parent is the tree itself.
-    TDomTreeNode* ParentNode() const noexcept { return parent_; }
-    TDomTree& Owner() const noexcept { return *owner_; }
+    TDomTreeNode* ParentNode() const noexcept { return isRoot_ ? nullptr : parent_.node; }
+    // The tree, found through the root.
+    TDomTree& Owner() const noexcept;
 
     // Creates a node below this one with copies of the given texts, counts it in the owner and
     // appends it to Child. attributes == nullptr gives a node without a dictionary; a repeated
@@ -125,29 +160,49 @@ public:
 
 private:
     friend class TDomTree;
-    TDomTreeNode(TDomTree& owner, TDomTreeNode* parent, std::string_view tag,
-        std::string_view attributesTxt, NodeType type, std::string_view text)
-        : tag_(tag)
-        , attributesTxt_(attributesTxt)
-        , text_(text)
-        , parent_(parent)
-        , owner_(&owner)
-        , type_(type)
-    {
-    }
+    friend class TChildList;
+
+    TDomTreeNode(std::string_view tag, std::string_view attributesTxt, NodeType type,
+        std::string_view text) noexcept;
     ~TDomTreeNode() = default;
 
-    std::string_view tag_;
-    std::string_view attributesTxt_;
-    std::string_view text_;
-    TChildList child_;
-    TDomTreeNode* parent_;
-    TDomTree* owner_;
-    std::uint32_t attrBegin_ = 0;
-    std::uint32_t attrCount_ = 0;
+    // Kept small: a large page has hundreds of thousands of nodes.
+    const char* tag_;
+    const char* attributesTxt_;
+    const char* text_;
+    std::uint32_t tagSize_;
+    std::uint32_t attributesTxtSize_;
+    std::uint32_t textSize_;
+    std::uint32_t childCount_ = 0;
+    union {
+        TDomTreeNode* node;
+        TDomTree* tree; // the root's parent
+    } parent_ { nullptr };
+    TDomTreeNode* firstChild_ = nullptr;
+    TDomTreeNode* lastChild_ = nullptr;
+    TDomTreeNode* nextSibling_ = nullptr;
+    const TAttribute* attributes_ = nullptr;
+    std::uint32_t attributeCount_ = 0;
     NodeType type_;
     bool hasAttributes_ = false;
+    bool isRoot_ = false;
 };
+
+inline TChildList::iterator& TChildList::iterator::operator++() noexcept
+{
+    node_ = node_->nextSibling_;
+    return *this;
+}
+
+inline TChildList::iterator TChildList::begin() const noexcept
+{
+    return iterator(parent_->firstChild_);
+}
+
+inline int TChildList::Count() const noexcept
+{
+    return static_cast<int>(parent_->childCount_);
+}
 
 // A document tree: the root node ("Root"), the nodes below it and the parser's diagnostic lines.
 // Nodes live exactly as long as the tree; destroying it releases every node without recursion.
@@ -165,19 +220,19 @@ public:
     const TDomTreeNode& RootNode() const noexcept { return *root_; }
 
     // For the parser: texts the nodes point into, the diagnostic list, and node creation from
-    // texts the tree already keeps (a new node is counted and appended to parent.Child).
+    // texts the tree already keeps (a new node is counted and appended to parent's children).
     std::string_view Keep(std::string text);
     std::vector<std::string>& MutableParseErr() noexcept { return parseErr_; }
     TDomTreeNode& NewNode(TDomTreeNode& parent, std::string_view tag,
         std::string_view attributesTxt, NodeType type, std::string_view text);
-    // Starts a dictionary for node; then AddAttribute for each pair (false when the name is already
-    // present: the first value stays).
+    // Starts the dictionary of the node created last; then AddAttribute for each pair (false when
+    // the name is already present: the first value stays).
     void BeginAttributes(TDomTreeNode& node);
     bool AddAttribute(TDomTreeNode& node, std::string_view name, std::string_view value);
 
 private:
-    friend class TDomTreeNode;
     static constexpr std::size_t kBlockNodes = 256;
+    static constexpr std::size_t kAttributeChunk = 4096;
 
     TDomTreeNode* allocateNode();
 
@@ -186,7 +241,10 @@ private:
     TDomTreeNode* root_ = nullptr;
     std::vector<TDomTreeNode*> blocks_; // each holds up to kBlockNodes nodes
     std::size_t lastBlockUsed_ = kBlockNodes;
-    std::vector<TAttribute> attributes_; // every node's dictionary, one contiguous run per node
+    // Dictionaries, one contiguous run per node, in chunks that never move.
+    std::vector<std::unique_ptr<TAttribute[]>> attributeChunks_;
+    std::size_t attributeChunkSize_ = 0;
+    std::size_t attributeChunkUsed_ = 0;
     std::unordered_set<std::string_view>
         largeDictionary_; // names of a long dictionary being filled
     std::deque<std::string> texts_;

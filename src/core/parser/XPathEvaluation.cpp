@@ -240,19 +240,19 @@ bool TDomTreeNode::FindNode(std::string_view hNameTag, int hIndex, std::string_v
     }
 
     // No name test: children (or all descendants, in document order) whose value equals exactly.
-    std::vector<std::pair<TDomTreeNode*, std::size_t>> stack { { this, 0 } };
-    while (!stack.empty()) {
-        auto& [parent, next] = stack.back();
-        if (next == static_cast<std::size_t>(parent->Child().Count())) {
-            stack.pop_back();
+    std::vector<TDomTreeNode*> pending { firstChild_ };
+    while (!pending.empty()) {
+        TDomTreeNode* child = pending.back();
+        if (!child) {
+            pending.pop_back();
             continue;
         }
-        TDomTreeNode* child = parent->child_.items_[next++];
+        pending.back() = child->nextSibling_;
         const std::string_view* stored = child->Attributes().Find(name);
         if (stored && *stored == value)
             dListNode.Add(*child);
-        if (hAnyLevel && child->Child().Count() > 0)
-            stack.emplace_back(child, 0);
+        if (hAnyLevel && child->firstChild_)
+            pending.push_back(child->firstChild_);
     }
     return dListNode.Count() > before;
 }
@@ -268,20 +268,21 @@ bool TDomTreeNode::FindTagOfIndex(
 
     // One frame per parent being searched, each with its own match counter (or "*" positions).
     struct Frame {
-        const TDomTreeNode* parent;
-        std::size_t next = 0;
+        TDomTreeNode* next; // the child to handle next
         int matches = 0;
         std::unique_ptr<StarPositions> star;
     };
     std::vector<Frame> stack;
-    stack.push_back({ this, 0, 0, nullptr });
+    stack.push_back({ firstChild_, 0, nullptr });
     while (!stack.empty()) {
         Frame& frame = stack.back();
-        if (frame.next == frame.parent->child_.items_.size()) {
+        TDomTreeNode* child = frame.next;
+        if (!child) {
             stack.pop_back();
             continue;
         }
-        TDomTreeNode* child = frame.parent->child_.items_[frame.next++];
+        frame.next = child->nextSibling_;
+        const std::string_view tag = child->Tag();
         bool match;
         int position = 0;
         if (star) {
@@ -289,19 +290,19 @@ bool TDomTreeNode::FindTagOfIndex(
             if (match && positional) {
                 if (!frame.star)
                     frame.star = std::make_unique<StarPositions>();
-                position = frame.star->position(utf8::upper(child->tag_));
+                position = frame.star->position(utf8::upper(tag));
             }
         } else {
-            match = (child->type_ != NodeType::Closing && utf8::equalsUpper(child->tag_, upperName))
-                || (textTest && child->tag_.empty() && !child->text_.empty())
-                || (commentTest && utf8::startsWithUpper(child->tag_, "<!--"));
+            match = (child->type_ != NodeType::Closing && utf8::equalsUpper(tag, upperName))
+                || (textTest && tag.empty() && child->textSize_ > 0)
+                || (commentTest && utf8::startsWithUpper(tag, "<!--"));
             if (match)
                 position = ++frame.matches;
         }
         if (match && (!positional || position == hIndex))
             dListNode.Add(*child);
-        if (hAnyLevel && !child->child_.items_.empty())
-            stack.push_back({ child, 0, 0, nullptr }); // frame is not used after this
+        if (hAnyLevel && child->firstChild_)
+            stack.push_back({ child->firstChild_, 0, nullptr }); // frame is not used after this
     }
     return dListNode.Count() > 0;
 }

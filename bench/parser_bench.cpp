@@ -1,0 +1,260 @@
+// The HTML parser and XPath evaluator next to libxml2's HTML parser and XPath, on the pages of
+// the Python documentation package (python3.11-doc). Throughput is the size of the pages read
+// per second; the peak memory of one 10 MB page is measured in a fresh child process (VmHWM).
+#include "core/parser/TDomTree.h"
+
+#include <benchmark/benchmark.h>
+#include <libxml/HTMLparser.h>
+#include <libxml/xpath.h>
+
+#include <malloc.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+using namespace pollinet;
+
+namespace {
+
+const fs::path kPages = "/usr/share/doc/python3.11/html";
+constexpr const char* kExpressions[] = { "//a/@href", "//title", "//div//p" };
+
+const std::vector<std::string>& corpus()
+{
+    static const std::vector<std::string> pages = [] {
+        std::vector<fs::path> paths;
+        if (fs::is_directory(kPages))
+            for (const auto& e : fs::recursive_directory_iterator(kPages))
+                if (e.is_regular_file() && e.path().extension() == ".html")
+                    paths.push_back(e.path());
+        std::sort(paths.begin(), paths.end());
+        std::vector<std::string> texts;
+        for (const fs::path& p : paths) {
+            std::ifstream in(p, std::ios::binary);
+            std::ostringstream s;
+            s << in.rdbuf();
+            texts.push_back(s.str());
+        }
+        return texts;
+    }();
+    return pages;
+}
+
+std::size_t corpusBytes()
+{
+    std::size_t n = 0;
+    for (const std::string& p : corpus())
+        n += p.size();
+    return n;
+}
+
+// Whole pages one after the other up to 10 MB: one long document. Read straight from the files,
+// so that building it leaves little freed memory behind.
+const std::string& tenMegabytePage()
+{
+    static const std::string page = [] {
+        std::vector<fs::path> paths;
+        if (fs::is_directory(kPages))
+            for (const auto& e : fs::recursive_directory_iterator(kPages))
+                if (e.is_regular_file() && e.path().extension() == ".html")
+                    paths.push_back(e.path());
+        std::sort(paths.begin(), paths.end());
+        std::string text;
+        text.reserve(12'000'000);
+        for (std::size_t i = 0; text.size() < 10'000'000 && !paths.empty(); ++i) {
+            std::ifstream in(paths[i % paths.size()], std::ios::binary);
+            text.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+        return text;
+    }();
+    return page;
+}
+
+bool haveCorpus(benchmark::State& state)
+{
+    if (corpus().empty()) {
+        state.SkipWithError("python3.11-doc is not installed");
+        return false;
+    }
+    return true;
+}
+
+std::size_t pollinetRun(const std::string& page, bool query)
+{
+    TDomTree tree;
+    tree.RootNode().RunParse(page);
+    std::size_t selected = 0;
+    if (query)
+        for (const char* e : kExpressions) {
+            TNodeList nodes;
+            std::vector<std::string> values;
+            tree.RootNode().FindXPath(e, nodes, values);
+            selected += static_cast<std::size_t>(nodes.Count());
+        }
+    return selected;
+}
+
+htmlDocPtr libxml2Parse(const std::string& page)
+{
+    return htmlReadMemory(page.data(), static_cast<int>(page.size()), nullptr, "UTF-8",
+        HTML_PARSE_RECOVER | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET);
+}
+
+std::size_t libxml2Run(const std::string& page, bool query)
+{
+    htmlDocPtr doc = libxml2Parse(page);
+    std::size_t selected = 0;
+    if (query && doc) {
+        xmlXPathContextPtr context = xmlXPathNewContext(doc);
+        for (const char* e : kExpressions) {
+            xmlXPathObjectPtr result
+                = xmlXPathEvalExpression(reinterpret_cast<const xmlChar*>(e), context);
+            if (result && result->nodesetval)
+                selected += static_cast<std::size_t>(result->nodesetval->nodeNr);
+            xmlXPathFreeObject(result);
+        }
+        xmlXPathFreeContext(context);
+    }
+    xmlFreeDoc(doc);
+    return selected;
+}
+
+template <std::size_t (*Run)(const std::string&, bool)>
+void throughput(benchmark::State& state, bool query)
+{
+    if (!haveCorpus(state))
+        return;
+    std::size_t selected = 0;
+    for (auto _ : state) {
+        selected = 0;
+        for (const std::string& page : corpus())
+            selected += Run(page, query);
+        benchmark::DoNotOptimize(selected);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * corpusBytes()));
+    state.counters["pages"] = static_cast<double>(corpus().size());
+    state.counters["selected"] = static_cast<double>(selected);
+}
+
+void BM_Pollinet_Parse(benchmark::State& s)
+{
+    throughput<pollinetRun>(s, false);
+}
+void BM_Libxml2_Parse(benchmark::State& s)
+{
+    throughput<libxml2Run>(s, false);
+}
+void BM_Pollinet_ParseAndQuery(benchmark::State& s)
+{
+    throughput<pollinetRun>(s, true);
+}
+void BM_Libxml2_ParseAndQuery(benchmark::State& s)
+{
+    throughput<libxml2Run>(s, true);
+}
+
+std::size_t statusKb(const char* field)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.starts_with(field))
+            return std::stoul(line.substr(std::string_view(field).size()));
+    return 0;
+}
+
+// In a fresh process (this program started again with --peak-child=NAME): read the 10 MB page,
+// give freed memory back, reset the resident peak, parse once and print how far the resident peak
+// rose above what the process held before the parse (the page included).
+int peakChild(std::string_view name)
+{
+    const std::string& page = tenMegabytePage();
+    malloc_trim(0);
+    std::ofstream("/proc/self/clear_refs") << "5"; // resets VmHWM
+    const std::size_t before = statusKb("VmRSS:");
+    if (name == "pollinet")
+        pollinetRun(page, false);
+    else
+        libxml2Run(page, false);
+    std::printf("%zu %zu\n", statusKb("VmHWM:") - before, page.size());
+    return 0;
+}
+
+void peakMemory(benchmark::State& state, const char* name)
+{
+    if (!haveCorpus(state))
+        return;
+    double riseKb = 0, pageBytes = 0;
+    for (auto _ : state) {
+        const std::string command
+            = "/proc/" + std::to_string(getpid()) + "/exe --peak-child=" + name;
+        FILE* child = popen(command.c_str(), "r");
+        if (!child || std::fscanf(child, "%lf %lf", &riseKb, &pageBytes) != 2)
+            state.SkipWithError("no answer from the child");
+        if (child)
+            pclose(child);
+    }
+    const double pageMb = pageBytes / 1048576.0;
+    state.counters["page_MB"] = pageMb;
+    state.counters["peak_rise_MB"] = riseKb / 1024.0;
+    state.counters["peak_per_page_size"] = pageMb > 0 ? riseKb / 1024.0 / pageMb : 0;
+}
+
+void BM_Pollinet_PeakMemory10MB(benchmark::State& s)
+{
+    peakMemory(s, "pollinet");
+}
+void BM_Libxml2_PeakMemory10MB(benchmark::State& s)
+{
+    peakMemory(s, "libxml2");
+}
+
+// One 10 MB document, parse and query, for the time of a single large response.
+template <std::size_t (*Run)(const std::string&, bool)> void largePage(benchmark::State& state)
+{
+    if (!haveCorpus(state))
+        return;
+    const std::string& page = tenMegabytePage();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Run(page, true));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * page.size()));
+}
+
+void BM_Pollinet_ParseAndQuery10MB(benchmark::State& s)
+{
+    largePage<pollinetRun>(s);
+}
+void BM_Libxml2_ParseAndQuery10MB(benchmark::State& s)
+{
+    largePage<libxml2Run>(s);
+}
+
+} // namespace
+
+BENCHMARK(BM_Pollinet_Parse)->Unit(benchmark::kMillisecond)->MinTime(5);
+BENCHMARK(BM_Libxml2_Parse)->Unit(benchmark::kMillisecond)->MinTime(5);
+BENCHMARK(BM_Pollinet_ParseAndQuery)->Unit(benchmark::kMillisecond)->MinTime(5);
+BENCHMARK(BM_Libxml2_ParseAndQuery)->Unit(benchmark::kMillisecond)->MinTime(5);
+BENCHMARK(BM_Pollinet_ParseAndQuery10MB)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Libxml2_ParseAndQuery10MB)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Pollinet_PeakMemory10MB)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Libxml2_PeakMemory10MB)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    constexpr std::string_view childFlag = "--peak-child=";
+    if (argc == 2 && std::string_view(argv[1]).starts_with(childFlag))
+        return peakChild(std::string_view(argv[1]).substr(childFlag.size()));
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
