@@ -50,9 +50,9 @@ int main(int argc, char** argv)
     pollinet::initHttpTransports();
     pollinet::LiveSwitches switches;
     pollinet::DispatchingTransport transport;
-    std::atomic<size_t> next{0};
-    std::atomic<long> failures{0};
-    std::atomic<unsigned long long> bytes{0};
+    std::atomic<size_t> next { 0 };
+    std::atomic<long> failures { 0 };
+    std::atomic<unsigned long long> bytes { 0 };
     std::mutex reportMutex;
     std::string firstFailure;
 
@@ -62,7 +62,7 @@ int main(int argc, char** argv)
         workers.emplace_back([&] {
             for (size_t at; (at = next++) < urls.size();) {
                 try {
-                    bytes += transport.HttpGet(urls[at], {}, {options, switches}).size();
+                    bytes += transport.HttpGet(urls[at], {}, { options, switches }).size();
                 } catch (const pollinet::Error& error) {
                     if (failures++ == 0) {
                         std::lock_guard lock(reportMutex);
@@ -73,12 +73,12 @@ int main(int argc, char** argv)
         });
     for (auto& worker : workers)
         worker.join();
-    double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    double seconds
+        = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
 
     std::printf("requests=%zu failures=%ld seconds=%.3f rps=%.0f bytes=%llu peak_rss_kib=%ld\n",
-                urls.size(), failures.load(), seconds, urls.size() / seconds, bytes.load(),
-                peakResidentKiB());
+        urls.size(), failures.load(), seconds, urls.size() / seconds, bytes.load(),
+        peakResidentKiB());
     if (failures > 0) {
         std::fprintf(stderr, "first failure: %s\n", firstFailure.c_str());
         return 1;

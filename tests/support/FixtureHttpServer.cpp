@@ -25,7 +25,7 @@ std::string lower(std::string_view text)
 {
     std::string out(text);
     std::transform(out.begin(), out.end(), out.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return out;
 }
 
@@ -49,7 +49,11 @@ bool hasHeader(const std::vector<std::string>& lines, std::string_view name)
 // One accepted connection, plain or TLS.
 class Link {
 public:
-    Link(int fd, SSL* ssl) : fd_(fd), ssl_(ssl) { }
+    Link(int fd, SSL* ssl)
+        : fd_(fd)
+        , ssl_(ssl)
+    {
+    }
     ~Link()
     {
         if (ssl_) {
@@ -106,9 +110,8 @@ std::optional<RecordedRequest> readRequest(Link& link)
     while (lineEnd != std::string_view::npos) {
         size_t start = lineEnd + 2;
         lineEnd = head.find("\r\n", start);
-        request.HeaderLines.emplace_back(head.substr(start, lineEnd == std::string_view::npos
-                                                               ? std::string_view::npos
-                                                               : lineEnd - start));
+        request.HeaderLines.emplace_back(head.substr(
+            start, lineEnd == std::string_view::npos ? std::string_view::npos : lineEnd - start));
     }
     size_t firstSpace = request.RequestLine.find(' ');
     size_t secondSpace = request.RequestLine.find(' ', firstSpace + 1);
@@ -163,7 +166,7 @@ void holdSilently(int fd, const bool& stopping, std::mutex& mutex)
             if (stopping)
                 return;
         }
-        pollfd watch{fd, POLLIN, 0};
+        pollfd watch { fd, POLLIN, 0 };
         if (::poll(&watch, 1, pollStepMs) > 0) {
             char byte;
             if (::recv(fd, &byte, 1, MSG_PEEK) <= 0)
@@ -251,7 +254,7 @@ FixtureHttpServer::FixtureHttpServer(std::optional<FixtureTls> tls)
     listenFd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     int yes = 1;
     ::setsockopt(listenFd_, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-    sockaddr_in address{};
+    sockaddr_in address {};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t size = sizeof address;
@@ -342,15 +345,15 @@ void FixtureHttpServer::acceptLoop()
             if (stopping_)
                 return;
         }
-        pollfd watch{listenFd_, POLLIN, 0};
+        pollfd watch { listenFd_, POLLIN, 0 };
         if (::poll(&watch, 1, pollStepMs) <= 0)
             continue;
-        sockaddr_in peer{};
+        sockaddr_in peer {};
         socklen_t size = sizeof peer;
         int fd = ::accept4(listenFd_, reinterpret_cast<sockaddr*>(&peer), &size, SOCK_CLOEXEC);
         if (fd < 0)
             continue;
-        timeval limit{10, 0}; // no test waits longer on a client that stops talking
+        timeval limit { 10, 0 }; // no test waits longer on a client that stops talking
         ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
         char address[INET_ADDRSTRLEN] = {};
         ::inet_ntop(AF_INET, &peer.sin_addr, address, sizeof address);

@@ -18,7 +18,7 @@ struct RecordedRequest {
     std::string RequestLine; // "GET /path?q=1 HTTP/1.1"
     std::string Method;
     std::string Target; // as on the request line: a path, or an absolute URL from a proxy
-    std::string Path;   // the target's path without the query
+    std::string Path; // the target's path without the query
     std::vector<std::string> HeaderLines; // as received, in order, without CR LF
     std::string Body;
     std::string PeerAddress;
@@ -44,7 +44,7 @@ struct FixtureResponse {
     // until the client closes it or the server stops.
     std::optional<size_t> StallAfter;
     // When not zero, the answer goes out one byte at a time with this pause before each byte.
-    std::chrono::milliseconds PauseBetweenBytes{0};
+    std::chrono::milliseconds PauseBetweenBytes { 0 };
 
     static FixtureResponse text(std::string body, std::string contentType = "text/plain");
     static FixtureResponse status(int status, std::string reason, std::string body = {});
@@ -100,10 +100,10 @@ private:
 
     mutable std::mutex mutex_;
     std::map<std::string, FixtureHandler> routes_; // guarded by mutex_
-    FixtureHandler fallback_;                      // guarded by mutex_
-    std::vector<RecordedRequest> requests_;        // guarded by mutex_
-    std::vector<int> openConnections_;             // guarded by mutex_
-    std::vector<std::thread> connectionThreads_;   // guarded by mutex_
+    FixtureHandler fallback_; // guarded by mutex_
+    std::vector<RecordedRequest> requests_; // guarded by mutex_
+    std::vector<int> openConnections_; // guarded by mutex_
+    std::vector<std::thread> connectionThreads_; // guarded by mutex_
     std::thread acceptThread_;
 };
 

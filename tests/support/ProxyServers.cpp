@@ -30,7 +30,7 @@ constexpr int startAttempts = 3;
 
 sockaddr_in loopback(int port)
 {
-    sockaddr_in address{};
+    sockaddr_in address {};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     address.sin_port = htons(static_cast<uint16_t>(port));
@@ -80,7 +80,10 @@ bool exited(pid_t pid)
 
 } // namespace
 
-ProxyServer::~ProxyServer() { stop(); }
+ProxyServer::~ProxyServer()
+{
+    stop();
+}
 
 void ProxyServer::stop()
 {
@@ -115,9 +118,8 @@ bool ProxyServer::waitForLog(std::string_view text) const
     return true;
 }
 
-std::unique_ptr<ProxyServer> ProxyServer::start(std::vector<std::string> command,
-                                                const std::string& configFile,
-                                                const std::string& configText)
+std::unique_ptr<ProxyServer> ProxyServer::start(
+    std::vector<std::string> command, const std::string& configFile, const std::string& configText)
 {
     std::string failure;
     for (int attempt = 0; attempt < startAttempts; ++attempt) {
@@ -128,7 +130,7 @@ std::unique_ptr<ProxyServer> ProxyServer::start(std::vector<std::string> command
         const std::string& dir = server->directory_.path();
         auto fill = [&](const std::string& text) {
             return replaced(replaced(replaced(text, "{port}", port), "{dir}", dir), "{user}",
-                            currentUserName());
+                currentUserName());
         };
         if (!configFile.empty())
             writeFile(server->directory_.file(configFile), fill(configText));
@@ -181,14 +183,14 @@ std::unique_ptr<ProxyServer> ProxyServer::tinyproxy(std::optional<ProxyCredentia
                          "Allow 127.0.0.1\n";
     if (credentials)
         config += "BasicAuth " + credentials->User + " " + credentials->Password + "\n";
-    return start({"tinyproxy", "-d", "-c", "{dir}/tinyproxy.conf"}, "tinyproxy.conf", config);
+    return start({ "tinyproxy", "-d", "-c", "{dir}/tinyproxy.conf" }, "tinyproxy.conf", config);
 }
 
 std::unique_ptr<ProxyServer> ProxyServer::microsocks(std::optional<ProxyCredentials> credentials)
 {
-    std::vector<std::string> command = {"microsocks", "-i", "127.0.0.1", "-p", "{port}"};
+    std::vector<std::string> command = { "microsocks", "-i", "127.0.0.1", "-p", "{port}" };
     if (credentials)
-        command.insert(command.end(), {"-u", credentials->User, "-P", credentials->Password});
+        command.insert(command.end(), { "-u", credentials->User, "-P", credentials->Password });
     return start(command, "", "");
 }
 
@@ -210,13 +212,13 @@ std::unique_ptr<ProxyServer> ProxyServer::dante()
                          "  command: connect\n"
                          "  log: connect error\n"
                          "}\n";
-    return start({"danted", "-f", "{dir}/danted.conf", "-p", "{dir}/danted.pid", "-N", "1"},
-                 "danted.conf", config);
+    return start({ "danted", "-f", "{dir}/danted.conf", "-p", "{dir}/danted.pid", "-N", "1" },
+        "danted.conf", config);
 }
 
 std::unique_ptr<ProxyServer> ProxyServer::socks4a()
 {
-    return start({"perl", POLLINET_TEST_SUPPORT_DIR "/socks4a_proxy.pl", "{port}"}, "", "");
+    return start({ "perl", POLLINET_TEST_SUPPORT_DIR "/socks4a_proxy.pl", "{port}" }, "", "");
 }
 
 } // namespace pollinet::test

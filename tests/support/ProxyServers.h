@@ -33,7 +33,8 @@ public:
     // tinyproxy as an HTTP proxy; with credentials it demands Basic authorization.
     static std::unique_ptr<ProxyServer> tinyproxy(std::optional<ProxyCredentials> credentials = {});
     // microsocks as a SOCKS 5 proxy; with credentials it demands user/password authentication.
-    static std::unique_ptr<ProxyServer> microsocks(std::optional<ProxyCredentials> credentials = {});
+    static std::unique_ptr<ProxyServer> microsocks(
+        std::optional<ProxyCredentials> credentials = {});
     // dante as a SOCKS 4 (and 5) proxy without authentication. It does not speak SOCKS 4A: it
     // takes the 4A form as a request for the address 0.0.0.x and fails it.
     static std::unique_ptr<ProxyServer> dante();
@@ -46,8 +47,7 @@ private:
     // Starts the command (with {port} replaced in its arguments and in configText, which goes
     // to configFile in the proxy's directory) and waits until the port answers.
     static std::unique_ptr<ProxyServer> start(std::vector<std::string> command,
-                                              const std::string& configFile,
-                                              const std::string& configText);
+        const std::string& configFile, const std::string& configText);
     void stop();
 
     TempDir directory_;

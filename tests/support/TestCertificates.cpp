@@ -48,8 +48,8 @@ void addExtension(X509* certificate, X509* issuer, int nid, const char* value)
 }
 
 // Signed by issuer (itself when issuer is null), valid from an hour ago for a day.
-Certificate newCertificate(const char* commonName, EVP_PKEY* key, X509* issuer,
-                           EVP_PKEY* issuerKey, bool authority, const char* alternativeNames)
+Certificate newCertificate(const char* commonName, EVP_PKEY* key, X509* issuer, EVP_PKEY* issuerKey,
+    bool authority, const char* alternativeNames)
 {
     Certificate certificate(X509_new());
     X509* cert = certificate.get();
@@ -65,9 +65,9 @@ Certificate newCertificate(const char* commonName, EVP_PKEY* key, X509* issuer,
     X509_set_pubkey(cert, key);
     X509_NAME* name = X509_get_subject_name(cert);
     X509_NAME_add_entry_by_txt(name, "O", MBSTRING_ASC,
-                               reinterpret_cast<const unsigned char*>("Pollinet tests"), -1, -1, 0);
-    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC,
-                               reinterpret_cast<const unsigned char*>(commonName), -1, -1, 0);
+        reinterpret_cast<const unsigned char*>("Pollinet tests"), -1, -1, 0);
+    X509_NAME_add_entry_by_txt(
+        name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>(commonName), -1, -1, 0);
     X509* signer = issuer ? issuer : cert;
     X509_set_issuer_name(cert, X509_get_subject_name(signer));
     if (authority) {
@@ -93,29 +93,31 @@ void writePem(const std::string& path, X509* certificate, EVP_PKEY* key)
         check(PEM_write_X509(file.get(), certificate) == 1, "cannot write a certificate");
     if (key)
         check(PEM_write_PrivateKey(file.get(), key, nullptr, nullptr, 0, nullptr, nullptr) == 1,
-              "cannot write a key");
+            "cannot write a key");
 }
 
 } // namespace
 
 TestCertificates::TestCertificates(const std::string& directory)
-    : caFile_(directory + "/ca.pem"), serverCertificate_(directory + "/server.pem"),
-      serverKey_(directory + "/server.key"), wrongHostCertificate_(directory + "/wrong-host.pem"),
-      wrongHostKey_(directory + "/wrong-host.key")
+    : caFile_(directory + "/ca.pem")
+    , serverCertificate_(directory + "/server.pem")
+    , serverKey_(directory + "/server.key")
+    , wrongHostCertificate_(directory + "/wrong-host.pem")
+    , wrongHostKey_(directory + "/wrong-host.key")
 {
     Key caKey = newKey();
     Certificate ca = newCertificate("Pollinet test CA", caKey.get(), nullptr, nullptr, true, "");
     writePem(caFile_, ca.get(), nullptr);
 
     Key serverKey = newKey();
-    Certificate server = newCertificate("127.0.0.1", serverKey.get(), ca.get(), caKey.get(),
-                                        false, "IP:127.0.0.1,DNS:localhost");
+    Certificate server = newCertificate(
+        "127.0.0.1", serverKey.get(), ca.get(), caKey.get(), false, "IP:127.0.0.1,DNS:localhost");
     writePem(serverCertificate_, server.get(), nullptr);
     writePem(serverKey_, nullptr, serverKey.get());
 
     Key wrongKey = newKey();
     Certificate wrong = newCertificate("wrong.pollinet.invalid", wrongKey.get(), ca.get(),
-                                       caKey.get(), false, "DNS:wrong.pollinet.invalid");
+        caKey.get(), false, "DNS:wrong.pollinet.invalid");
     writePem(wrongHostCertificate_, wrong.get(), nullptr);
     writePem(wrongHostKey_, nullptr, wrongKey.get());
 }

@@ -15,9 +15,9 @@ public:
 
     const std::string& caFile() const { return caFile_; }
     // TLS for a fixture server that answers as 127.0.0.1 / localhost.
-    FixtureTls serverTls() const { return {serverCertificate_, serverKey_}; }
+    FixtureTls serverTls() const { return { serverCertificate_, serverKey_ }; }
     // TLS for a fixture server whose certificate names a host that is not the one requested.
-    FixtureTls wrongHostTls() const { return {wrongHostCertificate_, wrongHostKey_}; }
+    FixtureTls wrongHostTls() const { return { wrongHostCertificate_, wrongHostKey_ }; }
 
 private:
     std::string caFile_;

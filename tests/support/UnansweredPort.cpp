@@ -14,7 +14,7 @@ namespace {
 
 sockaddr_in loopback(int port)
 {
-    sockaddr_in address{};
+    sockaddr_in address {};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     address.sin_port = htons(static_cast<uint16_t>(port));
@@ -28,7 +28,7 @@ bool connects(int fd, int port)
     ::fcntl(fd, F_SETFL, O_NONBLOCK);
     if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0)
         return true;
-    pollfd watch{fd, POLLOUT, 0};
+    pollfd watch { fd, POLLOUT, 0 };
     return ::poll(&watch, 1, 300) > 0;
 }
 

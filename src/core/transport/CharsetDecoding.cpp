@@ -24,14 +24,17 @@ bool isPlainCharsetName(std::string_view name)
     if (name.empty() || name.size() > 40)
         return false;
     return std::all_of(name.begin(), name.end(), [](char c) {
-        return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_'
-            || c == '.' || c == ':';
+        return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_' || c == '.'
+            || c == ':';
     });
 }
 
 class IconvHandle {
 public:
-    explicit IconvHandle(const std::string& from) : handle_(iconv_open("UTF-8", from.c_str())) { }
+    explicit IconvHandle(const std::string& from)
+        : handle_(iconv_open("UTF-8", from.c_str()))
+    {
+    }
     ~IconvHandle()
     {
         if (valid())
@@ -81,11 +84,11 @@ std::string convert(const IconvHandle& converter, const std::string& bytes)
 std::optional<std::string> decodeCharset(std::string bytes, std::string_view charset)
 {
     std::string name = asciiLower(charset);
-    if (isOneOf(name, {"utf-8", "utf8"}))
+    if (isOneOf(name, { "utf-8", "utf8" }))
         return utf8WithReplacement(std::move(bytes));
-    if (isOneOf(name, {"iso-8859-1", "iso8859-1", "latin1", "l1", "iso_8859-1"}))
+    if (isOneOf(name, { "iso-8859-1", "iso8859-1", "latin1", "l1", "iso_8859-1" }))
         return latin1ToUtf8(std::move(bytes));
-    if (isOneOf(name, {"windows-1252", "cp1252", "x-cp1252"}))
+    if (isOneOf(name, { "windows-1252", "cp1252", "x-cp1252" }))
         return ansiToUtf8(bytes);
     if (!isPlainCharsetName(name))
         return std::nullopt;
@@ -98,7 +101,7 @@ std::optional<std::string> decodeCharset(std::string bytes, std::string_view cha
 std::string latin1ToUtf8(std::string bytes)
 {
     if (std::all_of(bytes.begin(), bytes.end(),
-                    [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+            [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
         return bytes;
     std::string out;
     out.reserve(bytes.size() + bytes.size() / 4);

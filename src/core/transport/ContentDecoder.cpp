@@ -8,7 +8,7 @@
 namespace pollinet {
 
 struct ContentDecoder::Stream {
-    z_stream z{};
+    z_stream z {};
     bool initialised = false;
     ~Stream()
     {
@@ -21,8 +21,9 @@ namespace {
 
 [[noreturn]] void fail(const char* zlibMessage)
 {
-    throw Error("EDecompressionError", std::string("Error while decoding the response body: ")
-                                           + (zlibMessage ? zlibMessage : "invalid data"));
+    throw Error("EDecompressionError",
+        std::string("Error while decoding the response body: ")
+            + (zlibMessage ? zlibMessage : "invalid data"));
 }
 
 // A zlib stream opens with a header whose method is deflate and whose check bits hold.
@@ -59,7 +60,7 @@ ContentDecoder::~ContentDecoder() = default;
 void ContentDecoder::start(std::string_view firstBytes)
 {
     stream_ = std::make_unique<Stream>();
-    int windowBits = kind_ == Kind::Gzip ? 16 + MAX_WBITS
+    int windowBits = kind_ == Kind::Gzip   ? 16 + MAX_WBITS
         : startsWithZlibHeader(firstBytes) ? MAX_WBITS
                                            : -MAX_WBITS;
     if (inflateInit2(&stream_->z, windowBits) != Z_OK)

@@ -42,7 +42,9 @@ using HeaderList = std::unique_ptr<curl_slist, ListDeleter>;
 // Removes the easy handle from the multi handle before either is cleaned up.
 class Attachment {
 public:
-    Attachment(CURLM* multi, CURL* easy) : multi_(multi), easy_(easy)
+    Attachment(CURLM* multi, CURL* easy)
+        : multi_(multi)
+        , easy_(easy)
     {
         if (curl_multi_add_handle(multi, easy) != CURLM_OK)
             throw Error("ECurlError", "The request could not be started");
@@ -109,7 +111,10 @@ std::string withoutLineEnd(const char* data, size_t size)
 // The state of one exchange while libcurl runs it; callbacks reach it through their user pointer.
 class Exchange {
 public:
-    explicit Exchange(const ExchangeRequest& request) : request_(request) { }
+    explicit Exchange(const ExchangeRequest& request)
+        : request_(request)
+    {
+    }
 
     ExchangeResult run();
 
@@ -180,8 +185,7 @@ void Exchange::configure(CURL* easy, curl_slist* headers)
         break;
     case HttpMethod::Post:
         setOption(easy, CURLOPT_POST, 1L);
-        setOption(easy, CURLOPT_POSTFIELDSIZE_LARGE,
-                  static_cast<curl_off_t>(request_.Body.size()));
+        setOption(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request_.Body.size()));
         setOption(easy, CURLOPT_POSTFIELDS, request_.Body.c_str());
         break;
     case HttpMethod::Head:
@@ -266,9 +270,10 @@ long Exchange::silentMilliseconds() const
     long silent = static_cast<long>(
         std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - lastActivity_)
             .count());
-    tcp_info info{};
+    tcp_info info {};
     socklen_t size = sizeof info;
-    if (socket_ != CURL_SOCKET_BAD && ::getsockopt(socket_, IPPROTO_TCP, TCP_INFO, &info, &size) == 0
+    if (socket_ != CURL_SOCKET_BAD
+        && ::getsockopt(socket_, IPPROTO_TCP, TCP_INFO, &info, &size) == 0
         && info.tcpi_state == TCP_ESTABLISHED) {
         silent = std::min(silent, static_cast<long>(info.tcpi_last_data_recv));
         if (request_.Idle.SendingCounts)

@@ -22,8 +22,8 @@ struct CurlProxy {
 
 // The longest silence allowed during one exchange.
 struct IdleLimit {
-    long Milliseconds = 0;      // 0: no limit
-    bool FromStart = false;     // else it counts from the moment the request is sent
+    long Milliseconds = 0; // 0: no limit
+    bool FromStart = false; // else it counts from the moment the request is sent
     bool SendingCounts = false; // data sent ends a silence too, not only data received
 };
 
@@ -32,7 +32,7 @@ struct ExchangeRequest {
     HttpMethod Method = HttpMethod::Get;
     std::string Url;
     std::vector<std::string> HeaderLines; // "Name: value", sent in this order
-    std::string Body;                     // POST only
+    std::string Body; // POST only
     CurlProxy Proxy;
     long SslVersion = CURL_SSLVERSION_DEFAULT;
     long ConnectTimeoutMs = 0; // 0: libcurl's default
@@ -45,10 +45,10 @@ struct ExchangeResult {
     bool IdleTimedOut = false;
 
     long Status = 0;
-    std::string StatusLine;               // of the last response, without CR LF
+    std::string StatusLine; // of the last response, without CR LF
     std::vector<std::string> HeaderLines; // of the last response, without CR LF
-    std::string Body;                     // content coding undone
-    std::string RedirectUrl;              // Location of a 3xx response, made absolute
+    std::string Body; // content coding undone
+    std::string RedirectUrl; // Location of a 3xx response, made absolute
 
     bool failed() const { return Code != CURLE_OK || IdleTimedOut; }
     // The value of the first header of that name, trimmed; empty when there is none.

@@ -4,21 +4,20 @@
 
 namespace pollinet {
 
-std::string CurlTransport::HttpGet(const std::string& url, const ProxyFields& proxy,
-                                   const CallSettings& settings)
+std::string CurlTransport::HttpGet(
+    const std::string& url, const ProxyFields& proxy, const CallSettings& settings)
 {
     return perform(HttpMethod::Get, url, proxy, {}, settings);
 }
 
 std::string CurlTransport::HttpPost(const std::string& url, const ProxyFields& proxy,
-                                    const std::vector<std::string>& formFields,
-                                    const CallSettings& settings)
+    const std::vector<std::string>& formFields, const CallSettings& settings)
 {
     return perform(HttpMethod::Post, url, proxy, encodeFormBody(formFields), settings);
 }
 
-std::string CurlTransport::HttpHead(const std::string& url, const ProxyFields& proxy,
-                                    const CallSettings& settings)
+std::string CurlTransport::HttpHead(
+    const std::string& url, const ProxyFields& proxy, const CallSettings& settings)
 {
     return perform(HttpMethod::Head, url, proxy, {}, settings);
 }

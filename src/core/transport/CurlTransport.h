@@ -9,18 +9,17 @@ namespace pollinet {
 // encoded form fields. The back end decides everything else in perform.
 class CurlTransport : public Transport {
 public:
-    std::string HttpGet(const std::string& url, const ProxyFields& proxy,
-                        const CallSettings& settings) final;
+    std::string HttpGet(
+        const std::string& url, const ProxyFields& proxy, const CallSettings& settings) final;
     std::string HttpPost(const std::string& url, const ProxyFields& proxy,
-                         const std::vector<std::string>& formFields,
-                         const CallSettings& settings) final;
-    std::string HttpHead(const std::string& url, const ProxyFields& proxy,
-                         const CallSettings& settings) final;
+        const std::vector<std::string>& formFields, const CallSettings& settings) final;
+    std::string HttpHead(
+        const std::string& url, const ProxyFields& proxy, const CallSettings& settings) final;
 
 protected:
-    virtual std::string perform(HttpMethod method, const std::string& url,
-                                const ProxyFields& proxy, std::string body,
-                                const CallSettings& settings) = 0;
+    virtual std::string perform(HttpMethod method, const std::string& url, const ProxyFields& proxy,
+        std::string body, const CallSettings& settings)
+        = 0;
 };
 
 } // namespace pollinet

@@ -9,8 +9,8 @@ std::optional<CustomHeader> parseCustomHeaderLine(std::string_view line)
     size_t equals = line.find('=');
     if (equals == std::string_view::npos)
         return std::nullopt;
-    CustomHeader header{std::string(trimmed(line.substr(0, equals))),
-                        std::string(trimmed(line.substr(equals + 1)))};
+    CustomHeader header { std::string(trimmed(line.substr(0, equals))),
+        std::string(trimmed(line.substr(equals + 1))) };
     if (header.Name.empty())
         return std::nullopt;
     return header;

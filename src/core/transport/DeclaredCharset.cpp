@@ -11,16 +11,22 @@ namespace {
 // Where a document's own declaration is looked for: the head, and no further than this.
 constexpr size_t headScanLimit = 1024 * 1024;
 
-char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+char lowerAscii(char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 size_t findNoCase(std::string_view text, std::string_view word, size_t from = 0)
 {
     auto it = std::search(text.begin() + std::min(from, text.size()), text.end(), word.begin(),
-                          word.end(), [](char a, char b) { return lowerAscii(a) == lowerAscii(b); });
+        word.end(), [](char a, char b) { return lowerAscii(a) == lowerAscii(b); });
     return it == text.end() ? std::string_view::npos : static_cast<size_t>(it - text.begin());
 }
 
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f'; }
+bool isSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f';
+}
 
 // The value after "name" "=" in text, unquoted, ending at a quote, space, ";", ">" or "/".
 std::string valueAfter(std::string_view text, std::string_view name)
@@ -37,9 +43,8 @@ std::string valueAfter(std::string_view text, std::string_view name)
             if (i < text.size() && (text[i] == '"' || text[i] == '\''))
                 ++i;
             size_t end = i;
-            while (end < text.size() && !isSpace(text[end]) && text[end] != '"'
-                   && text[end] != '\'' && text[end] != ';' && text[end] != '>'
-                   && text[end] != '/' && text[end] != '?')
+            while (end < text.size() && !isSpace(text[end]) && text[end] != '"' && text[end] != '\''
+                && text[end] != ';' && text[end] != '>' && text[end] != '/' && text[end] != '?')
                 ++end;
             if (end > i)
                 return std::string(text.substr(i, end - i));

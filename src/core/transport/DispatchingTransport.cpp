@@ -9,21 +9,20 @@ Transport& DispatchingTransport::backEnd(const CallSettings& settings)
     return generation1_;
 }
 
-std::string DispatchingTransport::HttpGet(const std::string& url, const ProxyFields& proxy,
-                                          const CallSettings& settings)
+std::string DispatchingTransport::HttpGet(
+    const std::string& url, const ProxyFields& proxy, const CallSettings& settings)
 {
     return backEnd(settings).HttpGet(url, proxy, settings);
 }
 
 std::string DispatchingTransport::HttpPost(const std::string& url, const ProxyFields& proxy,
-                                           const std::vector<std::string>& formFields,
-                                           const CallSettings& settings)
+    const std::vector<std::string>& formFields, const CallSettings& settings)
 {
     return backEnd(settings).HttpPost(url, proxy, formFields, settings);
 }
 
-std::string DispatchingTransport::HttpHead(const std::string& url, const ProxyFields& proxy,
-                                           const CallSettings& settings)
+std::string DispatchingTransport::HttpHead(
+    const std::string& url, const ProxyFields& proxy, const CallSettings& settings)
 {
     return backEnd(settings).HttpHead(url, proxy, settings);
 }

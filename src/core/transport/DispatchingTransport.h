@@ -10,13 +10,12 @@ namespace pollinet {
 // back end otherwise.
 class DispatchingTransport : public Transport {
 public:
-    std::string HttpGet(const std::string& url, const ProxyFields& proxy,
-                        const CallSettings& settings) override;
+    std::string HttpGet(
+        const std::string& url, const ProxyFields& proxy, const CallSettings& settings) override;
     std::string HttpPost(const std::string& url, const ProxyFields& proxy,
-                         const std::vector<std::string>& formFields,
-                         const CallSettings& settings) override;
-    std::string HttpHead(const std::string& url, const ProxyFields& proxy,
-                         const CallSettings& settings) override;
+        const std::vector<std::string>& formFields, const CallSettings& settings) override;
+    std::string HttpHead(
+        const std::string& url, const ProxyFields& proxy, const CallSettings& settings) override;
 
 private:
     Transport& backEnd(const CallSettings& settings);

@@ -15,14 +15,17 @@ namespace pollinet {
 
 namespace {
 
-constexpr const char* clientAccept =
-    "text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8";
+constexpr const char* clientAccept
+    = "text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8";
 constexpr const char* clientAcceptEncoding = "deflate, gzip, identity";
 // A redirect is followed while the count of redirects is below this: eight at most.
 constexpr int redirectCountLimit = 9;
 constexpr int defaultTimeoutMs = 10000;
 
-bool sameName(const std::string& a, const std::string& b) { return asciiLower(a) == asciiLower(b); }
+bool sameName(const std::string& a, const std::string& b)
+{
+    return asciiLower(a) == asciiLower(b);
+}
 
 // The client fills Host, Accept, Accept-Encoding and (when set) User-Agent itself; the first
 // custom line of such a name carries the client's value instead of its own.
@@ -35,17 +38,16 @@ std::vector<std::string> requestHeaders(const std::string& url, const RequestOpt
 
     std::vector<CustomHeader> client;
     if (auto host = hostHeaderValue(url))
-        client.push_back({"Host", *host});
-    client.push_back({"Accept", clientAccept});
-    client.push_back({"Accept-Encoding", clientAcceptEncoding});
+        client.push_back({ "Host", *host });
+    client.push_back({ "Accept", clientAccept });
+    client.push_back({ "Accept-Encoding", clientAcceptEncoding });
     if (!options.UserAgent.empty())
-        client.push_back({"User-Agent", options.UserAgent});
+        client.push_back({ "User-Agent", options.UserAgent });
 
     std::vector<std::string> lines;
     for (const auto& own : client) {
-        auto same = std::find_if(custom.begin(), custom.end(), [&](const CustomHeader& header) {
-            return sameName(header.Name, own.Name);
-        });
+        auto same = std::find_if(custom.begin(), custom.end(),
+            [&](const CustomHeader& header) { return sameName(header.Name, own.Name); });
         if (same != custom.end())
             same->Value = own.Value;
         else
@@ -141,8 +143,7 @@ std::string failureKind(CURLcode code)
 } // namespace
 
 std::string Generation1Transport::perform(HttpMethod operation, const std::string& url,
-                                          const ProxyFields& proxy, std::string body,
-                                          const CallSettings& settings)
+    const ProxyFields& proxy, std::string body, const CallSettings& settings)
 {
     const RequestOptions& options = settings.Options;
     const bool followRedirects = settings.Switches.FollowRedirects.load();
@@ -157,15 +158,16 @@ std::string Generation1Transport::perform(HttpMethod operation, const std::strin
     request.SslVersion = static_cast<long>(CURL_SSLVERSION_TLSv1_0)
         | static_cast<long>(CURL_SSLVERSION_MAX_TLSv1_2);
     request.ConnectTimeoutMs = std::max(integerOr(options.ConnectTimeoutText, defaultTimeoutMs), 0);
-    request.Idle.Milliseconds = std::max(integerOr(options.ResponseTimeoutText, defaultTimeoutMs), 0);
+    request.Idle.Milliseconds
+        = std::max(integerOr(options.ResponseTimeoutText, defaultTimeoutMs), 0);
 
     int redirectCount = 0;
     for (;;) {
         ExchangeResult response = performExchange(request);
         if (response.failed())
             raiseFailure(response);
-        bool redirect = response.Status >= 300 && response.Status <= 399
-            && response.Status != 304 && !response.RedirectUrl.empty();
+        bool redirect = response.Status >= 300 && response.Status <= 399 && response.Status != 304
+            && !response.RedirectUrl.empty();
         if (redirect) {
             if (!followRedirects || ++redirectCount >= redirectCountLimit)
                 return {}; // an unfollowed redirect is an empty success
@@ -188,6 +190,5 @@ std::string Generation1Transport::perform(HttpMethod operation, const std::strin
         return text;
     }
 }
-
 
 } // namespace pollinet

@@ -10,7 +10,7 @@ namespace pollinet {
 class Generation1Transport : public CurlTransport {
 protected:
     std::string perform(HttpMethod method, const std::string& url, const ProxyFields& proxy,
-                        std::string body, const CallSettings& settings) override;
+        std::string body, const CallSettings& settings) override;
 };
 
 } // namespace pollinet

@@ -87,7 +87,7 @@ std::string reasonPhrase(const std::string& statusLine)
     std::string prefix = std::string(requestName(method)) + ": Error# ";
     if (result.IdleTimedOut || result.Code == CURLE_OPERATION_TIMEDOUT)
         throw Error("EHttpException",
-                    prefix + std::to_string(timeoutErrorNumber) + "Request aborted on timeout");
+            prefix + std::to_string(timeoutErrorNumber) + "Request aborted on timeout");
     throw Error("EHttpException", prefix + std::to_string(result.Code) + result.ErrorText);
 }
 
@@ -99,8 +99,7 @@ bool isRedirect(const ExchangeResult& response)
 } // namespace
 
 std::string Generation3Transport::perform(HttpMethod operation, const std::string& url,
-                                          const ProxyFields& proxy, std::string body,
-                                          const CallSettings& settings)
+    const ProxyFields& proxy, std::string body, const CallSettings& settings)
 {
     const RequestOptions& options = settings.Options;
     ExchangeRequest request;
@@ -109,7 +108,7 @@ std::string Generation3Transport::perform(HttpMethod operation, const std::strin
     request.HeaderLines = requestHeaders(url, options);
     request.Body = std::move(body);
     request.Proxy = proxySetup(proxy);
-    request.Idle = {idleTimeoutSeconds(options.ConnectTimeoutText) * 1000, true, true};
+    request.Idle = { idleTimeoutSeconds(options.ConnectTimeoutText) * 1000, true, true };
 
     for (int redirects = 0;; ++redirects) {
         ExchangeResult response = performExchange(request);
@@ -117,7 +116,7 @@ std::string Generation3Transport::perform(HttpMethod operation, const std::strin
             raiseFailure(operation, response);
         if (isRedirect(response) && redirects < redirectLimit) {
             bool becomesGet = (request.Method == HttpMethod::Post
-                               && (response.Status == 301 || response.Status == 302))
+                                  && (response.Status == 301 || response.Status == 302))
                 || (response.Status == 303 && request.Method != HttpMethod::Head);
             if (becomesGet) {
                 request.Method = HttpMethod::Get;
@@ -129,9 +128,9 @@ std::string Generation3Transport::perform(HttpMethod operation, const std::strin
         }
         // A further redirect answer ends the request as it is, like any other 3xx.
         if (response.Status >= 400 && response.Status != 401 && response.Status != 407)
-            throw Error("EHttpException", std::string(requestName(operation)) + ": Status# "
-                                              + std::to_string(response.Status)
-                                              + reasonPhrase(response.StatusLine));
+            throw Error("EHttpException",
+                std::string(requestName(operation)) + ": Status# " + std::to_string(response.Status)
+                    + reasonPhrase(response.StatusLine));
         if (operation == HttpMethod::Head) {
             response.HeaderLines.insert(response.HeaderLines.begin(), response.StatusLine);
             return textWithUtf8Fallback(joinLinesCrLf(response.HeaderLines));
@@ -139,7 +138,6 @@ std::string Generation3Transport::perform(HttpMethod operation, const std::strin
         return textWithUtf8Fallback(std::move(response.Body));
     }
 }
-
 
 long idleTimeoutSeconds(const std::string& connectTimeoutText)
 {

@@ -10,7 +10,7 @@ namespace pollinet {
 class Generation3Transport : public CurlTransport {
 protected:
     std::string perform(HttpMethod method, const std::string& url, const ProxyFields& proxy,
-                        std::string body, const CallSettings& settings) override;
+        std::string body, const CallSettings& settings) override;
 };
 
 // The idle time-out in seconds for a connect time-out text: milliseconds rounded up to whole

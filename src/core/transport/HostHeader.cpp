@@ -30,7 +30,8 @@ UrlPart part(CURLU* url, CURLUPart which, unsigned int flags = 0)
 std::optional<std::string> hostHeaderValue(const std::string& url)
 {
     std::unique_ptr<CURLU, UrlDeleter> parsed(curl_url());
-    if (!parsed || curl_url_set(parsed.get(), CURLUPART_URL, url.c_str(), CURLU_GUESS_SCHEME) != CURLUE_OK)
+    if (!parsed
+        || curl_url_set(parsed.get(), CURLUPART_URL, url.c_str(), CURLU_GUESS_SCHEME) != CURLUE_OK)
         return std::nullopt;
     UrlPart host = part(parsed.get(), CURLUPART_HOST, CURLU_PUNYCODE);
     UrlPart scheme = part(parsed.get(), CURLUPART_SCHEME);

@@ -17,8 +17,8 @@ constexpr std::string_view utf16BeBom = "\xFE\xFF";
 
 bool isAscii(std::string_view text)
 {
-    return std::all_of(text.begin(), text.end(),
-                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    return std::all_of(
+        text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
 bool hasCrLfAfterEveryLine(std::string_view text)

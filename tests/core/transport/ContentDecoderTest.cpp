@@ -1,5 +1,5 @@
-#include "core/common/Error.h"
 #include "core/transport/ContentDecoder.h"
+#include "core/common/Error.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -10,7 +10,7 @@ namespace {
 // windowBits as zlib takes them: 15 zlib, -15 raw deflate, 31 gzip.
 std::string compressed(const std::string& data, int windowBits)
 {
-    z_stream z{};
+    z_stream z {};
     deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, windowBits, 8, Z_DEFAULT_STRATEGY);
     std::string out(deflateBound(&z, data.size()) + 32, '\0');
     z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
@@ -38,8 +38,8 @@ TEST(ContentDecoder, undoes_gzip_and_both_deflate_forms_fed_in_small_pieces)
         const char* coding;
         int windowBits;
     };
-    const Case cases[] = {{"gzip", 31}, {"x-gzip", 31}, {"deflate", 15}, {"deflate", -15},
-                          {"identity, GZIP", 31}};
+    const Case cases[] = { { "gzip", 31 }, { "x-gzip", 31 }, { "deflate", 15 }, { "deflate", -15 },
+        { "identity, GZIP", 31 } };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.coding) + " " + std::to_string(c.windowBits));
         std::string coded = compressed(original, c.windowBits);
@@ -53,7 +53,7 @@ TEST(ContentDecoder, undoes_gzip_and_both_deflate_forms_fed_in_small_pieces)
 
 TEST(ContentDecoder, passes_identity_and_unknown_codings_through)
 {
-    for (const char* coding : {"", "identity", "br", "gzip, br"}) {
+    for (const char* coding : { "", "identity", "br", "gzip, br" }) {
         SCOPED_TRACE(coding);
         ContentDecoder decoder(coding);
         std::string out;
@@ -71,8 +71,8 @@ TEST(ContentDecoder, raises_a_decompression_error_for_data_of_another_coding)
         FAIL() << "no error raised";
     } catch (const Error& error) {
         EXPECT_EQ(error.kind(), "EDecompressionError");
-        EXPECT_NE(error.message().find("Error while decoding the response body"),
-                  std::string::npos);
+        EXPECT_NE(
+            error.message().find("Error while decoding the response body"), std::string::npos);
     }
 }
 

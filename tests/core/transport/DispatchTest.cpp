@@ -8,7 +8,7 @@ namespace {
 TEST_F(TransportTest, dispatch_picks_generation3_only_for_3)
 {
     server.route("/", [](auto&) { return FixtureResponse::text("x"); });
-    for (int generation : {3, 1, 2, 0, -3}) {
+    for (int generation : { 3, 1, 2, 0, -3 }) {
         SCOPED_TRACE(generation);
         std::string result = head(generation, server.url("/"));
         EXPECT_EQ(result.starts_with("HTTP/1.1 200 OK\r\n"), generation == 3) << result;

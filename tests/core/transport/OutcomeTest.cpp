@@ -4,7 +4,6 @@
 #include "support/TestCertificates.h"
 #include "support/UnansweredPort.h"
 
-
 namespace pollinet::test {
 namespace {
 
@@ -16,13 +15,13 @@ TEST_F(Outcome, generation1_fails_every_status_outside_2xx_with_its_status_line)
         int status;
         const char* reason;
     };
-    const Case cases[] = {{404, "Not Found"},         {401, "Unauthorized"},
-                          {407, "Proxy Authentication Required"},
-                          {500, "Internal Server Error"}, {304, "Not Modified"},
-                          {399, "Odd"}};
+    const Case cases[]
+        = { { 404, "Not Found" }, { 401, "Unauthorized" }, { 407, "Proxy Authentication Required" },
+              { 500, "Internal Server Error" }, { 304, "Not Modified" }, { 399, "Odd" } };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.status);
-        server.route("/status", [&](auto&) { return FixtureResponse::status(c.status, c.reason, "b"); });
+        server.route(
+            "/status", [&](auto&) { return FixtureResponse::status(c.status, c.reason, "b"); });
         Error error = failureOf([&] { return get(1, server.url("/status")); });
         EXPECT_EQ(error.kind(), "EIdHTTPProtocolException");
         EXPECT_EQ(error.message(), "HTTP/1.1 " + std::to_string(c.status) + " " + c.reason);
@@ -40,22 +39,23 @@ TEST_F(Outcome, generation1_takes_any_2xx_as_success)
 TEST_F(Outcome, generation3_fails_statuses_from_400_except_401_and_407)
 {
     server.route("/missing", [](auto&) { return FixtureResponse::status(404, "Not Found", "x"); });
-    server.route("/broken",
-                 [](auto&) { return FixtureResponse::status(500, "Internal Server Error"); });
+    server.route(
+        "/broken", [](auto&) { return FixtureResponse::status(500, "Internal Server Error"); });
     server.route("/gone", [](auto&) { return FixtureResponse::status(410, "Gone"); });
     server.route("/bare", [](auto&) {
-        return FixtureResponse::raw("HTTP/1.1 404\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+        return FixtureResponse::raw(
+            "HTTP/1.1 404\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
     });
     struct Case {
         std::function<std::string()> call;
         const char* message;
     };
     const Case cases[] = {
-        {[&] { return get(3, server.url("/missing")); }, "httpGET: Status# 404Not Found"},
-        {[&] { return post(3, server.url("/broken"), {"a=b"}); },
-         "httpPOST: Status# 500Internal Server Error"},
-        {[&] { return head(3, server.url("/gone")); }, "httpHEAD: Status# 410Gone"},
-        {[&] { return get(3, server.url("/bare")); }, "httpGET: Status# 404"},
+        { [&] { return get(3, server.url("/missing")); }, "httpGET: Status# 404Not Found" },
+        { [&] { return post(3, server.url("/broken"), { "a=b" }); },
+            "httpPOST: Status# 500Internal Server Error" },
+        { [&] { return head(3, server.url("/gone")); }, "httpHEAD: Status# 410Gone" },
+        { [&] { return get(3, server.url("/bare")); }, "httpGET: Status# 404" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);
@@ -71,8 +71,8 @@ TEST_F(Outcome, generation3_returns_the_body_of_401_407_and_other_3xx)
         int status;
         const char* reason;
     };
-    const Case cases[] = {{401, "Unauthorized"}, {407, "Proxy Authentication Required"},
-                          {302, "Found"},        {304, "Not Modified"}};
+    const Case cases[] = { { 401, "Unauthorized" }, { 407, "Proxy Authentication Required" },
+        { 302, "Found" }, { 304, "Not Modified" } };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.status);
         server.route("/status", [&](auto&) {
@@ -105,7 +105,7 @@ TEST_F(Outcome, an_empty_reply_is_a_network_failure)
     server.route("/nothing", [](auto&) { return FixtureResponse::raw(""); });
     EXPECT_EQ(failureOf([&] { return get(1, server.url("/nothing")); }).kind(), "ESocketError");
     EXPECT_EQ(failureOf([&] { return head(3, server.url("/nothing")); }).message(),
-              "httpHEAD: Error# 52Empty reply from server");
+        "httpHEAD: Error# 52Empty reply from server");
 }
 
 TEST_F(Outcome, generation1_connect_time_out_is_EIdConnectTimeout)
@@ -126,13 +126,13 @@ TEST_F(Outcome, generation1_read_time_out_is_EIdReadTimeout_while_waiting_or_mid
         return response;
     });
     server.route("/stall", [](auto&) {
-        FixtureResponse response = FixtureResponse::raw(
-            "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nthe first part");
+        FixtureResponse response
+            = FixtureResponse::raw("HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nthe first part");
         response.StallAfter = response.Raw->size();
         return response;
     });
     options.ResponseTimeoutText = "300";
-    for (const char* path : {"/silent", "/stall"}) {
+    for (const char* path : { "/silent", "/stall" }) {
         SCOPED_TRACE(path);
         Error error = failureOf([&] { return get(1, server.url(path)); });
         EXPECT_EQ(error.kind(), "EIdReadTimeout");
@@ -144,15 +144,15 @@ TEST_F(Outcome, generation3_idle_time_out_ends_a_stalled_connect_or_body)
 {
     UnansweredPort silent;
     server.route("/stall", [](auto&) {
-        FixtureResponse response = FixtureResponse::raw(
-            "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nthe first part");
+        FixtureResponse response
+            = FixtureResponse::raw("HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nthe first part");
         response.StallAfter = response.Raw->size();
         return response;
     });
-    options.ConnectTimeoutText = "1";       // one second of silence
+    options.ConnectTimeoutText = "1"; // one second of silence
     options.ResponseTimeoutText = "999999"; // not used by this back end
     for (const std::string& url :
-         {server.url("/stall"), "http://127.0.0.1:" + std::to_string(silent.port()) + "/"}) {
+        { server.url("/stall"), "http://127.0.0.1:" + std::to_string(silent.port()) + "/" }) {
         SCOPED_TRACE(url);
         Error error = failureOf([&] { return get(3, url); });
         EXPECT_EQ(error.kind(), "EHttpException");
@@ -164,8 +164,8 @@ TEST_F(Outcome, time_outs_limit_each_silence_not_the_whole_answer)
 {
     // Forty-odd bytes 40 ms apart: the answer takes longer than either limit, no pause does.
     server.route("/drip", [](auto&) {
-        FixtureResponse response = FixtureResponse::raw(
-            "HTTP/1.1 200 OK\r\nContent-Length: 4\r\n\r\ndrip");
+        FixtureResponse response
+            = FixtureResponse::raw("HTTP/1.1 200 OK\r\nContent-Length: 4\r\n\r\ndrip");
         response.PauseBetweenBytes = std::chrono::milliseconds(40);
         return response;
     });
@@ -178,8 +178,8 @@ TEST_F(Outcome, time_outs_limit_each_silence_not_the_whole_answer)
 TEST_F(Outcome, an_unknown_proxy_type_fails_instead_of_going_out_directly)
 {
     server.route("/direct", [](auto&) { return FixtureResponse::text("direct"); });
-    ProxyFields proxy{"ftp", "127.0.0.1", "3128", "", ""};
-    for (int generation : {1, 3}) {
+    ProxyFields proxy { "ftp", "127.0.0.1", "3128", "", "" };
+    for (int generation : { 1, 3 }) {
         SCOPED_TRACE(generation);
         Error error = failureOf([&] { return get(generation, server.url("/direct"), proxy); });
         EXPECT_EQ(error.kind(), "EProxyError");
@@ -190,7 +190,10 @@ TEST_F(Outcome, an_unknown_proxy_type_fails_instead_of_going_out_directly)
 
 class Tls : public TransportTest {
 protected:
-    Tls() : certificates(directory.path()) { }
+    Tls()
+        : certificates(directory.path())
+    {
+    }
 
     TempDir directory;
     TestCertificates certificates;

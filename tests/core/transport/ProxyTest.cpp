@@ -4,7 +4,6 @@
 #include "support/TempDir.h"
 #include "support/TestCertificates.h"
 
-
 namespace pollinet::test {
 namespace {
 
@@ -16,10 +15,10 @@ protected:
     }
 
     static ProxyFields via(const char* type, const ProxyServer& proxy, std::string user = "",
-                           std::string password = "")
+        std::string password = "")
     {
-        return {type, "127.0.0.1", std::to_string(proxy.port()), std::move(user),
-                std::move(password)};
+        return { type, "127.0.0.1", std::to_string(proxy.port()), std::move(user),
+            std::move(password) };
     }
 
     // What a proxy's log shows when it connected to the fixture server.
@@ -28,9 +27,9 @@ protected:
 
 TEST_F(Proxies, an_empty_host_means_no_proxy_whatever_the_type)
 {
-    for (int generation : {1, 3}) {
+    for (int generation : { 1, 3 }) {
         SCOPED_TRACE(generation);
-        EXPECT_NO_THROW(get(generation, server.url("/target"), {"socks5", "", "1", "u", "p"}));
+        EXPECT_NO_THROW(get(generation, server.url("/target"), { "socks5", "", "1", "u", "p" }));
         EXPECT_TRUE(server.lastRequest().headerValues("Via").empty());
     }
 }
@@ -38,10 +37,10 @@ TEST_F(Proxies, an_empty_host_means_no_proxy_whatever_the_type)
 TEST_F(Proxies, http_proxy_carries_plain_requests_for_both_generations)
 {
     auto tinyproxy = ProxyServer::tinyproxy();
-    for (int generation : {1, 3}) {
+    for (int generation : { 1, 3 }) {
         SCOPED_TRACE(generation);
         EXPECT_NE(get(generation, server.url("/target"), via("http", *tinyproxy)).find("through"),
-                  std::string::npos);
+            std::string::npos);
         EXPECT_NE(server.lastRequest().header("Via").find("tinyproxy"), std::string::npos);
     }
     EXPECT_TRUE(tinyproxy->waitForLog("GET " + server.url("/target")));
@@ -49,7 +48,7 @@ TEST_F(Proxies, http_proxy_carries_plain_requests_for_both_generations)
 
 TEST_F(Proxies, generation1_sends_basic_credentials_without_being_asked)
 {
-    auto tinyproxy = ProxyServer::tinyproxy(ProxyCredentials{"alice", "s3cret"});
+    auto tinyproxy = ProxyServer::tinyproxy(ProxyCredentials { "alice", "s3cret" });
     EXPECT_EQ(get(1, server.url("/target"), via("http", *tinyproxy, "alice", "s3cret")), "through");
     // One request reached the proxy: it was not first refused for want of credentials.
     std::string log = tinyproxy->log();
@@ -63,9 +62,9 @@ TEST_F(Proxies, generation1_sends_basic_credentials_without_being_asked)
 
 TEST_F(Proxies, generation3_sends_basic_credentials_only_when_user_and_password_are_set)
 {
-    auto tinyproxy = ProxyServer::tinyproxy(ProxyCredentials{"alice", "s3cret"});
-    EXPECT_EQ(get(3, server.url("/target"), via("http", *tinyproxy, "alice", "s3cret")),
-              "through\r\n");
+    auto tinyproxy = ProxyServer::tinyproxy(ProxyCredentials { "alice", "s3cret" });
+    EXPECT_EQ(
+        get(3, server.url("/target"), via("http", *tinyproxy, "alice", "s3cret")), "through\r\n");
     // Without a password no credentials go out; a 407 answer is a success for this back end.
     std::string refused = get(3, server.url("/target"), via("http", *tinyproxy, "alice", ""));
     EXPECT_NE(refused.find("Proxy Authentication Required"), std::string::npos) << refused;
@@ -92,11 +91,12 @@ TEST_F(Proxies, generation1_port_that_is_not_a_number_becomes_the_type_default)
         const char* type;
         const char* port;
     };
-    const Case cases[] = {{"http", "8080"}, {"socks5", "1080"}, {"socks4", "1080"}};
+    const Case cases[] = { { "http", "8080" }, { "socks5", "1080" }, { "socks4", "1080" } };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.type);
-        Error error = failureOf(
-            [&] { return get(1, server.url("/target"), {c.type, "127.0.0.1", "abc", "", ""}); });
+        Error error = failureOf([&] {
+            return get(1, server.url("/target"), { c.type, "127.0.0.1", "abc", "", "" });
+        });
         EXPECT_NE(error.message().find(std::string("port ") + c.port), std::string::npos)
             << error.message();
     }
@@ -104,8 +104,9 @@ TEST_F(Proxies, generation1_port_that_is_not_a_number_becomes_the_type_default)
 
 TEST_F(Proxies, generation3_fails_on_a_port_that_is_not_a_number)
 {
-    Error error = failureOf(
-        [&] { return get(3, server.url("/target"), {"http", "127.0.0.1", "abc", "", ""}); });
+    Error error = failureOf([&] {
+        return get(3, server.url("/target"), { "http", "127.0.0.1", "abc", "", "" });
+    });
     EXPECT_EQ(error.kind(), "EHttpException");
     EXPECT_EQ(server.requestCount(), 0u);
 }
@@ -113,10 +114,11 @@ TEST_F(Proxies, generation3_fails_on_a_port_that_is_not_a_number)
 TEST_F(Proxies, socks5_without_authentication_for_both_generations)
 {
     auto microsocks = ProxyServer::microsocks();
-    for (int generation : {1, 3}) {
+    for (int generation : { 1, 3 }) {
         SCOPED_TRACE(generation);
-        EXPECT_NE(get(generation, server.url("/target"), via("socks5", *microsocks)).find("through"),
-                  std::string::npos);
+        EXPECT_NE(
+            get(generation, server.url("/target"), via("socks5", *microsocks)).find("through"),
+            std::string::npos);
     }
     EXPECT_TRUE(microsocks->waitForLog("connected to 127.0.0.1:" + targetPort()))
         << microsocks->log();
@@ -124,7 +126,7 @@ TEST_F(Proxies, socks5_without_authentication_for_both_generations)
 
 TEST_F(Proxies, generation1_socks5_authenticates_with_user_and_password)
 {
-    auto microsocks = ProxyServer::microsocks(ProxyCredentials{"bob", "pa55"});
+    auto microsocks = ProxyServer::microsocks(ProxyCredentials { "bob", "pa55" });
     EXPECT_EQ(get(1, server.url("/target"), via("socks5", *microsocks, "bob", "pa55")), "through");
     EXPECT_TRUE(microsocks->waitForLog("connected to 127.0.0.1:" + targetPort()));
     Error error = failureOf(
@@ -135,7 +137,7 @@ TEST_F(Proxies, generation1_socks5_authenticates_with_user_and_password)
 
 TEST_F(Proxies, generation3_socks5_sends_no_credentials)
 {
-    auto microsocks = ProxyServer::microsocks(ProxyCredentials{"bob", "pa55"});
+    auto microsocks = ProxyServer::microsocks(ProxyCredentials { "bob", "pa55" });
     Error error = failureOf(
         [&] { return get(3, server.url("/target"), via("socks5", *microsocks, "bob", "pa55")); });
     EXPECT_TRUE(error.message().starts_with("httpGET: Error# 97")) << error.message();
@@ -145,10 +147,10 @@ TEST_F(Proxies, generation3_socks5_sends_no_credentials)
 TEST_F(Proxies, socks4_through_dante_for_both_generations)
 {
     auto dante = ProxyServer::dante();
-    for (int generation : {1, 3}) {
+    for (int generation : { 1, 3 }) {
         SCOPED_TRACE(generation);
         EXPECT_NE(get(generation, server.url("/target"), via("socks4", *dante)).find("through"),
-                  std::string::npos);
+            std::string::npos);
     }
     EXPECT_TRUE(dante->waitForLog("127.0.0.1." + targetPort())) << dante->log();
 }

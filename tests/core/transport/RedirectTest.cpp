@@ -16,7 +16,7 @@ protected:
         for (int i = 1; i <= length; ++i) {
             std::string next = i == length ? "/final" : "/chain/" + std::to_string(i + 1);
             server.route("/chain/" + std::to_string(i),
-                         [=](auto&) { return FixtureResponse::redirect(status, next); });
+                [=](auto&) { return FixtureResponse::redirect(status, next); });
         }
     }
 
@@ -70,18 +70,18 @@ TEST_F(Redirects, generation1_continues_with_get_only_after_303)
         const char* bodyAtFinal;
     };
     const Case cases[] = {
-        {303, {"POST /chain/1", "GET /final"}, ""},
-        {302, {"POST /chain/1", "POST /final"}, "k=v"},
-        {301, {"POST /chain/1", "POST /final"}, "k=v"},
-        {307, {"POST /chain/1", "POST /final"}, "k=v"},
+        { 303, { "POST /chain/1", "GET /final" }, "" },
+        { 302, { "POST /chain/1", "POST /final" }, "k=v" },
+        { 301, { "POST /chain/1", "POST /final" }, "k=v" },
+        { 307, { "POST /chain/1", "POST /final" }, "k=v" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.status);
         FixtureHttpServer fresh;
         fresh.route("/chain/1",
-                    [&](auto&) { return FixtureResponse::redirect(c.status, fresh.url("/final")); });
+            [&](auto&) { return FixtureResponse::redirect(c.status, fresh.url("/final")); });
         fresh.route("/final", [](auto&) { return FixtureResponse::text("done"); });
-        EXPECT_EQ(post(1, fresh.url("/chain/1"), {"k=v"}), "done");
+        EXPECT_EQ(post(1, fresh.url("/chain/1"), { "k=v" }), "done");
         auto requests = fresh.requests();
         ASSERT_EQ(requests.size(), 2u);
         EXPECT_EQ(requests[0].Method + " " + requests[0].Path, c.seen[0]);
@@ -94,13 +94,13 @@ TEST_F(Redirects, generation1_head_follows_redirects_as_head)
 {
     chainOf(2, 301);
     EXPECT_NE(head(1, server.url("/chain/1")), "");
-    EXPECT_EQ(methodsSeen(), (Methods{"HEAD /chain/1", "HEAD /chain/2", "HEAD /final"}));
+    EXPECT_EQ(methodsSeen(), (Methods { "HEAD /chain/1", "HEAD /chain/2", "HEAD /final" }));
 }
 
 TEST_F(Redirects, relative_locations_are_resolved_against_the_request_url)
 {
     server.route("/dir/start", [](auto&) { return FixtureResponse::redirect(302, "../final"); });
-    for (int generation : {1, 3}) {
+    for (int generation : { 1, 3 }) {
         SCOPED_TRACE(generation);
         EXPECT_NO_THROW(get(generation, server.url("/dir/start")));
         EXPECT_EQ(server.lastRequest().Path, "/final");
@@ -137,19 +137,24 @@ TEST_F(Redirects, generation3_changes_the_method_by_status)
         const char* methodAtFinal;
     };
     const Case cases[] = {
-        {"POST", 301, "GET"},  {"POST", 302, "GET"},  {"POST", 303, "GET"},
-        {"POST", 307, "POST"}, {"POST", 308, "POST"}, {"HEAD", 303, "HEAD"},
-        {"HEAD", 302, "HEAD"}, {"GET", 303, "GET"},
+        { "POST", 301, "GET" },
+        { "POST", 302, "GET" },
+        { "POST", 303, "GET" },
+        { "POST", 307, "POST" },
+        { "POST", 308, "POST" },
+        { "HEAD", 303, "HEAD" },
+        { "HEAD", 302, "HEAD" },
+        { "GET", 303, "GET" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.method) + " " + std::to_string(c.status));
         FixtureHttpServer fresh;
         fresh.route("/start",
-                    [&](auto&) { return FixtureResponse::redirect(c.status, fresh.url("/final")); });
+            [&](auto&) { return FixtureResponse::redirect(c.status, fresh.url("/final")); });
         fresh.route("/final", [](auto&) { return FixtureResponse::text("done"); });
         std::string method = c.method;
         if (method == "POST")
-            post(3, fresh.url("/start"), {"k=v"});
+            post(3, fresh.url("/start"), { "k=v" });
         else if (method == "HEAD")
             head(3, fresh.url("/start"));
         else

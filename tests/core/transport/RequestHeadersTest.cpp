@@ -5,14 +5,17 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-const char* const generation1Accept =
-    "Accept: text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8";
-const char* const generation3Accept =
-    "Accept: image/gif, image/x-xbitmap, image/jpeg, image/pjpeg, */*";
+const char* const generation1Accept
+    = "Accept: text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8";
+const char* const generation3Accept
+    = "Accept: image/gif, image/x-xbitmap, image/jpeg, image/pjpeg, */*";
 
 class RequestHeaders : public TransportTest {
 protected:
-    RequestHeaders() { server.route("/echo", [](auto&) { return FixtureResponse::text("ok"); }); }
+    RequestHeaders()
+    {
+        server.route("/echo", [](auto&) { return FixtureResponse::text("ok"); });
+    }
 
     std::string host() const { return "Host: 127.0.0.1:" + std::to_string(server.port()); }
 };
@@ -20,33 +23,33 @@ protected:
 TEST_F(RequestHeaders, generation1_sends_its_own_lines_then_custom_lines_then_cookies)
 {
     options.UserAgent = "PollinetTest/1.0";
-    options.HeaderLines = {"X-One = 1 ", "X-Colon: skipped", "q=a=b", "=no name"};
-    options.CookieLines = {"a=1; b=2", "", "c=3"};
+    options.HeaderLines = { "X-One = 1 ", "X-Colon: skipped", "q=a=b", "=no name" };
+    options.CookieLines = { "a=1; b=2", "", "c=3" };
     EXPECT_EQ(get(1, server.url("/echo?x=1")), "ok");
     RecordedRequest request = server.lastRequest();
     EXPECT_EQ(request.RequestLine, "GET /echo?x=1 HTTP/1.1");
     EXPECT_EQ(request.HeaderLines,
-              (Lines{host(), generation1Accept, "Accept-Encoding: deflate, gzip, identity",
-                     "User-Agent: PollinetTest/1.0", "X-One: 1", "q: a=b", "Cookie: a=1; b=2",
-                     "Cookie: c=3"}));
+        (Lines { host(), generation1Accept, "Accept-Encoding: deflate, gzip, identity",
+            "User-Agent: PollinetTest/1.0", "X-One: 1", "q: a=b", "Cookie: a=1; b=2",
+            "Cookie: c=3" }));
 }
 
 TEST_F(RequestHeaders, generation3_sends_its_own_lines_then_custom_lines_then_cookies)
 {
     options.UserAgent = "PollinetTest/3.0";
-    options.HeaderLines = {"X-One = 1 ", "X-Colon: skipped", "q=a=b", "=no name"};
-    options.CookieLines = {"a=1; b=2", "", "c=3"};
+    options.HeaderLines = { "X-One = 1 ", "X-Colon: skipped", "q=a=b", "=no name" };
+    options.CookieLines = { "a=1; b=2", "", "c=3" };
     EXPECT_EQ(get(3, server.url("/echo?x=1")), "ok\r\n");
     RecordedRequest request = server.lastRequest();
     EXPECT_EQ(request.RequestLine, "GET /echo?x=1 HTTP/1.1");
     EXPECT_EQ(request.HeaderLines,
-              (Lines{host(), generation3Accept, "User-Agent: PollinetTest/3.0", "X-One: 1",
-                     "q: a=b", "Cookie: a=1; b=2", "Cookie: c=3"}));
+        (Lines { host(), generation3Accept, "User-Agent: PollinetTest/3.0", "X-One: 1", "q: a=b",
+            "Cookie: a=1; b=2", "Cookie: c=3" }));
 }
 
 TEST_F(RequestHeaders, no_user_agent_is_sent_when_it_is_empty)
 {
-    for (int generation : {1, 3}) {
+    for (int generation : { 1, 3 }) {
         SCOPED_TRACE(generation);
         get(generation, server.url("/echo"));
         EXPECT_TRUE(server.lastRequest().headerValues("User-Agent").empty());
@@ -56,43 +59,43 @@ TEST_F(RequestHeaders, no_user_agent_is_sent_when_it_is_empty)
 TEST_F(RequestHeaders, generation1_puts_its_own_value_in_the_first_custom_line_of_a_client_header)
 {
     options.UserAgent = "Agent";
-    options.HeaderLines = {"Accept=text/plain", "user-agent=Custom", "Accept-Encoding=br",
-                           "Host=elsewhere.invalid", "Accept=second"};
+    options.HeaderLines = { "Accept=text/plain", "user-agent=Custom", "Accept-Encoding=br",
+        "Host=elsewhere.invalid", "Accept=second" };
     get(1, server.url("/echo"));
     // libcurl puts Host first wherever it stands in the list.
     EXPECT_EQ(server.lastRequest().HeaderLines,
-              (Lines{host(), generation1Accept, "user-agent: Agent",
-                     "Accept-Encoding: deflate, gzip, identity", "Accept: second"}));
+        (Lines { host(), generation1Accept, "user-agent: Agent",
+            "Accept-Encoding: deflate, gzip, identity", "Accept: second" }));
 }
 
 TEST_F(RequestHeaders, generation1_sends_a_custom_user_agent_line_when_its_own_is_empty)
 {
-    options.HeaderLines = {"User-Agent=Custom"};
+    options.HeaderLines = { "User-Agent=Custom" };
     get(1, server.url("/echo"));
-    EXPECT_EQ(server.lastRequest().headerValues("User-Agent"), Lines{"Custom"});
+    EXPECT_EQ(server.lastRequest().headerValues("User-Agent"), Lines { "Custom" });
 }
 
 TEST_F(RequestHeaders, generation3_sends_custom_lines_in_addition_to_its_own)
 {
     options.UserAgent = "Agent";
-    options.HeaderLines = {"Accept=text/plain", "User-Agent=Custom"};
+    options.HeaderLines = { "Accept=text/plain", "User-Agent=Custom" };
     get(3, server.url("/echo"));
     RecordedRequest request = server.lastRequest();
     EXPECT_EQ(request.headerValues("Accept"),
-              (Lines{"image/gif, image/x-xbitmap, image/jpeg, image/pjpeg, */*", "text/plain"}));
-    EXPECT_EQ(request.headerValues("User-Agent"), (Lines{"Agent", "Custom"}));
+        (Lines { "image/gif, image/x-xbitmap, image/jpeg, image/pjpeg, */*", "text/plain" }));
+    EXPECT_EQ(request.headerValues("User-Agent"), (Lines { "Agent", "Custom" }));
 }
 
 TEST_F(RequestHeaders, empty_values_and_blank_cookie_lines_are_still_sent)
 {
-    options.HeaderLines = {"X-Empty="};
-    options.CookieLines = {"   "};
-    for (int generation : {1, 3}) {
+    options.HeaderLines = { "X-Empty=" };
+    options.CookieLines = { "   " };
+    for (int generation : { 1, 3 }) {
         SCOPED_TRACE(generation);
         get(generation, server.url("/echo"));
         RecordedRequest request = server.lastRequest();
-        EXPECT_EQ(request.headerValues("X-Empty"), Lines{""});
-        EXPECT_EQ(request.headerValues("Cookie"), Lines{""});
+        EXPECT_EQ(request.headerValues("X-Empty"), Lines { "" });
+        EXPECT_EQ(request.headerValues("Cookie"), Lines { "" });
     }
 }
 
@@ -100,8 +103,8 @@ class PostBody : public RequestHeaders, public ::testing::WithParamInterface<int
 
 TEST_P(PostBody, is_form_encoded_with_its_own_character_set)
 {
-    EXPECT_NO_THROW(post(GetParam(), server.url("/echo"),
-                         {"q=apple pie", "x=a&b", "c=\xC3\xA7", "k=!$'()@"}));
+    EXPECT_NO_THROW(post(
+        GetParam(), server.url("/echo"), { "q=apple pie", "x=a&b", "c=\xC3\xA7", "k=!$'()@" }));
     RecordedRequest request = server.lastRequest();
     EXPECT_EQ(request.RequestLine, "POST /echo HTTP/1.1");
     EXPECT_EQ(request.Body, "q=apple+pie&x=a%26b&c=%C3%A7&k=%21%24%27%28%29%40");
@@ -117,7 +120,7 @@ TEST_P(PostBody, of_no_fields_is_empty)
 }
 
 INSTANTIATE_TEST_SUITE_P(BothGenerations, PostBody, ::testing::Values(1, 3),
-                         [](const auto& info) { return "generation" + std::to_string(info.param); });
+    [](const auto& info) { return "generation" + std::to_string(info.param); });
 
 } // namespace
 } // namespace pollinet::test

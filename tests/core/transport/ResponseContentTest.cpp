@@ -10,7 +10,7 @@ const std::string utf8Sample = "\xC3\xA9 \xE2\x82\xAC \xE2\x80\x94";
 
 std::string compressed(const std::string& data, int windowBits)
 {
-    z_stream z{};
+    z_stream z {};
     deflateInit2(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, windowBits, 8, Z_DEFAULT_STRATEGY);
     std::string out(deflateBound(&z, data.size()) + 32, '\0');
     z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
@@ -43,7 +43,8 @@ TEST_F(ResponseContent, generation1_decodes_gzip_and_deflate_bodies)
     std::string original = "compressed line\n";
     for (int i = 0; i < 12; ++i)
         original += original;
-    for (auto [coding, windowBits] : {std::pair{"gzip", 31}, {"deflate", 15}, {"deflate", -15}}) {
+    for (auto [coding, windowBits] :
+        { std::pair { "gzip", 31 }, { "deflate", 15 }, { "deflate", -15 } }) {
         SCOPED_TRACE(coding + std::to_string(windowBits));
         server.route("/coded", [&, coding = coding, windowBits = windowBits](auto&) {
             FixtureResponse response = page(compressed(original, windowBits), "text/plain");
@@ -72,7 +73,7 @@ TEST_F(ResponseContent, a_body_that_does_not_decode_fails_with_a_decompression_e
         response.HeaderLines.push_back("Content-Encoding: gzip");
         return response;
     });
-    for (int generation : {1, 3}) {
+    for (int generation : { 1, 3 }) {
         SCOPED_TRACE(generation);
         Error error = failureOf([&] { return get(generation, server.url("/coded")); });
         EXPECT_EQ(error.kind(), "EDecompressionError");
@@ -88,13 +89,14 @@ TEST_F(ResponseContent, generation1_decodes_by_the_declared_charset)
         std::string text;
     };
     const Case cases[] = {
-        {"header", "\xCF\xF0\xE8", "text/plain; charset=windows-1251", "\xD0\x9F\xD1\x80\xD0\xB8"},
-        {"meta", "<head><meta charset=\"koi8-r\"></head>\xF0", "text/html",
-         "<head><meta charset=\"koi8-r\"></head>\xD0\x9F"},
-        {"xml declaration", "<?xml version=\"1.0\" encoding=\"iso-8859-2\"?><a>\xB1</a>",
-         "text/xml", "<?xml version=\"1.0\" encoding=\"iso-8859-2\"?><a>\xC4\x85</a>"},
-        {"none", "caf\xE9\r\nx\ny", "text/html", "caf\xC3\xA9\r\nx\ny"},
-        {"unknown", "caf\xE9", "text/html; charset=x-unknown-set", "caf\xC3\xA9"},
+        { "header", "\xCF\xF0\xE8", "text/plain; charset=windows-1251",
+            "\xD0\x9F\xD1\x80\xD0\xB8" },
+        { "meta", "<head><meta charset=\"koi8-r\"></head>\xF0", "text/html",
+            "<head><meta charset=\"koi8-r\"></head>\xD0\x9F" },
+        { "xml declaration", "<?xml version=\"1.0\" encoding=\"iso-8859-2\"?><a>\xB1</a>",
+            "text/xml", "<?xml version=\"1.0\" encoding=\"iso-8859-2\"?><a>\xC4\x85</a>" },
+        { "none", "caf\xE9\r\nx\ny", "text/html", "caf\xC3\xA9\r\nx\ny" },
+        { "unknown", "caf\xE9", "text/html; charset=x-unknown-set", "caf\xC3\xA9" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -104,7 +106,8 @@ TEST_F(ResponseContent, generation1_decodes_by_the_declared_charset)
 
 TEST_F(ResponseContent, generation1_utf8_option_repairs_a_utf8_page_without_charset)
 {
-    EXPECT_EQ(fetch(1, utf8Sample, "text/html"), "\xC3\x83\xC2\xA9 \xC3\xA2\xC2\x82\xC2\xAC \xC3\xA2\xC2\x80\xC2\x94");
+    EXPECT_EQ(fetch(1, utf8Sample, "text/html"),
+        "\xC3\x83\xC2\xA9 \xC3\xA2\xC2\x82\xC2\xAC \xC3\xA2\xC2\x80\xC2\x94");
     switches.ConvertToUtf8 = true;
     EXPECT_EQ(fetch(1, utf8Sample, "text/html"), utf8Sample);
 }
@@ -147,20 +150,22 @@ protected:
 
 TEST_F(HeadResult, generation1_gives_the_header_lines_without_the_status_line)
 {
-    EXPECT_EQ(head(1, server.url("/head")), "Content-Type: text/plain\r\n"
-                                            "X-Probe: caf\xC3\xA9\r\n"
-                                            "Content-Length: 5\r\n"
-                                            "Connection: close\r\n");
+    EXPECT_EQ(head(1, server.url("/head")),
+        "Content-Type: text/plain\r\n"
+        "X-Probe: caf\xC3\xA9\r\n"
+        "Content-Length: 5\r\n"
+        "Connection: close\r\n");
     EXPECT_EQ(server.lastRequest().Method, "HEAD");
 }
 
 TEST_F(HeadResult, generation3_gives_the_status_line_then_the_header_lines)
 {
-    EXPECT_EQ(head(3, server.url("/head")), "HTTP/1.1 200 OK\r\n"
-                                            "Content-Type: text/plain\r\n"
-                                            "X-Probe: caf\xC3\xA9\r\n"
-                                            "Content-Length: 5\r\n"
-                                            "Connection: close\r\n");
+    EXPECT_EQ(head(3, server.url("/head")),
+        "HTTP/1.1 200 OK\r\n"
+        "Content-Type: text/plain\r\n"
+        "X-Probe: caf\xC3\xA9\r\n"
+        "Content-Length: 5\r\n"
+        "Connection: close\r\n");
 }
 
 TEST_F(HeadResult, generation1_applies_the_utf8_option_to_header_lines)
@@ -172,7 +177,7 @@ TEST_F(HeadResult, generation1_applies_the_utf8_option_to_header_lines)
     });
     switches.ConvertToUtf8 = true;
     EXPECT_EQ(head(1, server.url("/head")).substr(0, 8 + utf8Sample.size() + 2),
-              "X-Name: " + utf8Sample + "\r\n");
+        "X-Name: " + utf8Sample + "\r\n");
 }
 
 } // namespace

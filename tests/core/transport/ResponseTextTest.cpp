@@ -1,7 +1,7 @@
+#include "core/transport/ResponseText.h"
 #include "core/common/Text.h"
 #include "core/transport/AnsiCodePage.h"
 #include "core/transport/DeclaredCharset.h"
-#include "core/transport/ResponseText.h"
 #include "core/transport/Utf8.h"
 
 #include <gtest/gtest.h>
@@ -20,19 +20,19 @@ TEST(DeclaredCharset, comes_from_the_header_then_the_document)
         const char* charset;
     };
     const Case cases[] = {
-        {"text/html; charset=windows-1251", "", "windows-1251"},
-        {"text/html;charset=\"UTF-8\"", "", "UTF-8"},
-        {"text/plain; format=flowed; Charset=koi8-r", "", "koi8-r"},
-        {"text/html", "<html><head><meta charset=\"iso-8859-2\"></head>", "iso-8859-2"},
-        {"text/html", "<HEAD><META HTTP-EQUIV='Content-Type' CONTENT='text/html; charset=koi8-r'>",
-         "koi8-r"},
-        {"text/html; charset=utf-8", "<meta charset=\"koi8-r\">", "utf-8"},
-        {"text/html", "<head></head><body><meta charset=\"koi8-r\">", ""},
-        {"application/xml", "<?xml version=\"1.0\" encoding=\"windows-1250\"?><a/>",
-         "windows-1250"},
-        {"application/xhtml+xml", "<?xml version='1.0' encoding='koi8-r'?><html/>", "koi8-r"},
-        {"text/plain", "<meta charset=\"koi8-r\">", ""},
-        {"", "<meta charset=\"koi8-r\">", ""},
+        { "text/html; charset=windows-1251", "", "windows-1251" },
+        { "text/html;charset=\"UTF-8\"", "", "UTF-8" },
+        { "text/plain; format=flowed; Charset=koi8-r", "", "koi8-r" },
+        { "text/html", "<html><head><meta charset=\"iso-8859-2\"></head>", "iso-8859-2" },
+        { "text/html", "<HEAD><META HTTP-EQUIV='Content-Type' CONTENT='text/html; charset=koi8-r'>",
+            "koi8-r" },
+        { "text/html; charset=utf-8", "<meta charset=\"koi8-r\">", "utf-8" },
+        { "text/html", "<head></head><body><meta charset=\"koi8-r\">", "" },
+        { "application/xml", "<?xml version=\"1.0\" encoding=\"windows-1250\"?><a/>",
+            "windows-1250" },
+        { "application/xhtml+xml", "<?xml version='1.0' encoding='koi8-r'?><html/>", "koi8-r" },
+        { "text/plain", "<meta charset=\"koi8-r\">", "" },
+        { "", "<meta charset=\"koi8-r\">", "" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.contentType) + " | " + c.body);
@@ -48,14 +48,14 @@ TEST(Generation1Text, decodes_by_the_declared_charset_else_one_character_per_byt
         std::string text;
     };
     const Case cases[] = {
-        {"text/plain; charset=utf-8", utf8Sample, utf8Sample},
-        {"text/plain; charset=windows-1251", "\xCF\xF0\xE8", "\xD0\x9F\xD1\x80\xD0\xB8"},
-        {"text/html", "<meta charset=koi8-r>\xF0", "<meta charset=koi8-r>\xD0\x9F"},
-        {"text/plain", "caf\xE9", "caf\xC3\xA9"},
-        {"text/plain; charset=no-such-charset", "caf\xE9", "caf\xC3\xA9"},
-        {"text/plain; charset=utf-8//IGNORE", "caf\xE9", "caf\xC3\xA9"},
-        {"text/plain; charset=utf-8", "bad \xFF", "bad \xEF\xBF\xBD"},
-        {"text/plain", "a\nb\r\nc\r", "a\nb\r\nc\r"},
+        { "text/plain; charset=utf-8", utf8Sample, utf8Sample },
+        { "text/plain; charset=windows-1251", "\xCF\xF0\xE8", "\xD0\x9F\xD1\x80\xD0\xB8" },
+        { "text/html", "<meta charset=koi8-r>\xF0", "<meta charset=koi8-r>\xD0\x9F" },
+        { "text/plain", "caf\xE9", "caf\xC3\xA9" },
+        { "text/plain; charset=no-such-charset", "caf\xE9", "caf\xC3\xA9" },
+        { "text/plain; charset=utf-8//IGNORE", "caf\xE9", "caf\xC3\xA9" },
+        { "text/plain; charset=utf-8", "bad \xFF", "bad \xEF\xBF\xBD" },
+        { "text/plain", "a\nb\r\nc\r", "a\nb\r\nc\r" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.contentType);
@@ -101,15 +101,18 @@ TEST(Generation3Text, decodes_utf8_with_fallbacks_and_ends_every_line_with_crlf)
         std::string text;
     };
     const Case cases[] = {
-        {"lone LF", "one\ntwo", "one\r\ntwo\r\n"},
-        {"utf-8 kept", utf8Sample, utf8Sample + "\r\n"},
-        {"utf-8 BOM dropped", "\xEF\xBB\xBFhi\r\n", "hi\r\n"},
-        {"invalid utf-8 read as ANSI", "caf\xE9\x80", "caf\xC3\xA9\xE2\x82\xAC\r\n"},
-        {"BOM with invalid utf-8", "\xEF\xBB\xBF" "a\xFF", "a\xEF\xBF\xBD\r\n"},
-        {"utf-16le", std::string("\xFF\xFEh\0i\0\n\0", 8), "hi\r\n"},
-        {"utf-16be", std::string("\xFE\xFF\0h\0\xE9", 6), "h\xC3\xA9\r\n"},
-        {"empty", "", ""},
-        {"only breaks", "\r\n\n", "\r\n\r\n"},
+        { "lone LF", "one\ntwo", "one\r\ntwo\r\n" },
+        { "utf-8 kept", utf8Sample, utf8Sample + "\r\n" },
+        { "utf-8 BOM dropped", "\xEF\xBB\xBFhi\r\n", "hi\r\n" },
+        { "invalid utf-8 read as ANSI", "caf\xE9\x80", "caf\xC3\xA9\xE2\x82\xAC\r\n" },
+        { "BOM with invalid utf-8",
+            "\xEF\xBB\xBF"
+            "a\xFF",
+            "a\xEF\xBF\xBD\r\n" },
+        { "utf-16le", std::string("\xFF\xFEh\0i\0\n\0", 8), "hi\r\n" },
+        { "utf-16be", std::string("\xFE\xFF\0h\0\xE9", 6), "h\xC3\xA9\r\n" },
+        { "empty", "", "" },
+        { "only breaks", "\r\n\n", "\r\n\r\n" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -119,9 +122,8 @@ TEST(Generation3Text, decodes_utf8_with_fallbacks_and_ends_every_line_with_crlf)
 
 TEST(CrLfAfterEveryLine, matches_splitting_into_lines_and_joining_them_again)
 {
-    const char* texts[] = {"",        "a",       "a\n",     "a\r",   "a\r\n",   "\n",
-                           "\r\n",    "a\n\nb",  "a\r\rb",  "a\n\r", "\r\n\r\n", "a\r\nb",
-                           "a\r\nb\n", "\n\n\n", "x\r\n\ry", "end\r"};
+    const char* texts[] = { "", "a", "a\n", "a\r", "a\r\n", "\n", "\r\n", "a\n\nb", "a\r\rb",
+        "a\n\r", "\r\n\r\n", "a\r\nb", "a\r\nb\n", "\n\n\n", "x\r\n\ry", "end\r" };
     for (const char* text : texts) {
         SCOPED_TRACE(::testing::PrintToString(std::string(text)));
         EXPECT_EQ(crLfAfterEveryLine(text), joinLinesCrLf(splitLines(text)));
@@ -132,8 +134,8 @@ TEST(Utf8, rejects_overlong_forms_surrogates_and_cut_sequences)
 {
     EXPECT_TRUE(isValidUtf8(utf8Sample));
     EXPECT_TRUE(isValidUtf8("\xF4\x8F\xBF\xBF"));
-    const char* invalid[] = {"\xC0\xAF", "\xE0\x80\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80",
-                             "\xE2\x82", "\x80",         "\xFF"};
+    const char* invalid[] = { "\xC0\xAF", "\xE0\x80\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80",
+        "\xE2\x82", "\x80", "\xFF" };
     for (const char* bytes : invalid) {
         SCOPED_TRACE(::testing::PrintToString(std::string(bytes)));
         EXPECT_FALSE(isValidUtf8(bytes));

@@ -10,7 +10,7 @@ public:
     void SetUp() override { pollinet::initHttpTransports(); }
 };
 
-const auto* const environment =
-    ::testing::AddGlobalTestEnvironment(new TransportLibraryEnvironment);
+const auto* const environment
+    = ::testing::AddGlobalTestEnvironment(new TransportLibraryEnvironment);
 
 } // namespace

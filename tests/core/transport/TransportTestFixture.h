@@ -20,7 +20,7 @@ class TrustedRootsVariable {
 public:
     explicit TrustedRootsVariable(const char* name = nullptr, const std::string& file = {})
     {
-        for (const char* variable : {"CURL_CA_BUNDLE", "SSL_CERT_FILE", "SSL_CERT_DIR"}) {
+        for (const char* variable : { "CURL_CA_BUNDLE", "SSL_CERT_FILE", "SSL_CERT_DIR" }) {
             const char* value = std::getenv(variable);
             saved_.emplace_back(variable, value ? std::optional<std::string>(value) : std::nullopt);
             ::unsetenv(variable);
@@ -50,18 +50,18 @@ protected:
     std::string get(int generation, const std::string& url, const ProxyFields& proxy = {})
     {
         options.OpenSSLGeneration = generation;
-        return transport.HttpGet(url, proxy, {options, switches});
+        return transport.HttpGet(url, proxy, { options, switches });
     }
-    std::string post(int generation, const std::string& url,
-                     const std::vector<std::string>& fields, const ProxyFields& proxy = {})
+    std::string post(int generation, const std::string& url, const std::vector<std::string>& fields,
+        const ProxyFields& proxy = {})
     {
         options.OpenSSLGeneration = generation;
-        return transport.HttpPost(url, proxy, fields, {options, switches});
+        return transport.HttpPost(url, proxy, fields, { options, switches });
     }
     std::string head(int generation, const std::string& url, const ProxyFields& proxy = {})
     {
         options.OpenSSLGeneration = generation;
-        return transport.HttpHead(url, proxy, {options, switches});
+        return transport.HttpHead(url, proxy, { options, switches });
     }
 
     // The error the call raised; the test fails when it returned instead.
