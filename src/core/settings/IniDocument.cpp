@@ -93,7 +93,8 @@ IniDocument IniDocument::Parse(std::string_view bytes)
         std::string_view text = trimmed(line);
         if (text.empty())
             continue;
-        if (text.front() == '[' && text.back() == ']') {
+        // "[a=b]" is the key "[a" rather than a section, so every key reads back as a key.
+        if (text.front() == '[' && text.back() == ']' && text.find('=') == std::string_view::npos) {
             std::string_view name = text.substr(1, text.size() - 2);
             section = document.findSection(name);
             if (!section)

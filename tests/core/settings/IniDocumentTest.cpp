@@ -45,6 +45,15 @@ TEST(IniDocument, reads_any_line_break_and_a_missing_mark)
     EXPECT_EQ(document.value("Settings", "junk before"), std::nullopt);
 }
 
+TEST(IniDocument, keys_that_look_like_sections_read_back_as_keys)
+{
+    IniDocument document;
+    document.setValue("Other", "[x", "y]\t");
+    std::string bytes = document.Serialize();
+    EXPECT_EQ(IniDocument::Parse(bytes).value("Other", "[x"), "y]\t");
+    EXPECT_EQ(IniDocument::Parse(bytes).Serialize(), bytes);
+}
+
 TEST(IniDocument, invalid_utf8_raises)
 {
     EXPECT_THROW(IniDocument::Parse("[Settings]\r\nRegEx=caf\xE9\r\n"), Error);
