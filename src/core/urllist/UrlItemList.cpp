@@ -127,7 +127,9 @@ void ListView1OrnekDataEkle(UrlItemList& list)
     const char* fruits[] = { "apple", "lemon", "mango" };
     for (int i = 0; i < 3; ++i) {
         samples[i].FDurum = StatusNew;
-        samples[i].FUrl = std::string("http://") + hosts[i] + "/search.php";
+        samples[i].FUrl = "http://";
+        samples[i].FUrl += hosts[i];
+        samples[i].FUrl += "/search.php";
         samples[i].FKey1 = "q";
         samples[i].FValue1 = fruits[i];
     }
