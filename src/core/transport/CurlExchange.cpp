@@ -127,7 +127,6 @@ private:
     static size_t onHeader(char* data, size_t size, size_t count, void* self);
     static size_t onBody(char* data, size_t size, size_t count, void* self);
     static int onRequestSent(void* self, char*, char*, int, int);
-    static int onProgress(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t uploaded);
     static int onSocketOpened(void* self, curl_socket_t socket, curlsocktype purpose);
     static int onSocketClosing(void* self, curl_socket_t socket);
 
@@ -141,7 +140,6 @@ private:
     std::exception_ptr callbackError_;
     bool armed_ = false;
     Clock::time_point lastActivity_ = Clock::now();
-    curl_off_t uploaded_ = 0;
     curl_socket_t socket_ = CURL_SOCKET_BAD; // the connection's socket while it is open
 };
 
@@ -223,11 +221,6 @@ void Exchange::configure(CURL* easy, curl_slist* headers)
     setOption(easy, CURLOPT_SOCKOPTDATA, this);
     setOption(easy, CURLOPT_CLOSESOCKETFUNCTION, &Exchange::onSocketClosing);
     setOption(easy, CURLOPT_CLOSESOCKETDATA, this);
-    if (request_.Idle.SendingCounts && request_.Method == HttpMethod::Post) {
-        setOption(easy, CURLOPT_XFERINFOFUNCTION, &Exchange::onProgress);
-        setOption(easy, CURLOPT_XFERINFODATA, this);
-        setOption(easy, CURLOPT_NOPROGRESS, 0L);
-    }
 }
 
 // Runs the transfer, waking at least once a second and exactly when the idle limit runs out.
@@ -327,16 +320,6 @@ int Exchange::onRequestSent(void* self, char*, char*, int, int)
     exchange->armed_ = true;
     exchange->noteActivity();
     return CURL_PREREQFUNC_OK;
-}
-
-int Exchange::onProgress(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t uploaded)
-{
-    auto* exchange = static_cast<Exchange*>(self);
-    if (uploaded != exchange->uploaded_) {
-        exchange->uploaded_ = uploaded;
-        exchange->noteActivity();
-    }
-    return 0;
 }
 
 void Exchange::header(std::string line)
