@@ -41,7 +41,7 @@ std::optional<std::string> hostHeaderValue(const std::string& url)
     if (UrlPart port = part(parsed.get(), CURLUPART_PORT)) { // only a port the URL names
         std::string defaultPort = asciiLower(scheme.get()) == "https" ? "443" : "80";
         if (port.get() != defaultPort)
-            value += ":" + std::string(port.get());
+            value.append(":").append(port.get());
     }
     return value;
 }

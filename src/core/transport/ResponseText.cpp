@@ -88,17 +88,19 @@ std::string crLfAfterEveryLine(std::string text)
         return text;
     std::string out;
     out.reserve(text.size() + text.size() / 16 + 2);
-    for (size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        if (c == '\r' || c == '\n') {
-            out += "\r\n";
-            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
-                ++i;
-        } else {
-            out += c;
+    size_t at = 0;
+    while (at < text.size()) {
+        size_t lineBreak = text.find_first_of("\r\n", at);
+        if (lineBreak == std::string::npos) {
+            out.append(text, at, std::string::npos);
+            break;
         }
+        out.append(text, at, lineBreak - at).append("\r\n");
+        at = lineBreak + 1;
+        if (text[lineBreak] == '\r' && at < text.size() && text[at] == '\n')
+            ++at;
     }
-    if (out.size() < 2 || out.substr(out.size() - 2) != "\r\n")
+    if (!std::string_view(out).ends_with("\r\n"))
         out += "\r\n";
     return out;
 }
