@@ -64,6 +64,13 @@ struct FixtureTls {
 // An HTTP/1.1 (or HTTPS) server on 127.0.0.1 for tests: it answers from a table of routes and
 // records every request with its exact header lines and body. One request per connection; the
 // answer closes it. Everything stops, and every connection is closed, when the object goes.
+//
+//     FixtureHttpServer server; // or server(certificates.serverTls()) for HTTPS
+//     server.route("/page", [](const RecordedRequest&) {
+//         return FixtureResponse::text("<p>hi</p>", "text/html; charset=utf-8");
+//     });
+//     ... request server.url("/page?q=1") ...
+//     EXPECT_EQ(server.lastRequest().header("User-Agent"), "Agent");
 class FixtureHttpServer {
 public:
     explicit FixtureHttpServer(std::optional<FixtureTls> tls = std::nullopt);

@@ -84,6 +84,20 @@ TEST_F(Proxies, generation1_tunnels_https_through_an_http_proxy)
         << tinyproxy->log();
 }
 
+TEST_F(Proxies, tls_runs_over_a_socks_connection)
+{
+    TempDir directory;
+    TestCertificates certificates(directory.path());
+    TrustedRootsVariable trust("SSL_CERT_FILE", certificates.caFile());
+    FixtureHttpServer secure(certificates.serverTls());
+    secure.route("/", [](auto&) { return FixtureResponse::text("over socks"); });
+    auto microsocks = ProxyServer::microsocks();
+    EXPECT_EQ(get(1, secure.url("/"), via("socks5", *microsocks)), "over socks");
+    EXPECT_EQ(get(3, secure.url("/"), via("socks5", *microsocks)), "over socks\r\n");
+    EXPECT_TRUE(microsocks->waitForLog("connected to 127.0.0.1:" + std::to_string(secure.port())));
+    EXPECT_EQ(secure.requestCount(), 2u);
+}
+
 TEST_F(Proxies, generation1_port_that_is_not_a_number_becomes_the_type_default)
 {
     // Nothing listens on those ports here, so the failure names the port that was tried.
