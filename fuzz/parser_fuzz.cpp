@@ -1,7 +1,9 @@
 // Parses arbitrary bytes and runs expressions on the tree. Input: the first line is an expression
 // of the fuzzer's own, the rest is the document. Besides sanitizer findings, it checks that Count
 // equals the nodes reachable from the root and that every parent link points back.
+#include "core/parser/RawTextElement.h"
 #include "core/parser/TDomTree.h"
+#include "core/parser/TokenSearch.h"
 #include "core/parser/XPathSteps.h"
 
 #include <cstdint>
@@ -58,6 +60,34 @@ void check(bool condition, const char* what)
     }
 }
 
+bool sameMatch(const pcre::Match& a, const pcre::Match& b, std::size_t groups)
+{
+    for (std::size_t g = 0; g < groups; ++g)
+        if (a.begin(g) != b.begin(g) || a.end(g) != b.end(g))
+            return false;
+    return true;
+}
+
+// The two searches that stand in for a pattern must find what the pattern finds as written.
+void checkSearches(std::string_view text)
+{
+    pcre::Match expected, actual;
+    const bool found = rawTextElementPattern().search(text, 0, expected);
+    check(findRawTextElement(text, actual) == found && (!found || sameMatch(actual, expected, 5)),
+        "the raw-text element search differs from its pattern");
+
+    TokenSearch tokens(text);
+    std::size_t start = 0;
+    while (true) {
+        const bool more = TokenSearch::pattern().search(text, start, expected);
+        check(tokens.next(start, actual) == more && (!more || sameMatch(actual, expected, 1)),
+            "the token search differs from the token pattern");
+        if (!more)
+            break;
+        start = expected.end();
+    }
+}
+
 void checkTree(const TDomTree& tree)
 {
     std::int64_t reachable = 0;
@@ -110,6 +140,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         = newline == std::string_view::npos ? std::string_view() : input.substr(0, newline);
     const std::string_view html
         = newline == std::string_view::npos ? input : input.substr(newline + 1);
+
+    try {
+        checkSearches(html);
+    } catch (const std::exception&) {
+    }
 
     TDomTree tree;
     try {

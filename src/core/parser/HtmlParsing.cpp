@@ -1,9 +1,11 @@
-// The tokenising HTML reader: one pattern cuts the text into tokens (a tag with the text after it
-// up to the next "<"), further patterns split each token and its attribute text. Malformed input
+// The tokenising HTML reader: the token pattern (TokenSearch) cuts the text into tokens, further
+// patterns split each token and its attribute text. Malformed input
 // never stops it: what does not fit becomes an odd node or a line in ParseErr.
 #include "core/parser/DomError.h"
 #include "core/parser/Pcre.h"
+#include "core/parser/RawTextElement.h"
 #include "core/parser/TDomTree.h"
+#include "core/parser/TokenSearch.h"
 #include "core/parser/Utf8.h"
 
 #include <array>
@@ -17,25 +19,9 @@ using utf8::trimmed;
 
 constexpr std::uint32_t kHtmlOptions = PCRE2_CASELESS | PCRE2_MULTILINE | PCRE2_DOTALL;
 
-const pcre::Regex& tokenPattern()
-{
-    static const pcre::Regex regex("(<PLAINTEXT>.*?</PLAINTEXT>[^<]*)|(<title>.*?</title>[^<]*)|"
-                                   "(<xmp>.*?</xmp>[^<]*)|(<script.*?</script>[^<]*)|"
-                                   "(<textarea.*?</textarea>[^<]*)|(<!--.+?-->[^<]*)|"
-                                   "(<[^>]+>[^<]*)",
-        kHtmlOptions);
-    return regex;
-}
-
 const pcre::Regex& tagPattern()
 {
     static const pcre::Regex regex(R"(<([/A-Z][:A-Z0-9]*)\b([^>]*)>([^<]*))", kHtmlOptions);
-    return regex;
-}
-
-const pcre::Regex& rawTextPattern()
-{
-    static const pcre::Regex regex(R"(<([A-Z][A-Z0-9]*)\b([^>]*?)>(.*)<(/\1)>)", kHtmlOptions);
     return regex;
 }
 
@@ -133,8 +119,9 @@ public:
 
     bool read(std::string_view text)
     {
+        TokenSearch tokens(text);
         pcre::Match m;
-        if (!tokenPattern().search(text, 0, m))
+        if (!tokens.next(0, m))
             throw DomError("Exception", "Input text not contain HTML tags");
         int gaps = 0;
         bool first = true;
@@ -145,7 +132,7 @@ public:
                 err_.push_back(std::to_string(gaps++) + "- Check error found after HTML parsing");
             first = false;
             previousEnd = m.end();
-        } while (tokenPattern().search(text, nextStart(text, m), m));
+        } while (tokens.next(nextStart(text, m), m));
         return tree_.Count() > 0;
     }
 
@@ -165,7 +152,7 @@ private:
         std::string_view name, attributes, content, closingName;
         try {
             pcre::Match m;
-            if (rawTextPattern().search(t, 0, m)) {
+            if (findRawTextElement(t, m)) {
                 name = trimmed(m.group(t, 1));
                 attributes = trimmed(m.group(t, 2));
                 content = trimmed(m.group(t, 3));
