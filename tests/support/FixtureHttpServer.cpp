@@ -362,12 +362,27 @@ void FixtureHttpServer::acceptLoop()
             ::close(fd);
             return;
         }
+        joinFinishedThreads();
         openConnections_.push_back(fd);
         connectionThreads_.emplace_back(
             [this, fd, address = std::string(address), port = ntohs(peer.sin_port)] {
                 serve(fd, address, port);
             });
     }
+}
+
+void FixtureHttpServer::joinFinishedThreads()
+{
+    // A finished thread has only to leave serve() after giving up the lock, so joins are short.
+    for (auto id : finishedThreads_) {
+        auto finished = std::find_if(connectionThreads_.begin(), connectionThreads_.end(),
+            [&](const std::thread& thread) { return thread.get_id() == id; });
+        if (finished != connectionThreads_.end()) {
+            finished->join();
+            connectionThreads_.erase(finished);
+        }
+    }
+    finishedThreads_.clear();
 }
 
 void FixtureHttpServer::serve(int fd, std::string peerAddress, int peerPort)
@@ -411,6 +426,7 @@ void FixtureHttpServer::serve(int fd, std::string peerAddress, int peerPort)
     }
     std::lock_guard lock(mutex_);
     openConnections_.erase(std::find(openConnections_.begin(), openConnections_.end(), fd));
+    finishedThreads_.push_back(std::this_thread::get_id());
     ::close(fd);
 }
 

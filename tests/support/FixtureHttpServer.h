@@ -99,6 +99,7 @@ private:
     void acceptLoop();
     void serve(int fd, std::string peerAddress, int peerPort);
     FixtureHandler handlerFor(const std::string& path) const;
+    void joinFinishedThreads(); // called with mutex_ held
 
     std::unique_ptr<Tls> tls_;
     int listenFd_ = -1;
@@ -111,6 +112,7 @@ private:
     std::vector<RecordedRequest> requests_; // guarded by mutex_
     std::vector<int> openConnections_; // guarded by mutex_
     std::vector<std::thread> connectionThreads_; // guarded by mutex_
+    std::vector<std::thread::id> finishedThreads_; // guarded by mutex_; joined at the next accept
     std::thread acceptThread_;
 };
 
