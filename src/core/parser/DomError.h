@@ -22,4 +22,10 @@ private:
     std::string kind_;
 };
 
+// The error of a list read outside 0 .. Count - 1.
+inline DomError listIndexError(int index)
+{
+    return DomError("EListError", "List index out of bounds (" + std::to_string(index) + ")");
+}
+
 } // namespace pollinet

@@ -1,6 +1,7 @@
 // The tokenising HTML reader: the token pattern (TokenSearch) cuts the text into tokens, further
 // patterns split each token and its attribute text. Malformed input
 // never stops it: what does not fit becomes an odd node or a line in ParseErr.
+#include "core/parser/AttributeForms.h"
 #include "core/parser/DomError.h"
 #include "core/parser/Pcre.h"
 #include "core/parser/RawTextElement.h"
@@ -25,11 +26,8 @@ const pcre::Regex& tagPattern()
     return regex;
 }
 
-// The three valued forms, then the attributes that are written without a value.
-constexpr std::array<std::string_view, 16> kAttributeForms = {
-    R"~(([^\s]*?[^\S]*)=([^\S]*".*?"[^\S]*))~",
-    R"~(([^\s]*?[^\S]*)=([^\S]*'.*?'[^\S]*))~",
-    R"~(([^\s]*?[^\S]*)=([^\S]*[^\s]+[^\S]*))~",
+// The attributes that may be written without a value.
+constexpr std::array<std::string_view, 13> kValuelessAttributes = {
     R"~((allowTransparency[^\S]*)())~",
     R"~((allowfullscreen[^\S]*)())~",
     R"~((novalidate[^\S]*)())~",
@@ -47,7 +45,9 @@ constexpr std::array<std::string_view, 16> kAttributeForms = {
 
 const pcre::Regex& attributePattern()
 {
-    static const pcre::Regex regex(pcre::alternatives(kAttributeForms), kHtmlOptions);
+    static const pcre::Regex regex(
+        pcre::alternatives(kValuedAttributeForms) + "|" + pcre::alternatives(kValuelessAttributes),
+        kHtmlOptions);
     return regex;
 }
 

@@ -35,11 +35,6 @@ const std::string_view* TAttributes::Find(std::string_view name) const noexcept
 
 namespace {
 
-[[noreturn]] void indexError(int index)
-{
-    throw DomError("EListError", "List index out of bounds (" + std::to_string(index) + ")");
-}
-
 std::uint32_t size32(std::string_view text)
 {
     if (text.size() > std::numeric_limits<std::uint32_t>::max())
@@ -52,7 +47,7 @@ std::uint32_t size32(std::string_view text)
 TDomTreeNode& TChildList::Get(int index) const
 {
     if (index < 0 || index >= Count())
-        indexError(index);
+        throw listIndexError(index);
     TDomTreeNode* node = parent_->firstChild_;
     while (index-- > 0)
         node = node->nextSibling_;
@@ -62,7 +57,7 @@ TDomTreeNode& TChildList::Get(int index) const
 TDomTreeNode& TNodeList::Get(int index) const
 {
     if (index < 0 || index >= Count())
-        indexError(index);
+        throw listIndexError(index);
     return *items_[static_cast<std::size_t>(index)];
 }
 

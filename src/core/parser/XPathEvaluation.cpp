@@ -3,6 +3,7 @@
 // deep documents cannot exhaust the call stack).
 #include "core/parser/XPathSteps.h"
 
+#include "core/parser/AttributeForms.h"
 #include "core/parser/DomError.h"
 #include "core/parser/Pcre.h"
 #include "core/parser/TDomTree.h"
@@ -11,7 +12,6 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
-#include <limits>
 #include <memory>
 #include <unordered_map>
 
@@ -35,10 +35,7 @@ const pcre::Regex& stepPattern()
 }
 
 // Case-sensitive, and only three attributes are accepted without a value.
-constexpr std::array<std::string_view, 6> kPredicateForms = {
-    R"~(([^\s]*?[^\S]*)=([^\S]*".*?"[^\S]*))~",
-    R"~(([^\s]*?[^\S]*)=([^\S]*'.*?'[^\S]*))~",
-    R"~(([^\s]*?[^\S]*)=([^\S]*[^\s]+[^\S]*))~",
+constexpr std::array<std::string_view, 3> kValuelessInPredicates = {
     R"~((autofocus[^\S]*)())~",
     R"~((disabled[^\S]*)())~",
     R"~((selected[^\S]*)())~",
@@ -46,7 +43,9 @@ constexpr std::array<std::string_view, 6> kPredicateForms = {
 
 const pcre::Regex& predicatePattern()
 {
-    static const pcre::Regex regex(pcre::alternatives(kPredicateForms), 0);
+    static const pcre::Regex regex(pcre::alternatives(kValuedAttributeForms) + "|"
+            + pcre::alternatives(kValuelessInPredicates),
+        0);
     return regex;
 }
 
@@ -100,7 +99,7 @@ private:
 TPrmRec& TPrmRecList::Get(int index)
 {
     if (index < 0 || index >= Count())
-        throw DomError("EListError", "List index out of bounds (" + std::to_string(index) + ")");
+        throw listIndexError(index);
     return items_[static_cast<std::size_t>(index)];
 }
 
@@ -208,10 +207,7 @@ bool TDomTreeNode::FindNode(std::string_view hNameTag, int hIndex, std::string_v
 {
     const int before = dListNode.Count();
     if (hAttrTxt.empty()) {
-        TNodeList found;
-        FindTagOfIndex(hNameTag, hIndex, hAnyLevel, found);
-        for (TDomTreeNode* node : found)
-            dListNode.Add(*node);
+        FindTagOfIndex(hNameTag, hIndex, hAnyLevel, dListNode);
         return dListNode.Count() > before;
     }
 
