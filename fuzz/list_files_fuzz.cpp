@@ -4,6 +4,7 @@
 // a settings document written out reads back to the same document, and that decoded text is UTF-8.
 #include "core/common/Error.h"
 #include "core/common/Text.h"
+#include "core/common/Utf8.h"
 #include "core/services/VersionBlock.h"
 #include "core/settings/IniDocument.h"
 #include "core/urllist/TextDecoding.h"
@@ -59,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
 
     for (TextEncoding encoding : { TextEncoding::Utf8, TextEncoding::Ansi }) {
         try {
-            check(IsValidUtf8(DecodeText(std::string(input), encoding)), "decoded text is UTF-8");
+            check(isValidUtf8(DecodeText(std::string(input), encoding)), "decoded text is UTF-8");
         } catch (const Error&) {
         }
     }

@@ -2,6 +2,7 @@
 
 #include "core/common/Error.h"
 #include "core/common/Text.h"
+#include "core/common/Utf8.h"
 #include "core/urllist/TextDecoding.h"
 
 #include <algorithm>
@@ -84,7 +85,7 @@ IniDocument IniDocument::Parse(std::string_view bytes)
 {
     if (bytes.starts_with(Utf8Bom))
         bytes.remove_prefix(Utf8Bom.size());
-    if (!IsValidUtf8(bytes))
+    if (!isValidUtf8(bytes))
         throw Error("EEncodingError",
             "No mapping for the Unicode character exists in the target multi-byte code page");
     IniDocument document;

@@ -13,9 +13,6 @@ enum class TextEncoding {
 
 inline constexpr std::string_view Utf8Bom = "\xEF\xBB\xBF";
 
-// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
-bool IsValidUtf8(std::string_view bytes) noexcept;
-
 // The bytes as UTF-8 text without the byte-order mark. A mark of UTF-8, UTF-16 LE or UTF-16 BE
 // decides the encoding; otherwise `encoding` does. Invalid UTF-8 raises Error("EEncodingError",
 // ...); Windows-1252 never fails; a broken UTF-16 unit becomes U+FFFD.

@@ -1,6 +1,6 @@
-#include "core/transport/AnsiCodePage.h"
+#include "core/common/AnsiCodePage.h"
 
-#include "core/transport/Utf8.h"
+#include "core/common/Utf8.h"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "core/transport/Utf8.h"
+#include "core/common/Utf8.h"
 
 #include <cstdint>
 #include <cstring>
