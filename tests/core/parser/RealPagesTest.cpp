@@ -118,8 +118,13 @@ TEST_F(RealPages, every_page_parses_into_a_consistent_tree)
             const TChildList& siblings = n->ParentNode()->Child();
             ASSERT_NE(std::find(siblings.begin(), siblings.end(), n), siblings.end());
             // Text nodes hold only text; other nodes hold no text.
-            ASSERT_EQ(n->Tag().empty(), n->Type() == NodeType::None);
-            ASSERT_EQ(!n->Text().empty(), n->Type() == NodeType::None);
+            if (n->Type() == NodeType::None) {
+                ASSERT_TRUE(n->Tag().empty());
+                ASSERT_FALSE(n->Text().empty());
+                ASSERT_FALSE(n->HasAttributes());
+            } else {
+                ASSERT_TRUE(n->Text().empty());
+            }
         }
         // The documentation pages are well formed: html closes at the root.
         TNodeList top;

@@ -57,6 +57,7 @@ TEST(TDomTree, list_indexes_outside_the_list_raise)
     EXPECT_EQ(&nodes.Get(0), &tree.RootNode());
     try {
         children.Get(5);
+        ADD_FAILURE() << "no error";
     } catch (const DomError& e) {
         EXPECT_EQ(e.kind(), "EListError");
         EXPECT_STREQ(e.what(), "List index out of bounds (5)");
