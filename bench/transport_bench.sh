@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Fresh-connection GETs per second through both transport back ends against nginx on loopback,
-# next to curl --parallel and xargs -P curl over the same URLs, and the ratio of ours to each.
+# Fresh-connection GETs per second of whole runs of pollinet-run (engine and transport), once per
+# back end, against nginx on loopback, next to curl --parallel and xargs -P curl over the same
+# URLs, and the ratio of ours to each.
 # nginx's count of accepted connections shows that every request opened its own: without
 # "Connection: close" both curl forms would quietly reuse connections.
 # Then the peak memory of one 200 MB response through each back end.
@@ -15,8 +16,8 @@ BIG_MB=${BIG_MB:-200}
 BUILD=${BUILD_DIR:-build-bench}
 
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DPOLLINET_BENCH=ON >/dev/null
-cmake --build "$BUILD" --target transport_driver -j 2 >/dev/null
-driver="$BUILD/bench/transport_driver"
+cmake --build "$BUILD" --target pollinet-run -j 2 >/dev/null
+runner="$BUILD/src/cli/pollinet-run"
 
 work=$(mktemp -d)
 cleanup() {
@@ -54,6 +55,12 @@ for _ in $(seq 50); do curl -s -o /dev/null "http://127.0.0.1:$port/status" && b
 
 for i in $(seq "$REQUESTS"); do echo "http://127.0.0.1:$port/page.html?n=$i"; done >"$work/urls.txt"
 sed 's/.*/url = "&"/' "$work/urls.txt" >"$work/curl.cfg"
+cp "$work/urls.txt" "$work/list.csv" # one URL per line is a list of items without parameters
+: >"$work/settings.ini"
+# pollinet ARGS...: a whole run over a list, results dropped.
+pollinet() {
+  "$runner" --settings "$work/settings.ini" --separator , --action none --show-errors off "$@" 2>/dev/null
+}
 
 accepted() { curl -s "http://127.0.0.1:$port/status" | awk 'NR == 3 { print $1 }'; }
 
@@ -75,8 +82,8 @@ run() {
 }
 
 echo "nginx on 127.0.0.1:$port, 2 KB page, $REQUESTS GETs, $TASKS at a time, $(nproc) CPUs"
-run "pollinet generation 1" "$driver" "$work/urls.txt" 1 "$TASKS"
-run "pollinet generation 3" "$driver" "$work/urls.txt" 3 "$TASKS"
+run "pollinet generation 1" pollinet --openssl 1 --threads "$TASKS" "$work/list.csv"
+run "pollinet generation 3" pollinet --openssl 3 --threads "$TASKS" "$work/list.csv"
 run "curl --parallel" curl --parallel --parallel-max "$TASKS" --no-progress-meter \
   -H "Connection: close" -K "$work/curl.cfg"
 run "xargs -P curl" xargs -P "$TASKS" -n 50 curl -s -H "Connection: close" <"$work/urls.txt"
@@ -90,9 +97,15 @@ for ours in "pollinet generation 1" "pollinet generation 3"; do
 done
 
 echo
-echo "one $BIG_MB MB response (lines ending in LF), peak resident memory of the driver:"
-echo "http://127.0.0.1:$port/big.txt" >"$work/big.url"
+echo "one $BIG_MB MB response (lines ending in LF), peak resident memory of the run:"
+echo "http://127.0.0.1:$port/big.txt" >"$work/big.csv"
 for generation in 1 3; do
   printf 'generation %s: ' "$generation"
-  "$driver" "$work/big.url" "$generation" 1
+  python3 - "$runner" --settings "$work/settings.ini" --separator , --action none \
+    --openssl "$generation" "$work/big.csv" <<'PY'
+import resource, subprocess, sys
+status = subprocess.run(sys.argv[1:], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode
+peak = resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss / 1024
+print(f"{peak:.0f} MiB peak, exit status {status}")
+PY
 done
