@@ -2,6 +2,7 @@
 
 #include "core/parser/DomError.h"
 
+#include <algorithm>
 #include <string>
 
 namespace pollinet::pcre {
@@ -83,10 +84,10 @@ bool Regex::search(std::string_view subject, std::size_t start, Match& match) co
         return false;
     if (rc < 0)
         throw DomError("ERegularExpressionError", errorText(rc));
+    // rc is one more than the highest group set; later groups are unset.
     const PCRE2_SIZE* ov = pcre2_get_ovector_pointer(state.data);
-    match.groupCount = groups_ + 1;
-    for (std::size_t i = 0; i < 2 * match.groupCount; ++i)
-        match.offsets[i] = (i < 2 * static_cast<std::size_t>(rc)) ? ov[i] : Match::npos;
+    match.groupCount = rc == 0 ? Match::kMaxGroups : static_cast<std::size_t>(rc);
+    std::copy(ov, ov + 2 * match.groupCount, match.offsets.begin());
     return true;
 }
 

@@ -16,12 +16,18 @@ struct Match {
     static constexpr std::size_t kMaxGroups = 40;
     static constexpr std::size_t npos = static_cast<std::size_t>(-1);
 
-    std::size_t groupCount = 0; // including group 0
-    std::array<std::size_t, 2 * kMaxGroups> offsets {};
+    std::size_t groupCount = 0; // groups up to the last one set, group 0 included
+    std::array<std::size_t, 2 * kMaxGroups> offsets; // only the first 2 * groupCount are set
 
-    std::size_t begin(std::size_t group = 0) const { return offsets[2 * group]; }
-    std::size_t end(std::size_t group = 0) const { return offsets[2 * group + 1]; }
-    bool isSet(std::size_t group) const { return group < groupCount && begin(group) != npos; }
+    std::size_t begin(std::size_t group = 0) const
+    {
+        return group < groupCount ? offsets[2 * group] : npos;
+    }
+    std::size_t end(std::size_t group = 0) const
+    {
+        return group < groupCount ? offsets[2 * group + 1] : npos;
+    }
+    bool isSet(std::size_t group) const { return begin(group) != npos; }
     // The text of a group in the subject that was searched; empty when the group is unset.
     std::string_view group(std::string_view subject, std::size_t n) const
     {
@@ -29,9 +35,6 @@ struct Match {
     }
 };
 
-// One compiled pattern, built once and shared read-only by every thread. Compiled for UTF-8
-// subjects that may hold ill-formed sequences (these never match), with \d \w \s ASCII only, and
-// JIT-compiled where the platform allows. Match data, match context and JIT stack are per thread.
 // The patterns joined by "|", in order.
 template <std::size_t N> std::string alternatives(const std::array<std::string_view, N>& patterns)
 {

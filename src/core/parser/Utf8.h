@@ -20,6 +20,10 @@ Decoded decodeAt(std::string_view text, std::size_t pos) noexcept;
 void append(std::string& out, char32_t code);
 
 char32_t toUpper(char32_t code) noexcept;
+constexpr unsigned char asciiUpper(unsigned char c) noexcept
+{
+    return (c >= 'a' && c <= 'z') ? static_cast<unsigned char>(c - 32) : c;
+}
 char32_t toLower(char32_t code) noexcept;
 std::string upper(std::string_view text);
 std::string lower(std::string_view text);

@@ -261,6 +261,16 @@ bool TDomTreeNode::FindTagOfIndex(
     const bool textTest = upperName == "TEXT()";
     const bool commentTest = upperName == "COMMENT()";
     const bool positional = hIndex != 0;
+    // Most tags differ from the name in their first letter: say so without decoding.
+    const auto sameName = [&upperName](std::string_view tag) {
+        if (!tag.empty() && !upperName.empty()) {
+            const auto a = static_cast<unsigned char>(tag[0]);
+            const auto b = static_cast<unsigned char>(upperName[0]);
+            if (a < 0x80 && b < 0x80 && utf8::asciiUpper(a) != b)
+                return false;
+        }
+        return utf8::equalsUpper(tag, upperName);
+    };
 
     // One frame per parent being searched, each with its own match counter (or "*" positions).
     struct Frame {
@@ -289,7 +299,7 @@ bool TDomTreeNode::FindTagOfIndex(
                 position = frame.star->position(utf8::upper(tag));
             }
         } else {
-            match = (child->type_ != NodeType::Closing && utf8::equalsUpper(tag, upperName))
+            match = (child->type_ != NodeType::Closing && sameName(tag))
                 || (textTest && tag.empty() && child->textSize_ > 0)
                 || (commentTest && utf8::startsWithUpper(tag, "<!--"));
             if (match)
