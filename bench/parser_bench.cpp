@@ -15,7 +15,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -27,22 +26,30 @@ namespace {
 const fs::path kPages = "/usr/share/doc/python3.11/html";
 constexpr const char* kExpressions[] = { "//a/@href", "//title", "//div//p" };
 
+// The pages in name order; none when the package is not installed.
+std::vector<fs::path> pagePaths()
+{
+    std::vector<fs::path> paths;
+    if (fs::is_directory(kPages))
+        for (const auto& e : fs::recursive_directory_iterator(kPages))
+            if (e.is_regular_file() && e.path().extension() == ".html")
+                paths.push_back(e.path());
+    std::sort(paths.begin(), paths.end());
+    return paths;
+}
+
+void appendFile(std::string& text, const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    text.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
 const std::vector<std::string>& corpus()
 {
     static const std::vector<std::string> pages = [] {
-        std::vector<fs::path> paths;
-        if (fs::is_directory(kPages))
-            for (const auto& e : fs::recursive_directory_iterator(kPages))
-                if (e.is_regular_file() && e.path().extension() == ".html")
-                    paths.push_back(e.path());
-        std::sort(paths.begin(), paths.end());
         std::vector<std::string> texts;
-        for (const fs::path& p : paths) {
-            std::ifstream in(p, std::ios::binary);
-            std::ostringstream s;
-            s << in.rdbuf();
-            texts.push_back(s.str());
-        }
+        for (const fs::path& p : pagePaths())
+            appendFile(texts.emplace_back(), p);
         return texts;
     }();
     return pages;
@@ -61,18 +68,11 @@ std::size_t corpusBytes()
 const std::string& tenMegabytePage()
 {
     static const std::string page = [] {
-        std::vector<fs::path> paths;
-        if (fs::is_directory(kPages))
-            for (const auto& e : fs::recursive_directory_iterator(kPages))
-                if (e.is_regular_file() && e.path().extension() == ".html")
-                    paths.push_back(e.path());
-        std::sort(paths.begin(), paths.end());
+        const std::vector<fs::path> paths = pagePaths();
         std::string text;
         text.reserve(12'000'000);
-        for (std::size_t i = 0; text.size() < 10'000'000 && !paths.empty(); ++i) {
-            std::ifstream in(paths[i % paths.size()], std::ios::binary);
-            text.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        }
+        for (std::size_t i = 0; text.size() < 10'000'000 && !paths.empty(); ++i)
+            appendFile(text, paths[i % paths.size()]);
         return text;
     }();
     return page;
