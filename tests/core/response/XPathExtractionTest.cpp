@@ -95,6 +95,16 @@ TEST(XPathExtractionErrors, no_box_without_a_host)
     EXPECT_EQ(ExtractXPath("text", "//p", 0, true, ShowErrorBox()), "");
 }
 
+TEST(XPathExtractionDepth, deeply_nested_elements_render_without_recursion)
+{
+    std::string html;
+    for (int i = 0; i < 100000; ++i)
+        html += "<div>";
+    html += "x";
+    // Only the innermost div has text: 99,999 empty renderings, then x.
+    EXPECT_EQ(ExtractXPath(html, "//div", 2, false, {}), std::string(99999, '\r') + "x");
+}
+
 TEST(XPathExtractionThreads, concurrent_calls_share_nothing)
 {
     // Each worker reduces its own responses; compiled patterns are shared, match data is not.
