@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <sys/types.h>
 
 namespace pollinet::test {
 
@@ -21,6 +22,8 @@ private:
 };
 
 std::string readFile(const std::string& path);
+// The permission bits of the file (raises when it cannot be looked at).
+mode_t permissionsOf(const std::string& path);
 void writeFile(const std::string& path, const std::string& bytes);
 
 } // namespace pollinet::test

@@ -8,17 +8,11 @@
 #include <sys/stat.h>
 
 using namespace pollinet;
+using pollinet::test::permissionsOf;
 using pollinet::test::TempDir;
 using pollinet::test::writeFile;
 
 namespace {
-
-mode_t permissionsOf(const std::string& path)
-{
-    struct stat st { };
-    EXPECT_EQ(::stat(path.c_str(), &st), 0);
-    return st.st_mode & 0777;
-}
 
 std::string kindOf(const std::function<void()>& action)
 {

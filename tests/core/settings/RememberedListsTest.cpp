@@ -9,17 +9,11 @@
 
 using namespace pollinet;
 using pollinet::test::readFile;
+using pollinet::test::permissionsOf;
 using pollinet::test::TempDir;
 using pollinet::test::writeFile;
 
 namespace {
-
-mode_t permissionsOf(const std::string& path)
-{
-    struct stat st { };
-    EXPECT_EQ(::stat(path.c_str(), &st), 0);
-    return st.st_mode & 0777;
-}
 
 class RememberedListsTest : public ::testing::Test {
 protected:

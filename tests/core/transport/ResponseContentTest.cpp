@@ -1,27 +1,12 @@
 #include "TransportTestFixture.h"
 
-#include <zlib.h>
+#include "support/Compression.h"
 
 namespace pollinet::test {
 namespace {
 
 // "é € —" in UTF-8; each of the last two has a byte between 0x80 and 0x9F.
 const std::string utf8Sample = "\xC3\xA9 \xE2\x82\xAC \xE2\x80\x94";
-
-std::string compressed(const std::string& data, int windowBits)
-{
-    z_stream z {};
-    deflateInit2(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, windowBits, 8, Z_DEFAULT_STRATEGY);
-    std::string out(deflateBound(&z, data.size()) + 32, '\0');
-    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
-    z.avail_in = static_cast<uInt>(data.size());
-    z.next_out = reinterpret_cast<Bytef*>(out.data());
-    z.avail_out = static_cast<uInt>(out.size());
-    deflate(&z, Z_FINISH);
-    out.resize(z.total_out);
-    deflateEnd(&z);
-    return out;
-}
 
 FixtureResponse page(std::string body, std::string contentType)
 {
