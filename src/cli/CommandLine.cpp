@@ -27,12 +27,13 @@ long parseInteger(const std::string& flag, const std::string& text, long minimum
     return value;
 }
 
-// The key's choice that the flag value names, matched without regard to case; the key only
-// fixes the choice type.
+// The key's choice that the flag value names, matched without regard to case: one of the
+// spellings, or of the key's own words when the flag has no spellings of its own.
 template <class Choice, std::size_t Count>
-Choice parseWord(const std::string& flag, const std::string& text, const WordKey<Choice, Count>&,
-    std::array<const char*, Count> spellings)
+Choice parseWord(const std::string& flag, const std::string& text,
+    const WordKey<Choice, Count>& key, std::optional<std::array<const char*, Count>> flagWords = {})
 {
+    const std::array<const char*, Count>& spellings = flagWords ? *flagWords : key.Words;
     for (std::size_t i = 0; i < Count; ++i)
         if (asciiLower(text) == asciiLower(spellings[i]))
             return static_cast<Choice>(i);
@@ -70,8 +71,8 @@ const std::vector<Flag>& flags()
             [](CommandLine& c, const std::string& v) { c.SettingsFile = v; } },
         { "--method", "GET|POST|HEAD", "request method",
             [](CommandLine& c, const std::string& v) {
-                c.SettingEdits.push_back(edit(keys::Method,
-                    parseWord("--method", v, keys::Method, { "GET", "POST", "HEAD" })));
+                c.SettingEdits.push_back(
+                    edit(keys::Method, parseWord("--method", v, keys::Method)));
             } },
         { "--agent", "TEXT", "User-Agent (empty: the default agent)",
             [](CommandLine& c, const std::string& v) {
@@ -105,13 +106,12 @@ const std::vector<Flag>& flags()
         { "--openssl", "1|3", "HTTP back end: OpenSSL v1 or OpenSSL v3",
             [](CommandLine& c, const std::string& v) {
                 c.SettingEdits.push_back(
-                    edit(keys::OpenSSL, parseWord("--openssl", v, keys::OpenSSL, { "1", "3" })));
+                    edit(keys::OpenSSL, parseWord("--openssl", v, keys::OpenSSL)));
             } },
         { "--proxy-type", "http|socks5|socks4a|socks4", "type of proxy lines without a scheme",
             [](CommandLine& c, const std::string& v) {
-                c.SettingEdits.push_back(edit(keys::ProxyType,
-                    parseWord("--proxy-type", v, keys::ProxyType,
-                        { "http", "socks5", "socks4a", "socks4" })));
+                c.SettingEdits.push_back(
+                    edit(keys::ProxyType, parseWord("--proxy-type", v, keys::ProxyType)));
             } },
         { "--follow-redirects", "on|off", "follow redirects (OpenSSL v1 back end)",
             [](CommandLine& c, const std::string& v) {
@@ -133,8 +133,8 @@ const std::vector<Flag>& flags()
             } },
         { "--xpath-mode", "tagvalue|tag|value", "how each selected node is written",
             [](CommandLine& c, const std::string& v) {
-                c.SettingEdits.push_back(edit(keys::XPathType,
-                    parseWord("--xpath-mode", v, keys::XPathType, { "tagvalue", "tag", "value" })));
+                c.SettingEdits.push_back(
+                    edit(keys::XPathType, parseWord("--xpath-mode", v, keys::XPathType)));
             } },
         { "--xpath-include-url", nullptr, "append the list separator and the URL to XPath results",
             [](CommandLine& c, const std::string&) {
@@ -155,7 +155,7 @@ const std::vector<Flag>& flags()
         { "--action", "dir|file|none", "save each result to --dir, append it to --file, or drop it",
             [](CommandLine& c, const std::string& v) {
                 c.SettingEdits.push_back(edit(keys::Action,
-                    parseWord("--action", v, keys::Action, { "dir", "file", "show", "none" })));
+                    parseWord("--action", v, keys::Action, { { "dir", "file", "show", "none" } })));
             } },
         { "--dir", "DIR", "result directory (result.txt, result (2).txt, ...)",
             [](CommandLine& c, const std::string& v) {

@@ -1,5 +1,6 @@
 #include "cli/RunSettings.h"
 
+#include "core/common/Text.h"
 #include "core/settings/AgentList.h"
 #include "core/settings/SettingKeys.h"
 
@@ -45,8 +46,9 @@ RunOptions RunOptionsFromSettings(const SettingsStore& settings)
     options.GlobalRegex = settings.readText(keys::RegEx);
     options.RegexCaseSensitive = settings.read(keys::RegExCaseSensitive);
     options.RegexIncludeUrl = settings.read(keys::RegExIncludeURL);
-    static constexpr const char* proxyTypes[] = { "http", "socks5", "socks4a", "socks4" };
-    options.DefaultProxyType = proxyTypes[static_cast<int>(settings.read(keys::ProxyType))];
+    // The stored words name the proxy types in capitals.
+    options.DefaultProxyType
+        = asciiLower(keys::ProxyType.Words[static_cast<size_t>(settings.read(keys::ProxyType))]);
     options.OpenSSLGeneration = settings.read(keys::OpenSSL) == OpenSSLChoice::V3 ? 3 : 1;
     return options;
 }
