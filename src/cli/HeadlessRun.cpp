@@ -85,8 +85,7 @@ int RunHeadless(const CommandLine& line, std::FILE* out)
     std::vector<std::string> proxies = RemoveBlankLines(editorLines(line.ProxiesFile));
     options.HeaderLines = editorLines(line.HeadersFile);
     options.CookieLines = editorLines(line.CookiesFile);
-    options.ProxyListInUse = !proxies.empty();
-    options.ProxyLastIndex = static_cast<std::int32_t>(proxies.size()) - 1;
+    SetProxyLineCount(options, proxies.size());
 
     if (auto refusal = CheckOutputDirectory(output))
         throw UsageError(terminalText(*refusal));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -32,6 +33,13 @@ struct RunOptions {
     bool ProxyListInUse = false;
     std::int32_t ProxyLastIndex = -1;
 };
+
+// START: the proxy rotation over the proxy editor's lines left after blank-line removal.
+inline void SetProxyLineCount(RunOptions& options, size_t lines)
+{
+    options.ProxyListInUse = lines > 0;
+    options.ProxyLastIndex = static_cast<std::int32_t>(lines) - 1;
+}
 
 // The four counters of a run; every update is one atomic step.
 struct RunCounters {

@@ -84,8 +84,7 @@ void EngineHarness::start(RunOptions options)
     ui.send([&] {
         host.MyRecords.setAllStatuses(StatusNew);
         host.proxyEditor = RemoveBlankLines(host.proxyEditor);
-        options.ProxyListInUse = !host.proxyEditor.empty();
-        options.ProxyLastIndex = static_cast<std::int32_t>(host.proxyEditor.size()) - 1;
+        SetProxyLineCount(options, host.proxyEditor.size());
         controller.start(std::move(options), host.MyRecords.snapshot());
     });
 }
