@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(
   # build
-  build-essential cmake ninja-build pkg-config git
+  build-essential cmake ninja-build pkg-config git ccache
   # core libraries
   libpcre2-dev libcurl4-openssl-dev libssl-dev zlib1g-dev
   # window
