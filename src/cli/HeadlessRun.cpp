@@ -27,7 +27,7 @@ std::string defaultSettingsFile()
 {
     std::string executable = ExecutableFileName();
     TEXEVersionData version = ReadExeVersionData(executable);
-    return ChooseSettingsFolder(ExtractFileDir(executable), UserConfigHome(), version.CompanyName,
+    return ChooseSettingsFolder(parentDirectory(executable), UserConfigHome(), version.CompanyName,
                version.ProductName)
         + SettingsFileName;
 }
@@ -77,9 +77,9 @@ int RunHeadless(const CommandLine& line, std::FILE* out)
         throw UsageError("the \"Show Results\" action needs the window; choose --action dir, "
                          "file or none");
     LiveSwitches switches;
-    switches.ShowErrors = settings.read(keys::ShowErrors);
-    switches.FollowRedirects = settings.read(keys::FollowRedirects);
-    switches.ConvertToUtf8 = settings.read(keys::ConvertResultsToUTF8);
+    switches.showErrors = settings.read(keys::ShowErrors);
+    switches.followRedirects = settings.read(keys::FollowRedirects);
+    switches.convertToUtf8 = settings.read(keys::ConvertResultsToUTF8);
 
     UrlItemList items = loadList(line, line.Separator.value_or(locale.listSeparator()));
     std::vector<std::string> proxies = RemoveBlankLines(editorLines(line.ProxiesFile));

@@ -66,7 +66,7 @@ void closeChecked(FileHandle& file, const std::string& fileName)
 
 } // namespace
 
-std::string ReadFileBytes(const std::string& fileName)
+std::string readFileBytes(const std::string& fileName)
 {
     FileHandle file(::open(fileName.c_str(), O_RDONLY | O_CLOEXEC));
     if (file.get() < 0)
@@ -100,7 +100,7 @@ std::string ReadFileBytes(const std::string& fileName)
     return bytes;
 }
 
-void WriteFileBytes(const std::string& fileName, std::string_view bytes, FileAccess access)
+void writeFileBytes(const std::string& fileName, std::string_view bytes, FileAccess access)
 {
     mode_t mode = access == FileAccess::OwnerOnly ? 0600 : 0666;
     // Overwritten in place and then cut to length: truncating to zero first makes ext4 flush the
@@ -116,7 +116,7 @@ void WriteFileBytes(const std::string& fileName, std::string_view bytes, FileAcc
     closeChecked(file, fileName);
 }
 
-void AppendFileBytes(const std::string& fileName, std::string_view bytes)
+void appendFileBytes(const std::string& fileName, std::string_view bytes)
 {
     FileHandle file(::open(fileName.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666));
     if (file.get() < 0)

@@ -5,7 +5,7 @@
 
 namespace pollinet {
 
-// Who may read a file that WriteFileBytes creates or replaces.
+// Who may read a file that writeFileBytes creates or replaces.
 enum class FileAccess {
     Default, // as the umask allows
     OwnerOnly // 0600, also applied to a file that already exists
@@ -13,14 +13,14 @@ enum class FileAccess {
 
 // The whole file. Raises Error("EFOpenError", "Cannot open file \"name\". <system message>") when
 // it cannot be opened, Error("EReadError", ...) when reading fails.
-std::string ReadFileBytes(const std::string& fileName);
+std::string readFileBytes(const std::string& fileName);
 
 // Replaces the file's content. Raises Error("EFCreateError", "Cannot create file \"name\".
 // <system message>") when it cannot be created, Error("EWriteError", ...) when writing fails.
-void WriteFileBytes(
+void writeFileBytes(
     const std::string& fileName, std::string_view bytes, FileAccess access = FileAccess::Default);
 
 // Adds the bytes at the end, creating the file when needed. Raises like the two above.
-void AppendFileBytes(const std::string& fileName, std::string_view bytes);
+void appendFileBytes(const std::string& fileName, std::string_view bytes);
 
 } // namespace pollinet

@@ -9,16 +9,16 @@
 
 namespace pollinet {
 
-std::string IncludeTrailingPathDelimiter(const std::string& directory)
+std::string withTrailingSlash(const std::string& directory)
 {
     if (!directory.empty() && directory.back() == '/')
         return directory;
     return directory + '/';
 }
 
-bool IsDirectoryWritable(const std::string& directory)
+bool isDirectoryWritable(const std::string& directory)
 {
-    std::string probe = IncludeTrailingPathDelimiter(directory) + "chk.tmp";
+    std::string probe = withTrailingSlash(directory) + "chk.tmp";
     int fd = ::open(probe.c_str(), O_CREAT | O_EXCL | O_RDWR | O_CLOEXEC, 0600);
     if (fd < 0)
         return false;
@@ -27,7 +27,7 @@ bool IsDirectoryWritable(const std::string& directory)
     return true;
 }
 
-std::string ExtractFileDir(const std::string& path)
+std::string parentDirectory(const std::string& path)
 {
     size_t slash = path.rfind('/');
     if (slash == std::string::npos)
@@ -43,7 +43,7 @@ static bool isDirectory(const std::string& path)
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-bool ForceDirectories(const std::string& directory)
+bool createDirectories(const std::string& directory)
 {
     if (directory.empty())
         throw Error("EInOutError", "Unable to create directory");
@@ -52,8 +52,8 @@ bool ForceDirectories(const std::string& directory)
         path.pop_back();
     if (isDirectory(path))
         return true;
-    std::string parent = ExtractFileDir(path);
-    if (!parent.empty() && parent != path && !ForceDirectories(parent))
+    std::string parent = parentDirectory(path);
+    if (!parent.empty() && parent != path && !createDirectories(parent))
         return false;
     return ::mkdir(path.c_str(), 0777) == 0 || (errno == EEXIST && isDirectory(path));
 }

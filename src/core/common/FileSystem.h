@@ -6,16 +6,16 @@ namespace pollinet {
 
 // Whether a new file "chk.tmp" can be created in the directory. The probe is created exclusively
 // and removed at once, so a leftover "chk.tmp" makes the directory count as not writable.
-bool IsDirectoryWritable(const std::string& directory);
+bool isDirectoryWritable(const std::string& directory);
 
 // Creates the directory with all missing parents. An empty path raises
 // Error("EInOutError", "Unable to create directory"); other failures answer false.
-bool ForceDirectories(const std::string& directory);
+bool createDirectories(const std::string& directory);
 
 // The path without its last component ("" when it has no directory part).
-std::string ExtractFileDir(const std::string& path);
+std::string parentDirectory(const std::string& path);
 
 // The directory with a trailing '/'.
-std::string IncludeTrailingPathDelimiter(const std::string& directory);
+std::string withTrailingSlash(const std::string& directory);
 
 } // namespace pollinet

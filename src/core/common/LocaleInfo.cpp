@@ -19,15 +19,15 @@ LocaleInfo LocaleInfo::fromEnvironment()
         if (value != nullptr && *value != '\0')
             into = value;
     };
-    take(THOUSEP, info.ThousandsSeparator);
-    take(RADIXCHAR, info.DecimalSeparator);
-    take(D_FMT, info.ShortDateFormat);
-    take(T_FMT, info.LongTimeFormat);
+    take(THOUSEP, info.thousandsSeparator);
+    take(RADIXCHAR, info.decimalSeparator);
+    take(D_FMT, info.shortDateFormat);
+    take(T_FMT, info.longTimeFormat);
     freelocale(loc);
     return info;
 }
 
-std::string FormatCount(std::int64_t value, const LocaleInfo& locale)
+std::string formatCount(std::int64_t value, const LocaleInfo& locale)
 {
     // The count goes through floating point, as the format it mirrors does.
     double rounded = std::round(static_cast<double>(value));
@@ -40,18 +40,18 @@ std::string FormatCount(std::int64_t value, const LocaleInfo& locale)
         out += '-';
     for (size_t i = 0; i < plain.size(); ++i) {
         if (i > 0 && (plain.size() - i) % 3 == 0)
-            out += locale.ThousandsSeparator;
+            out += locale.thousandsSeparator;
         out += plain[i];
     }
     return out;
 }
 
-std::string formatSeconds3(std::uint32_t milliseconds, const LocaleInfo& locale)
+std::string formatElapsedSeconds(std::uint32_t milliseconds, const LocaleInfo& locale)
 {
     std::string out = std::to_string(milliseconds / 1000);
     char fraction[8];
     std::snprintf(fraction, sizeof fraction, "%03u", static_cast<unsigned>(milliseconds % 1000));
-    return out + locale.DecimalSeparator + fraction;
+    return out + locale.decimalSeparator + fraction;
 }
 
 std::string formatDateTime(std::chrono::system_clock::time_point when, const LocaleInfo& locale)
@@ -59,7 +59,7 @@ std::string formatDateTime(std::chrono::system_clock::time_point when, const Loc
     std::time_t t = std::chrono::system_clock::to_time_t(when);
     std::tm local {};
     localtime_r(&t, &local);
-    std::string pattern = locale.ShortDateFormat + " " + locale.LongTimeFormat;
+    std::string pattern = locale.shortDateFormat + " " + locale.longTimeFormat;
     char buffer[256];
     size_t n = std::strftime(buffer, sizeof buffer, pattern.c_str(), &local);
     return std::string(buffer, n);

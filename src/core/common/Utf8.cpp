@@ -78,8 +78,8 @@ char32_t nextCodePoint(std::string_view bytes, size_t& at) noexcept
         ++at;
         return U'\uFFFD';
     }
-    static constexpr unsigned char leadMask[] = { 0, 0x7F, 0x1F, 0x0F, 0x07 };
-    char32_t value = static_cast<unsigned char>(bytes[at]) & leadMask[length];
+    static constexpr unsigned char LeadMask[] = { 0, 0x7F, 0x1F, 0x0F, 0x07 };
+    char32_t value = static_cast<unsigned char>(bytes[at]) & LeadMask[length];
     for (size_t i = 1; i < length; ++i)
         value = (value << 6) | (static_cast<unsigned char>(bytes[at + i]) & 0x3F);
     at += length;

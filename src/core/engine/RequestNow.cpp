@@ -46,7 +46,7 @@ void failureStep(RunContext& run, const RunItem& item, const std::string& getpar
     run.Host.setItemStatus(item.Id, StatusFailed);
     run.Host.appendErrorLog(formatDateTime(std::chrono::system_clock::now(), run.Locale)
         + " (Error) " + item.Record.FUrl + " " + getparameters + " " + failure.Message);
-    if (run.Switches.ShowErrors)
+    if (run.Switches.showErrors)
         run.Host.showErrorBox(item.Record.FUrl + CR + CR + hatamesaji);
 }
 
@@ -91,12 +91,12 @@ void RequestNow(RunContext& run, std::int64_t urlIndex)
         run.Ui.send([&] { run.Host.showErrorBox(message); });
     };
     temp = run.Reducer.reduce(
-        std::move(temp), item.Record.FRegex, adres, run.Switches.ShowErrors, showErrorBox);
+        std::move(temp), item.Record.FRegex, adres, run.Switches.showErrors, showErrorBox);
 
     OutputResult result { std::move(temp), adres, parameters.Encoded,
         ProxyLabel(run.Options.ProxyListInUse, proxy) };
     run.Ui.send([&] {
-        OutputStep(run.Host.currentOutputChoice(), result, run.Switches.ShowErrors, run.Host);
+        OutputStep(run.Host.currentOutputChoice(), result, run.Switches.showErrors, run.Host);
     });
 }
 

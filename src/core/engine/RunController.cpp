@@ -65,17 +65,17 @@ void RunController::start(RunOptions options, std::vector<RunItem> items)
 std::string RunController::multiThreadStatusText() const
 {
     const LocaleInfo& l = env_.Locale;
-    return "Requesting: " + FormatCount(counters_.RequestingCount, l) + " "
-        + "Error: " + FormatCount(counters_.ErrorCount, l) + " "
-        + "Finished: " + FormatCount(counters_.FinishedCount, l) + " "
-        + "Total: " + FormatCount(counters_.TotalCount, l);
+    return "Requesting: " + formatCount(counters_.RequestingCount, l) + " "
+        + "Error: " + formatCount(counters_.ErrorCount, l) + " "
+        + "Finished: " + formatCount(counters_.FinishedCount, l) + " "
+        + "Total: " + formatCount(counters_.TotalCount, l);
 }
 
 void RunController::NormaleDon()
 {
     env_.Host.stopStatusTimer();
     std::uint32_t elapsed = ticksSince(requester_->RunStartTick(), env_.Tick());
-    env_.Host.setStatusText("Elapsed Time: " + formatSeconds3(elapsed, env_.Locale) + " sec");
+    env_.Host.setStatusText("Elapsed Time: " + formatElapsedSeconds(elapsed, env_.Locale) + " sec");
     env_.Host.restoreStartButton();
 }
 
@@ -95,11 +95,11 @@ std::optional<std::string> CheckOutputDirectory(const OutputChoice& choice)
     if (choice.Action == OutputAction::SaveToDirectory)
         directory = choice.ResultDir;
     else if (choice.Action == OutputAction::AppendToFile)
-        directory = ExtractFileDir(choice.ResultFile);
+        directory = parentDirectory(choice.ResultFile);
     else
         return std::nullopt;
-    ForceDirectories(directory);
-    if (IsDirectoryWritable(directory))
+    createDirectories(directory);
+    if (isDirectoryWritable(directory))
         return std::nullopt;
     return std::string("Directory is not writable!") + '\r' + '\r' + directory;
 }

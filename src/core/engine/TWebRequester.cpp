@@ -63,8 +63,8 @@ void TWebRequester::runSingleThreaded()
         if (run_.StopRequested)
             continue;
         run_.Ui.send([&] {
-            run_.Host.setStatusText("(" + FormatCount(UrlNo + 1, run_.Locale) + " / "
-                + FormatCount(n, run_.Locale) + ") Requesting "
+            run_.Host.setStatusText("(" + formatCount(UrlNo + 1, run_.Locale) + " / "
+                + formatCount(n, run_.Locale) + ") Requesting "
                 + run_.Items.at(static_cast<size_t>(UrlNo)).Record.FUrl + "...");
         });
         RequestNow(run_, UrlNo);

@@ -29,10 +29,10 @@ void saveToDirectory(const OutputChoice& choice, const OutputResult& result)
         ? result.Parameters + std::string(CRLF) + result.Text
         : result.Text;
     std::vector<std::string> sonuc = splitLines(text);
-    ForceDirectories(choice.ResultDir);
+    createDirectories(choice.ResultDir);
     std::string dosyaadi
-        = UniqueFileName(IncludeTrailingPathDelimiter(choice.ResultDir) + "result.txt");
-    WriteFileBytes(dosyaadi, joinLinesCrLf(sonuc));
+        = UniqueFileName(withTrailingSlash(choice.ResultDir) + "result.txt");
+    writeFileBytes(dosyaadi, joinLinesCrLf(sonuc));
 }
 
 void appendToFile(
@@ -44,9 +44,9 @@ void appendToFile(
     if (temp.empty())
         return;
     // Outside the catch below: a directory that cannot be made ends the run.
-    std::string directory = ExtractFileDir(choice.ResultFile);
+    std::string directory = parentDirectory(choice.ResultFile);
     if (!directoryExists(directory))
-        ForceDirectories(directory);
+        createDirectories(directory);
     try {
         AppendLineToFile(choice.ResultFile, temp);
     } catch (const Error& error) {
@@ -99,7 +99,7 @@ void AppendLineToFile(const std::string& fileName, const std::string& text)
     line.reserve(text.size() + CRLF.size());
     line += text;
     line += CRLF;
-    AppendFileBytes(fileName, line);
+    appendFileBytes(fileName, line);
 }
 
 } // namespace pollinet

@@ -55,8 +55,8 @@ std::optional<Key> readKey(const std::string& keyFile)
 
 Key createKey(const std::string& keyFile)
 {
-    std::string folder = ExtractFileDir(keyFile);
-    ForceDirectories(folder);
+    std::string folder = parentDirectory(keyFile);
+    createDirectories(folder);
     ::chmod(folder.c_str(), 0700);
     Key key {};
     if (RAND_bytes(key.data(), static_cast<int>(key.size())) != 1)
@@ -90,7 +90,7 @@ ListProtection::ListProtection(std::string keyFile)
 
 std::string ListProtection::DefaultKeyFile(const std::string& company, const std::string& product)
 {
-    return IncludeTrailingPathDelimiter(UserDataHome()) + company + "/" + product + "/lists.key";
+    return withTrailingSlash(UserDataHome()) + company + "/" + product + "/lists.key";
 }
 
 std::string ListProtection::Protect(std::string_view plain) const

@@ -13,7 +13,7 @@
 namespace pollinet {
 
 RememberedEditorLists::RememberedEditorLists(std::string settingsFolder, ListProtection protection)
-    : folder_(IncludeTrailingPathDelimiter(settingsFolder))
+    : folder_(withTrailingSlash(settingsFolder))
     , protection_(std::move(protection))
 {
 }
@@ -30,7 +30,7 @@ std::optional<std::vector<std::string>> RememberedEditorLists::Load(
     struct stat st { };
     if (::stat(fileName.c_str(), &st) != 0 && errno == ENOENT)
         return std::nullopt;
-    std::string bytes = ReadFileBytes(fileName);
+    std::string bytes = readFileBytes(fileName);
     std::optional<std::string> plain = protection_.Unprotect(bytes);
     return splitLines(DecodeTextWithFallback(plain ? std::move(*plain) : std::move(bytes)));
 }
@@ -40,12 +40,12 @@ void RememberedEditorLists::Save(
 {
     std::string plain(Utf8Bom);
     plain += joinLinesCrLf(lines);
-    WriteFileBytes(filePath(list), protection_.Protect(plain), FileAccess::OwnerOnly);
+    writeFileBytes(filePath(list), protection_.Protect(plain), FileAccess::OwnerOnly);
 }
 
 void DeleteSettingsFiles(const std::string& settingsFolder)
 {
-    std::string folder = IncludeTrailingPathDelimiter(settingsFolder);
+    std::string folder = withTrailingSlash(settingsFolder);
     for (const char* name :
         { SettingsFileName, RememberedCookieList.FileName, RememberedProxyList.FileName,
             RememberedCustomHeaders.FileName, RememberedUrlList.FileName })

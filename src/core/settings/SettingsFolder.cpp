@@ -24,7 +24,7 @@ std::string xdgFolder(const char* variable, const char* fallbackUnderHome)
     const char* value = std::getenv(variable);
     if (value && value[0] == '/')
         return value;
-    return IncludeTrailingPathDelimiter(homeFolder()) + fallbackUnderHome;
+    return withTrailingSlash(homeFolder()) + fallbackUnderHome;
 }
 
 } // namespace
@@ -42,12 +42,12 @@ std::string UserDataHome()
 std::string ChooseSettingsFolder(const std::string& executableFolder, const std::string& configHome,
     const std::string& company, const std::string& product)
 {
-    if (IsDirectoryWritable(executableFolder))
-        return IncludeTrailingPathDelimiter(executableFolder);
-    std::string folder = IncludeTrailingPathDelimiter(
-        IncludeTrailingPathDelimiter(IncludeTrailingPathDelimiter(configHome) + company) + product);
+    if (isDirectoryWritable(executableFolder))
+        return withTrailingSlash(executableFolder);
+    std::string folder = withTrailingSlash(
+        withTrailingSlash(withTrailingSlash(configHome) + company) + product);
     // A fresh account may not have the configuration folder itself yet.
-    ForceDirectories(folder);
+    createDirectories(folder);
     return folder;
 }
 

@@ -10,7 +10,7 @@ std::string UserConfigHome();
 // The user's data folder: $XDG_DATA_HOME when it is an absolute path, else ~/.local/share.
 std::string UserDataHome();
 
-// SettingsFolder, with a trailing '/': the executable's folder when IsDirectoryWritable says so,
+// SettingsFolder, with a trailing '/': the executable's folder when isDirectoryWritable says so,
 // else configHome/company/product, created when missing (failures are ignored; the first save
 // then reports them).
 std::string ChooseSettingsFolder(const std::string& executableFolder, const std::string& configHome,

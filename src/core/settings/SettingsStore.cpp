@@ -21,7 +21,7 @@ IniDocument load(const std::string& fileName)
     struct stat st { };
     if (::lstat(fileName.c_str(), &st) != 0 && errno == ENOENT)
         return {};
-    return IniDocument::Parse(ReadFileBytes(fileName));
+    return IniDocument::Parse(readFileBytes(fileName));
 }
 
 } // namespace
@@ -40,7 +40,7 @@ SettingsStore SettingsStore::LoadCopy(const std::string& fileName)
 
 SettingsStore SettingsStore::Open(const std::string& settingsFolder)
 {
-    std::string fileName = IncludeTrailingPathDelimiter(settingsFolder) + SettingsFileName;
+    std::string fileName = withTrailingSlash(settingsFolder) + SettingsFileName;
     try {
         return SettingsStore(fileName, load(fileName));
     } catch (const Error&) {
@@ -70,7 +70,7 @@ void SettingsStore::Save() const
 {
     if (!saves_)
         return;
-    WriteFileBytes(fileName_, document_.Serialize());
+    writeFileBytes(fileName_, document_.Serialize());
 }
 
 bool SettingsStore::read(const SwitchKey& key) const
@@ -112,7 +112,7 @@ std::string StartupResultDir(const SettingsStore& settings, const std::string& d
 std::string StartupResultFile(const SettingsStore& settings, const std::string& documentsFolder)
 {
     std::string stored = settings.readText(keys::ResultFile);
-    return isBlank(stored) ? IncludeTrailingPathDelimiter(documentsFolder) + "output.txt" : stored;
+    return isBlank(stored) ? withTrailingSlash(documentsFolder) + "output.txt" : stored;
 }
 
 } // namespace pollinet

@@ -146,8 +146,8 @@ std::string Generation1Transport::perform(HttpMethod operation, const std::strin
     const ProxyFields& proxy, std::string body, const CallSettings& settings)
 {
     const RequestOptions& options = settings.Options;
-    const bool followRedirects = settings.Switches.FollowRedirects.load();
-    const bool convertToUtf8 = settings.Switches.ConvertToUtf8.load();
+    const bool followRedirects = settings.Switches.followRedirects.load();
+    const bool convertToUtf8 = settings.Switches.convertToUtf8.load();
 
     ExchangeRequest request;
     request.Method = operation;

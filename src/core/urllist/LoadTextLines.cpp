@@ -7,12 +7,12 @@ namespace pollinet {
 
 std::vector<std::string> LoadTextLines(const std::string& fileName, TextEncoding encoding)
 {
-    return splitLines(DecodeText(ReadFileBytes(fileName), encoding));
+    return splitLines(DecodeText(readFileBytes(fileName), encoding));
 }
 
 std::vector<std::string> LoadTextLinesWithFallback(const std::string& fileName)
 {
-    return splitLines(DecodeTextWithFallback(ReadFileBytes(fileName)));
+    return splitLines(DecodeTextWithFallback(readFileBytes(fileName)));
 }
 
 } // namespace pollinet

@@ -264,7 +264,7 @@ std::vector<TMyRecord> ParseUrlListCsv(std::string_view text, char separator)
 
 void CsvYukle(const std::string& fileName, char separator, UrlItemList& list)
 {
-    std::string text = DecodeTextWithFallback(ReadFileBytes(fileName));
+    std::string text = DecodeTextWithFallback(readFileBytes(fileName));
     list.append(ParseUrlListCsv(text, separator));
 }
 
@@ -273,7 +273,7 @@ void KaydetUrlList(
 {
     std::string bytes(Utf8Bom);
     appendUrlListCsv(bytes, records, separator);
-    WriteFileBytes(fileName, bytes);
+    writeFileBytes(fileName, bytes);
 }
 
 } // namespace pollinet

@@ -30,12 +30,12 @@ TEST(FileContent, write_then_read_gives_the_same_bytes)
 {
     TempDir dir;
     std::string bytes("a\0b\r\n\xff", 6);
-    WriteFileBytes(dir.file("f"), bytes);
-    EXPECT_EQ(ReadFileBytes(dir.file("f")), bytes);
-    WriteFileBytes(dir.file("f"), "x");
-    EXPECT_EQ(ReadFileBytes(dir.file("f")), "x");
-    AppendFileBytes(dir.file("f"), "yz");
-    EXPECT_EQ(ReadFileBytes(dir.file("f")), "xyz");
+    writeFileBytes(dir.file("f"), bytes);
+    EXPECT_EQ(readFileBytes(dir.file("f")), bytes);
+    writeFileBytes(dir.file("f"), "x");
+    EXPECT_EQ(readFileBytes(dir.file("f")), "x");
+    appendFileBytes(dir.file("f"), "yz");
+    EXPECT_EQ(readFileBytes(dir.file("f")), "xyz");
 }
 
 TEST(FileContent, owner_only_narrows_an_existing_file)
@@ -43,9 +43,9 @@ TEST(FileContent, owner_only_narrows_an_existing_file)
     TempDir dir;
     writeFile(dir.file("f"), "old");
     ::chmod(dir.file("f").c_str(), 0644);
-    WriteFileBytes(dir.file("f"), "new", FileAccess::OwnerOnly);
+    writeFileBytes(dir.file("f"), "new", FileAccess::OwnerOnly);
     EXPECT_EQ(permissionsOf(dir.file("f")), 0600u);
-    WriteFileBytes(dir.file("g"), "new", FileAccess::OwnerOnly);
+    writeFileBytes(dir.file("g"), "new", FileAccess::OwnerOnly);
     EXPECT_EQ(permissionsOf(dir.file("g")), 0600u);
 }
 
@@ -53,19 +53,19 @@ TEST(FileContent, failures_raise_with_the_file_name_and_system_message)
 {
     TempDir dir;
     try {
-        ReadFileBytes(dir.file("missing"));
+        readFileBytes(dir.file("missing"));
         FAIL() << "no error";
     } catch (const Error& error) {
         EXPECT_EQ(error.kind(), "EFOpenError");
         EXPECT_EQ(error.message(),
             "Cannot open file \"" + dir.file("missing") + "\". No such file or directory");
     }
-    EXPECT_EQ(kindOf([&] { ReadFileBytes(dir.path()); }), "EFOpenError");
-    EXPECT_EQ(kindOf([&] { WriteFileBytes(dir.file("none/f"), "x"); }), "EFCreateError");
-    EXPECT_EQ(kindOf([&] { AppendFileBytes(dir.file("none/f"), "x"); }), "EFOpenError");
+    EXPECT_EQ(kindOf([&] { readFileBytes(dir.path()); }), "EFOpenError");
+    EXPECT_EQ(kindOf([&] { writeFileBytes(dir.file("none/f"), "x"); }), "EFCreateError");
+    EXPECT_EQ(kindOf([&] { appendFileBytes(dir.file("none/f"), "x"); }), "EFOpenError");
 }
 
 TEST(FileContent, reads_files_that_report_no_size)
 {
-    EXPECT_FALSE(ReadFileBytes("/proc/self/status").empty());
+    EXPECT_FALSE(readFileBytes("/proc/self/status").empty());
 }

@@ -8,8 +8,8 @@ TEST(LocaleInfo, FormatCount_groups_thousands_with_the_locale_separator)
 {
     LocaleInfo english;
     LocaleInfo german;
-    german.ThousandsSeparator = ".";
-    german.DecimalSeparator = ",";
+    german.thousandsSeparator = ".";
+    german.decimalSeparator = ",";
     struct Case {
         std::int64_t value;
         const char* english;
@@ -23,24 +23,24 @@ TEST(LocaleInfo, FormatCount_groups_thousands_with_the_locale_separator)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);
-        EXPECT_EQ(FormatCount(c.value, english), c.english);
-        EXPECT_EQ(FormatCount(c.value, german), c.german);
+        EXPECT_EQ(formatCount(c.value, english), c.english);
+        EXPECT_EQ(formatCount(c.value, german), c.german);
     }
 }
 
 TEST(LocaleInfo, seconds_have_three_decimals_and_the_locale_decimal_separator)
 {
     LocaleInfo german;
-    german.DecimalSeparator = ",";
-    EXPECT_EQ(formatSeconds3(0, LocaleInfo{}), "0.000");
-    EXPECT_EQ(formatSeconds3(1234, LocaleInfo{}), "1.234");
-    EXPECT_EQ(formatSeconds3(61005, german), "61,005");
+    german.decimalSeparator = ",";
+    EXPECT_EQ(formatElapsedSeconds(0, LocaleInfo{}), "0.000");
+    EXPECT_EQ(formatElapsedSeconds(1234, LocaleInfo{}), "1.234");
+    EXPECT_EQ(formatElapsedSeconds(61005, german), "61,005");
 }
 
 TEST(LocaleInfo, list_separator_follows_the_decimal_separator)
 {
     LocaleInfo locale;
     EXPECT_EQ(locale.listSeparator(), ',');
-    locale.DecimalSeparator = ",";
+    locale.decimalSeparator = ",";
     EXPECT_EQ(locale.listSeparator(), ';');
 }

@@ -131,8 +131,8 @@ TEST(Run, failed_request_marks_logs_shows_and_outputs_the_error_text)
             throw Error("EIdSocketError", "Socket Error # 10061\r\nConnection refused.");
         return "";
     };
-    e.locale.ShortDateFormat = "%Y";
-    e.locale.LongTimeFormat = "T";
+    e.locale.shortDateFormat = "%Y";
+    e.locale.longTimeFormat = "T";
 
     e.run(singleThreaded());
 
@@ -158,7 +158,7 @@ TEST(Run, failed_request_marks_logs_shows_and_outputs_the_error_text)
 TEST(Run, no_error_box_when_show_errors_is_off_and_kind_alone_when_message_is_empty)
 {
     EngineHarness e;
-    e.switches.ShowErrors = false;
+    e.switches.showErrors = false;
     e.host.MyRecords.append(item("http://h.example/"));
     e.host.output.Action = OutputAction::ShowResults;
     e.transport.respond = [](const TransportCall&) -> std::string { throw Error("EAbort", ""); };
@@ -299,7 +299,7 @@ TEST(Run, regex_and_xpath_reduce_each_result_before_output)
     RunOptions options = singleThreaded();
     options.GlobalRegex = "[a-z]+";
     options.RegexIncludeUrl = true;
-    e.locale.DecimalSeparator = ","; // list separator ';'
+    e.locale.decimalSeparator = ","; // list separator ';'
     e.run(options);
     ASSERT_EQ(e.host.resultsWindows.size(), 2u);
     EXPECT_EQ(e.host.resultsWindows[0].text,
@@ -375,7 +375,7 @@ TEST(Run, multi_thread_status_text_shows_the_four_counters_with_separators)
             throw Error("E", "m");
         return "";
     };
-    e.switches.ShowErrors = false;
+    e.switches.showErrors = false;
     e.run(options);
     EXPECT_EQ(e.controller.multiThreadStatusText(),
         "Requesting: 0 Error: 1 Finished: 1,499 Total: 1,500");

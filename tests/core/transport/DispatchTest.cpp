@@ -20,9 +20,9 @@ TEST_F(TransportTest, switches_are_read_at_the_moment_of_each_call)
     server.route("/moved", [](auto&) { return FixtureResponse::redirect(302, "/here"); });
     server.route("/here", [](auto&) { return FixtureResponse::text("here"); });
     EXPECT_EQ(get(1, server.url("/moved")), "here");
-    switches.FollowRedirects = false;
+    switches.followRedirects = false;
     EXPECT_EQ(get(1, server.url("/moved")), "");
-    switches.FollowRedirects = true;
+    switches.followRedirects = true;
     EXPECT_EQ(get(1, server.url("/moved")), "here");
 }
 

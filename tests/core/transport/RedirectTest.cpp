@@ -33,7 +33,7 @@ using Methods = std::vector<std::string>;
 
 TEST_F(Redirects, generation1_with_follow_off_ends_at_a_redirect_with_empty_success)
 {
-    switches.FollowRedirects = false;
+    switches.followRedirects = false;
     chainOf(1);
     EXPECT_EQ(get(1, server.url("/chain/1")), "");
     EXPECT_EQ(server.requestCount(), 1u);
@@ -109,7 +109,7 @@ TEST_F(Redirects, relative_locations_are_resolved_against_the_request_url)
 
 TEST_F(Redirects, generation3_follows_redirects_with_the_switch_off)
 {
-    switches.FollowRedirects = false;
+    switches.followRedirects = false;
     chainOf(1);
     EXPECT_EQ(get(3, server.url("/chain/1")), "done\r\n");
 }

@@ -93,19 +93,19 @@ TEST_F(ResponseContent, generation1_utf8_option_repairs_a_utf8_page_without_char
 {
     EXPECT_EQ(fetch(1, utf8Sample, "text/html"),
         "\xC3\x83\xC2\xA9 \xC3\xA2\xC2\x82\xC2\xAC \xC3\xA2\xC2\x80\xC2\x94");
-    switches.ConvertToUtf8 = true;
+    switches.convertToUtf8 = true;
     EXPECT_EQ(fetch(1, utf8Sample, "text/html"), utf8Sample);
 }
 
 TEST_F(ResponseContent, generation1_utf8_option_leaves_a_page_that_is_not_utf8_unchanged)
 {
-    switches.ConvertToUtf8 = true;
+    switches.convertToUtf8 = true;
     EXPECT_EQ(fetch(1, "caf\xE9 cr\xE8me", "text/html"), "caf\xC3\xA9 cr\xC3\xA8me");
 }
 
 TEST_F(ResponseContent, generation3_ignores_the_utf8_option_and_the_declared_charset)
 {
-    switches.ConvertToUtf8 = true;
+    switches.convertToUtf8 = true;
     EXPECT_EQ(fetch(3, "caf\xE9", "text/plain; charset=utf-8"), "caf\xC3\xA9\r\n");
     EXPECT_EQ(fetch(3, utf8Sample, "text/plain; charset=iso-8859-1"), utf8Sample + "\r\n");
 }
@@ -160,7 +160,7 @@ TEST_F(HeadResult, generation1_applies_the_utf8_option_to_header_lines)
         response.HeaderLines.push_back("X-Name: " + utf8Sample);
         return response;
     });
-    switches.ConvertToUtf8 = true;
+    switches.convertToUtf8 = true;
     EXPECT_EQ(head(1, server.url("/head")).substr(0, 8 + utf8Sample.size() + 2),
         "X-Name: " + utf8Sample + "\r\n");
 }
