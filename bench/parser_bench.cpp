@@ -1,7 +1,7 @@
 // The HTML parser and XPath evaluator next to libxml2's HTML parser and XPath, on the pages of
 // the Python documentation package (python3.11-doc). Throughput is the size of the pages read
 // per second; the peak memory of one 10 MB page is measured in a fresh child process (VmHWM).
-#include "core/parser/TDomTree.h"
+#include "core/parser/DomTree.h"
 
 #include <benchmark/benchmark.h>
 #include <libxml/HTMLparser.h>
@@ -89,15 +89,15 @@ bool haveCorpus(benchmark::State& state)
 
 std::size_t pollinetRun(const std::string& page, bool query)
 {
-    TDomTree tree;
-    tree.RootNode().RunParse(page);
+    DomTree tree;
+    tree.root().parse(page);
     std::size_t selected = 0;
     if (query)
         for (const char* e : kExpressions) {
-            TNodeList nodes;
+            NodeList nodes;
             std::vector<std::string> values;
-            tree.RootNode().FindXPath(e, nodes, values);
-            selected += static_cast<std::size_t>(nodes.Count());
+            tree.root().findXPath(e, nodes, values);
+            selected += static_cast<std::size_t>(nodes.count());
         }
     return selected;
 }

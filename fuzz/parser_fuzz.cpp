@@ -2,7 +2,7 @@
 // of the fuzzer's own, the rest is the document. Besides sanitizer findings, it checks that Count
 // equals the nodes reachable from the root and that every parent link points back.
 #include "core/parser/RawTextElement.h"
-#include "core/parser/TDomTree.h"
+#include "core/parser/DomTree.h"
 #include "core/parser/TokenSearch.h"
 #include "core/parser/XPathSteps.h"
 
@@ -40,13 +40,13 @@ constexpr std::string_view kExpressions[] = {
 bool isBounded(std::string_view expression)
 {
     try {
-        const TPrmRecList steps = ParseXPathSteps(expression);
+        const XPathStepList steps = parseXPathSteps(expression);
         int anyLevel = 0, parents = 0;
-        for (int i = 0; i < steps.Count(); ++i) {
-            anyLevel += steps.Get(i).AnyLevel;
-            parents += steps.Get(i).TagName == "..";
+        for (int i = 0; i < steps.count(); ++i) {
+            anyLevel += steps.at(i).anyLevel;
+            parents += steps.at(i).tagName == "..";
         }
-        return anyLevel <= 1 && parents <= 1 && steps.Count() <= 8;
+        return anyLevel <= 1 && parents <= 1 && steps.count() <= 8;
     } catch (const std::exception&) {
         return true; // raises before touching the tree
     }
@@ -88,45 +88,45 @@ void checkSearches(std::string_view text)
     }
 }
 
-void checkTree(const TDomTree& tree)
+void checkTree(const DomTree& tree)
 {
     std::int64_t reachable = 0;
-    std::vector<const TDomTreeNode*> stack { &tree.RootNode() };
+    std::vector<const DomNode*> stack { &tree.root() };
     while (!stack.empty()) {
-        const TDomTreeNode* node = stack.back();
+        const DomNode* node = stack.back();
         stack.pop_back();
-        for (const TDomTreeNode* child : node->Child()) {
-            check(child->ParentNode() == node, "a child whose parent is another node");
-            check(&child->Owner() == &tree, "a node owned by another tree");
+        for (const DomNode* child : node->children()) {
+            check(child->parent() == node, "a child whose parent is another node");
+            check(&child->tree() == &tree, "a node owned by another tree");
             ++reachable;
             stack.push_back(child);
         }
     }
-    check(reachable == tree.Count(), "Count differs from the reachable nodes");
+    check(reachable == tree.count(), "Count differs from the reachable nodes");
 }
 
-void query(TDomTree& tree, std::string_view expression)
+void query(DomTree& tree, std::string_view expression)
 {
-    TNodeList nodes;
+    NodeList nodes;
     std::vector<std::string> values;
     try {
-        tree.RootNode().FindXPath(expression, nodes, values);
+        tree.root().findXPath(expression, nodes, values);
     } catch (const std::exception&) {
     }
     int rendered = 0;
-    for (TDomTreeNode* node : nodes) {
+    for (DomNode* node : nodes) {
         if (++rendered > 200)
             break;
-        const std::string tag = node->GetTagName();
-        check(node->Type() != NodeType::Open || (tag.starts_with('<') && tag.ends_with('>')),
+        const std::string tag = node->renderTag();
+        check(node->type() != NodeType::Open || (tag.starts_with('<') && tag.ends_with('>')),
             "an element that does not render as a tag");
-        const std::string path = node->GetXPath(rendered % 2 == 0);
+        const std::string path = node->xpath(rendered % 2 == 0);
         check(
-            path.empty() == (node->Tag().starts_with("<?") || node->Tag().starts_with("<!DOCTYPE")),
+            path.empty() == (node->tag().starts_with("<?") || node->tag().starts_with("<!DOCTYPE")),
             "an empty path for a node other than a declaration");
-        node->GetTextValue(0);
-        node->GetComment(0);
-        node->GetAttrValue("id");
+        node->textValue(0);
+        node->comment(0);
+        node->attributeValue("id");
     }
 }
 
@@ -146,11 +146,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const std::exception&) {
     }
 
-    TDomTree tree;
+    DomTree tree;
     try {
-        tree.RootNode().RunParse(std::string(html));
+        tree.root().parse(std::string(html));
     } catch (const std::exception&) {
-        check(tree.Count() == 0, "nodes added by a parse that raised");
+        check(tree.count() == 0, "nodes added by a parse that raised");
         return 0;
     }
     checkTree(tree);

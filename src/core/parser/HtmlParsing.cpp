@@ -1,11 +1,11 @@
 // The tokenising HTML reader: the token pattern (TokenSearch) cuts the text into tokens, further
 // patterns split each token and its attribute text. Malformed input
-// never stops it: what does not fit becomes an odd node or a line in ParseErr.
+// never stops it: what does not fit becomes an odd node or a line in parseErrors.
 #include "core/parser/AttributeForms.h"
 #include "core/parser/DomError.h"
 #include "core/parser/Pcre.h"
 #include "core/parser/RawTextElement.h"
-#include "core/parser/TDomTree.h"
+#include "core/parser/DomTree.h"
 #include "core/parser/TokenSearch.h"
 #include "core/parser/Utf8.h"
 
@@ -18,16 +18,16 @@ namespace {
 
 using utf8::trimmed;
 
-constexpr std::uint32_t kHtmlOptions = PCRE2_CASELESS | PCRE2_MULTILINE | PCRE2_DOTALL;
+constexpr std::uint32_t HtmlOptions = PCRE2_CASELESS | PCRE2_MULTILINE | PCRE2_DOTALL;
 
 const pcre::Regex& tagPattern()
 {
-    static const pcre::Regex regex(R"(<([/A-Z][:A-Z0-9]*)\b([^>]*)>([^<]*))", kHtmlOptions);
+    static const pcre::Regex regex(R"(<([/A-Z][:A-Z0-9]*)\b([^>]*)>([^<]*))", HtmlOptions);
     return regex;
 }
 
 // The attributes that may be written without a value.
-constexpr std::array<std::string_view, 13> kValuelessAttributes = {
+constexpr std::array<std::string_view, 13> ValuelessAttributes = {
     R"~((allowTransparency[^\S]*)())~",
     R"~((allowfullscreen[^\S]*)())~",
     R"~((novalidate[^\S]*)())~",
@@ -46,16 +46,16 @@ constexpr std::array<std::string_view, 13> kValuelessAttributes = {
 const pcre::Regex& attributePattern()
 {
     static const pcre::Regex regex(
-        pcre::alternatives(kValuedAttributeForms) + "|" + pcre::alternatives(kValuelessAttributes),
-        kHtmlOptions);
+        pcre::alternatives(ValuedAttributeForms) + "|" + pcre::alternatives(ValuelessAttributes),
+        HtmlOptions);
     return regex;
 }
 
-constexpr std::array<std::string_view, 18> kEmptyElements
+constexpr std::array<std::string_view, 18> EmptyElements
     = { "META", "LINK", "IMG", "COL", "AREA", "BASE", "BASEFONT", "ISINDEX", "BGSOUND", "COMMAND",
           "PARAM", "INPUT", "EMBED", "FRAME", "BR", "WBR", "HR", "TRACK" };
 
-constexpr std::array<std::string_view, 5> kRawTextMarkers
+constexpr std::array<std::string_view, 5> RawTextMarkers
     = { "<TITLE>", "<PLAINTEXT>", "<XMP>", "<SCRIPT", "<TEXTAREA" };
 
 bool isEmptyElement(std::string_view name)
@@ -69,12 +69,12 @@ bool isEmptyElement(std::string_view name)
         for (std::size_t i = 0; i < t.size(); ++i)
             upper[i] = static_cast<char>(utf8::toUpper(static_cast<unsigned char>(t[i])));
         const std::string_view u(upper, t.size());
-        for (std::string_view e : kEmptyElements)
+        for (std::string_view e : EmptyElements)
             if (u == e)
                 return true;
         return false;
     }
-    for (std::string_view e : kEmptyElements)
+    for (std::string_view e : EmptyElements)
         if (utf8::equalsUpper(t, e))
             return true;
     return false;
@@ -88,7 +88,7 @@ bool isRawTextToken(std::string_view token)
         if (second != 'T' && second != 'P' && second != 'X' && second != 'S')
             return false;
     }
-    for (std::string_view marker : kRawTextMarkers)
+    for (std::string_view marker : RawTextMarkers)
         if (utf8::startsWithUpper(token, marker))
             return true;
     return false;
@@ -110,9 +110,9 @@ std::size_t nextStart(std::string_view subject, const pcre::Match& m)
 
 class HtmlReader {
 public:
-    HtmlReader(TDomTreeNode& start)
-        : tree_(start.Owner())
-        , err_(tree_.MutableParseErr())
+    HtmlReader(DomNode& start)
+        : tree_(start.tree())
+        , err_(tree_.mutableParseErrors())
         , current_(&start)
     {
     }
@@ -133,14 +133,14 @@ public:
             first = false;
             previousEnd = m.end();
         } while (tokens.next(nextStart(text, m), m));
-        return tree_.Count() > 0;
+        return tree_.count() > 0;
     }
 
 private:
     void token(std::string_view t)
     {
         if (t.substr(0, 4) == "<!--")
-            tree_.NewNode(*current_, trimmed(t), {}, NodeType::Plain, {});
+            tree_.newNode(*current_, trimmed(t), {}, NodeType::Plain, {});
         else if (isRawTextToken(t))
             rawTextToken(t);
         else
@@ -169,11 +169,11 @@ private:
             err_.push_back(
                 "Exception Tags - " + failureText(e) + "Sourse string: " + std::string(t));
         }
-        TDomTreeNode& element = tree_.NewNode(*current_, name, attributes, NodeType::Open, {});
+        DomNode& element = tree_.newNode(*current_, name, attributes, NodeType::Open, {});
         readAttributes(element, attributes);
         if (!content.empty())
-            tree_.NewNode(element, {}, {}, NodeType::None, content);
-        tree_.NewNode(element, closingName, {}, NodeType::Closing, {});
+            tree_.newNode(element, {}, {}, NodeType::None, content);
+        tree_.newNode(element, closingName, {}, NodeType::Closing, {});
     }
 
     static NodeType typeOf(std::string_view t)
@@ -209,25 +209,25 @@ private:
         } catch (const DomError& e) {
             err_.push_back("Tags - " + failureText(e) + "Sourse string: " + std::string(t));
         }
-        TDomTreeNode& node = tree_.NewNode(*current_, name, attributes, type, {});
+        DomNode& node = tree_.newNode(*current_, name, attributes, type, {});
         readAttributes(node, attributes);
 
         if (!isEmptyElement(name) && !name.starts_with("<?") && !name.starts_with("<!")) {
             if (type == NodeType::Open) {
                 current_ = &node;
             } else if (type == NodeType::Closing) {
-                TDomTreeNode* parent = current_->ParentNode();
-                if (parent && current_->Tag() == utf8::dropFirst(node.Tag()))
+                DomNode* parent = current_->parent();
+                if (parent && current_->tag() == utf8::dropFirst(node.tag()))
                     current_ = parent;
             }
         }
         if (!following.empty())
-            tree_.NewNode(*current_, {}, {}, NodeType::None, following);
+            tree_.newNode(*current_, {}, {}, NodeType::None, following);
     }
 
-    void readAttributes(TDomTreeNode& node, std::string_view s)
+    void readAttributes(DomNode& node, std::string_view s)
     {
-        tree_.BeginAttributes(node);
+        tree_.beginAttributes(node);
         if (trimmed(s).empty())
             return;
         try {
@@ -255,13 +255,13 @@ private:
         }
     }
 
-    void addAttribute(TDomTreeNode& node, std::string_view s, const pcre::Match& m)
+    void addAttribute(DomNode& node, std::string_view s, const pcre::Match& m)
     {
         for (std::size_t g = 1; g < m.groupCount; ++g) {
             const std::string_view nameGroup = m.group(s, g);
             if (trimmed(nameGroup).empty())
                 continue;
-            if (!tree_.AddAttribute(node, trimmed(nameGroup), trimmed(m.group(s, g + 1))))
+            if (!tree_.addAttribute(node, trimmed(nameGroup), trimmed(m.group(s, g + 1))))
                 err_.push_back("Warning: not add Attributtes EListError : Duplicates not "
                                "allowedSourse string: "
                     + std::string(s) + ";\r\n attributtes: " + std::string(nameGroup));
@@ -283,19 +283,19 @@ private:
         return w;
     }
 
-    TDomTree& tree_;
+    DomTree& tree_;
     std::vector<std::string>& err_;
-    TDomTreeNode* current_;
+    DomNode* current_;
     std::vector<std::pair<std::size_t, std::size_t>> matched_;
 };
 
 } // namespace
 
-bool TDomTreeNode::RunParse(std::string htmlTxt)
+bool DomNode::parse(std::string html)
 {
-    TDomTree& tree = Owner();
-    const std::string_view text = utf8::isValid(htmlTxt) ? tree.Keep(std::move(htmlTxt))
-                                                         : tree.Keep(utf8::sanitized(htmlTxt));
+    DomTree& owner = tree();
+    const std::string_view text = utf8::isValid(html) ? owner.keep(std::move(html))
+                                                         : owner.keep(utf8::sanitized(html));
     return HtmlReader(*this).read(text);
 }
 

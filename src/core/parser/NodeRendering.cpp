@@ -1,6 +1,6 @@
 // What a node reads as: its tag, its text children, its comments, one attribute, and a path
 // expression that leads back to it.
-#include "core/parser/TDomTree.h"
+#include "core/parser/DomTree.h"
 
 #include <algorithm>
 
@@ -15,15 +15,15 @@ bool isComment(std::string_view tag)
 
 // "[n]" for the n-th sibling of the same tag (all comments count as one tag), or nothing when the
 // node is alone of its kind. Nothing for the root.
-std::string position(const TDomTreeNode& node)
+std::string position(const DomNode& node)
 {
-    const TDomTreeNode* parent = node.ParentNode();
+    const DomNode* parent = node.parent();
     if (!parent)
         return {};
-    const bool comment = isComment(node.Tag());
+    const bool comment = isComment(node.tag());
     int total = 0, pos = 0;
-    for (const TDomTreeNode* sibling : parent->Child()) {
-        if (sibling->Tag() == node.Tag() || (comment && isComment(sibling->Tag())))
+    for (const DomNode* sibling : parent->children()) {
+        if (sibling->tag() == node.tag() || (comment && isComment(sibling->tag())))
             ++total;
         if (sibling == &node)
             pos = total;
@@ -38,76 +38,76 @@ std::string position(const TDomTreeNode& node)
 
 } // namespace
 
-std::string TDomTreeNode::GetTagName() const
+std::string DomNode::renderTag() const
 {
     std::string x;
-    x.reserve(tagSize_ + 1 + attributesTxtSize_ + 3);
+    x.reserve(tagSize_ + 1 + attributesTextSize_ + 3);
     switch (type_) {
     case NodeType::None:
         return {};
     case NodeType::Open:
     case NodeType::Closing: // "</%s>" with its "/" removed
-        return x.append("<").append(Tag()).append(" ").append(AttributesTxt()).append(">");
+        return x.append("<").append(tag()).append(" ").append(attributesText()).append(">");
     case NodeType::SelfClosing:
-        return x.append("<").append(Tag()).append(" ").append(AttributesTxt()).append("/>");
+        return x.append("<").append(tag()).append(" ").append(attributesText()).append("/>");
     case NodeType::Plain:
-        return x.append(Tag()).append(" ").append(AttributesTxt());
+        return x.append(tag()).append(" ").append(attributesText());
     }
     return x;
 }
 
-std::string_view TDomTreeNode::GetTextValue(int hIndex) const
+std::string_view DomNode::textValue(int index) const
 {
     int k = 0;
-    for (const TDomTreeNode* c : Child()) {
-        if (!c->Tag().empty() || c->type_ != NodeType::None || c->Text().empty())
+    for (const DomNode* c : children()) {
+        if (!c->tag().empty() || c->type_ != NodeType::None || c->text().empty())
             continue;
         ++k;
-        if (k == hIndex || (hIndex == 0 && k == 1))
-            return c->Text();
+        if (k == index || (index == 0 && k == 1))
+            return c->text();
     }
     return {};
 }
 
-std::string_view TDomTreeNode::GetComment(int hIndex) const
+std::string_view DomNode::comment(int index) const
 {
     int k = 0;
-    for (const TDomTreeNode* c : Child()) {
-        if (!isComment(c->Tag()) || c->type_ != NodeType::Plain || !c->Text().empty())
+    for (const DomNode* c : children()) {
+        if (!isComment(c->tag()) || c->type_ != NodeType::Plain || !c->text().empty())
             continue;
         ++k;
-        if (k == hIndex || (hIndex == 0 && k == 1))
-            return c->Tag();
+        if (k == index || (index == 0 && k == 1))
+            return c->tag();
     }
     return {};
 }
 
-std::string_view TDomTreeNode::GetAttrValue(std::string_view hAttrName) const
+std::string_view DomNode::attributeValue(std::string_view attributeName) const
 {
-    const std::string_view* value = Attributes().Find(hAttrName);
+    const std::string_view* value = attributes().find(attributeName);
     return value ? *value : std::string_view();
 }
 
-std::string TDomTreeNode::GetXPath(bool hRelative) const
+std::string DomNode::xpath(bool relative) const
 {
-    const std::string_view tag = Tag();
-    if (tag.starts_with("<?") || tag.starts_with("<!DOCTYPE"))
+    const std::string_view ownTag = tag();
+    if (ownTag.starts_with("<?") || ownTag.starts_with("<!DOCTYPE"))
         return {};
-    std::string step = isComment(tag) ? "comment()" : !tag.empty() ? std::string(tag) : "text()";
+    std::string step = isComment(ownTag) ? "comment()" : !ownTag.empty() ? std::string(ownTag) : "text()";
 
     // The ancestors' steps, nearest first, up to the root or (relative) an ancestor with an id.
     std::vector<std::string> steps;
     std::string head = ".";
-    for (const TDomTreeNode* n = this; n->ParentNode(); n = n->ParentNode()) {
-        const TDomTreeNode& parent = *n->ParentNode();
-        if (hRelative) {
-            const std::string_view id = parent.GetAttrValue("id");
+    for (const DomNode* n = this; n->parent(); n = n->parent()) {
+        const DomNode& ancestor = *n->parent();
+        if (relative) {
+            const std::string_view id = ancestor.attributeValue("id");
             if (!id.empty()) {
                 head = "//*[@id=" + std::string(id) + "]/";
                 break;
             }
         }
-        steps.push_back(std::string(parent.Tag()) + position(parent) + "/");
+        steps.push_back(std::string(ancestor.tag()) + position(ancestor) + "/");
     }
     std::string result = head;
     std::for_each(steps.rbegin(), steps.rend(), [&](const std::string& s) { result += s; });

@@ -26,7 +26,7 @@ struct ThreadMatchState {
 
     ThreadMatchState()
     {
-        data = pcre2_match_data_create(Match::kMaxGroups, nullptr);
+        data = pcre2_match_data_create(Match::MaxGroups, nullptr);
         context = pcre2_match_context_create(nullptr);
         jitStack = pcre2_jit_stack_create(32 * 1024, 8 * 1024 * 1024, nullptr);
         if (context && jitStack)
@@ -62,7 +62,7 @@ Regex::Regex(std::string_view pattern, std::uint32_t options)
         throw DomError(
             "ERegularExpressionError", errorText(error) + " at offset " + std::to_string(offset));
     pcre2_pattern_info(code_, PCRE2_INFO_CAPTURECOUNT, &groups_);
-    if (groups_ + 1 > Match::kMaxGroups)
+    if (groups_ + 1 > Match::MaxGroups)
         throw DomError("ERegularExpressionError", "too many groups");
     // Without JIT (an unsupported platform) the interpreter serves.
     jitted_ = pcre2_jit_compile(code_, PCRE2_JIT_COMPLETE) == 0;
@@ -86,7 +86,7 @@ bool Regex::search(std::string_view subject, std::size_t start, Match& match) co
         throw DomError("ERegularExpressionError", errorText(rc));
     // rc is one more than the highest group set; later groups are unset.
     const PCRE2_SIZE* ov = pcre2_get_ovector_pointer(state.data);
-    match.groupCount = rc == 0 ? Match::kMaxGroups : static_cast<std::size_t>(rc);
+    match.groupCount = rc == 0 ? Match::MaxGroups : static_cast<std::size_t>(rc);
     std::copy(ov, ov + 2 * match.groupCount, match.offsets.begin());
     return true;
 }

@@ -11,23 +11,23 @@
 
 namespace pollinet::pcre {
 
-// Offsets of one match. Group 0 is the whole match; an unset group has begin == npos.
+// Offsets of one match. Group 0 is the whole match; an unset group has begin == Unset.
 struct Match {
-    static constexpr std::size_t kMaxGroups = 40;
-    static constexpr std::size_t npos = static_cast<std::size_t>(-1);
+    static constexpr std::size_t MaxGroups = 40;
+    static constexpr std::size_t Unset = static_cast<std::size_t>(-1);
 
     std::size_t groupCount = 0; // groups up to the last one set, group 0 included
-    std::array<std::size_t, 2 * kMaxGroups> offsets; // only the first 2 * groupCount are set
+    std::array<std::size_t, 2 * MaxGroups> offsets; // only the first 2 * groupCount are set
 
     std::size_t begin(std::size_t group = 0) const
     {
-        return group < groupCount ? offsets[2 * group] : npos;
+        return group < groupCount ? offsets[2 * group] : Unset;
     }
     std::size_t end(std::size_t group = 0) const
     {
-        return group < groupCount ? offsets[2 * group + 1] : npos;
+        return group < groupCount ? offsets[2 * group + 1] : Unset;
     }
-    bool isSet(std::size_t group) const { return begin(group) != npos; }
+    bool isSet(std::size_t group) const { return begin(group) != Unset; }
     // The text of a group in the subject that was searched; empty when the group is unset.
     std::string_view group(std::string_view subject, std::size_t n) const
     {

@@ -10,19 +10,19 @@ namespace pollinet {
 
 namespace {
 
-constexpr std::uint32_t kOptions = PCRE2_CASELESS | PCRE2_MULTILINE | PCRE2_DOTALL;
-constexpr std::string_view kElement = R"(<([A-Z][A-Z0-9]*)\b([^>]*?)>(.*)<(/\1)>)";
-constexpr std::string_view kName = R"(<([A-Z][A-Z0-9]*)\b)";
+constexpr std::uint32_t PatternOptions = PCRE2_CASELESS | PCRE2_MULTILINE | PCRE2_DOTALL;
+constexpr std::string_view ElementPattern = R"(<([A-Z][A-Z0-9]*)\b([^>]*?)>(.*)<(/\1)>)";
+constexpr std::string_view NamePattern = R"(<([A-Z][A-Z0-9]*)\b)";
 
 const pcre::Regex& elementAt()
 {
-    static const pcre::Regex regex(kElement, kOptions | PCRE2_ANCHORED);
+    static const pcre::Regex regex(ElementPattern, PatternOptions | PCRE2_ANCHORED);
     return regex;
 }
 
 const pcre::Regex& nameAt()
 {
-    static const pcre::Regex regex(kName, kOptions | PCRE2_ANCHORED);
+    static const pcre::Regex regex(NamePattern, PatternOptions | PCRE2_ANCHORED);
     return regex;
 }
 
@@ -76,7 +76,7 @@ std::unordered_map<std::string, std::size_t> lastClosingTags(std::string_view to
 
 const pcre::Regex& rawTextElementPattern()
 {
-    static const pcre::Regex regex(kElement, kOptions);
+    static const pcre::Regex regex(ElementPattern, PatternOptions);
     return regex;
 }
 

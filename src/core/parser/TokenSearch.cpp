@@ -8,9 +8,9 @@ namespace pollinet {
 
 namespace {
 
-constexpr std::uint32_t kOptions = PCRE2_CASELESS | PCRE2_MULTILINE | PCRE2_DOTALL;
+constexpr std::uint32_t PatternOptions = PCRE2_CASELESS | PCRE2_MULTILINE | PCRE2_DOTALL;
 
-constexpr std::array<std::string_view, 7> kAlternatives = {
+constexpr std::array<std::string_view, 7> TokenAlternatives = {
     "(<PLAINTEXT>.*?</PLAINTEXT>[^<]*)",
     "(<title>.*?</title>[^<]*)",
     "(<xmp>.*?</xmp>[^<]*)",
@@ -20,25 +20,25 @@ constexpr std::array<std::string_view, 7> kAlternatives = {
     "(<[^>]+>[^<]*)",
 };
 
-constexpr std::array<std::string_view, 6> kClosingTexts
+constexpr std::array<std::string_view, 6> ClosingTexts
     = { "</PLAINTEXT>", "</title>", "</xmp>", "</script>", "</textarea>", "-->" };
 
-constexpr std::size_t kVariants = std::size_t(1) << kClosingTexts.size();
-constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+constexpr std::size_t VariantCount = std::size_t(1) << ClosingTexts.size();
+constexpr std::size_t NoPosition = static_cast<std::size_t>(-1);
 
 // The token pattern with the closed alternatives of mask, in their order, and the last one.
 // Compiled on first use; all six present is the pattern itself.
 const pcre::Regex& tokenPattern(std::size_t mask)
 {
-    static std::array<std::unique_ptr<pcre::Regex>, kVariants> variants;
-    static std::array<std::once_flag, kVariants> built;
+    static std::array<std::unique_ptr<pcre::Regex>, VariantCount> variants;
+    static std::array<std::once_flag, VariantCount> built;
     std::call_once(built[mask], [mask] {
         std::string pattern;
-        for (std::size_t i = 0; i < kClosingTexts.size(); ++i)
+        for (std::size_t i = 0; i < ClosingTexts.size(); ++i)
             if (mask & (std::size_t(1) << i))
-                pattern.append(kAlternatives[i]).append("|");
-        pattern.append(kAlternatives.back());
-        variants[mask] = std::make_unique<pcre::Regex>(pattern, kOptions);
+                pattern.append(TokenAlternatives[i]).append("|");
+        pattern.append(TokenAlternatives.back());
+        variants[mask] = std::make_unique<pcre::Regex>(pattern, PatternOptions);
     });
     return *variants[mask];
 }
@@ -46,12 +46,12 @@ const pcre::Regex& tokenPattern(std::size_t mask)
 const pcre::Regex& closingText(std::size_t i)
 {
     static const std::array<pcre::Regex, 6> patterns = {
-        pcre::Regex(kClosingTexts[0], kOptions),
-        pcre::Regex(kClosingTexts[1], kOptions),
-        pcre::Regex(kClosingTexts[2], kOptions),
-        pcre::Regex(kClosingTexts[3], kOptions),
-        pcre::Regex(kClosingTexts[4], kOptions),
-        pcre::Regex(kClosingTexts[5], kOptions),
+        pcre::Regex(ClosingTexts[0], PatternOptions),
+        pcre::Regex(ClosingTexts[1], PatternOptions),
+        pcre::Regex(ClosingTexts[2], PatternOptions),
+        pcre::Regex(ClosingTexts[3], PatternOptions),
+        pcre::Regex(ClosingTexts[4], PatternOptions),
+        pcre::Regex(ClosingTexts[5], PatternOptions),
     };
     return patterns[i];
 }
@@ -60,28 +60,28 @@ const pcre::Regex& closingText(std::size_t i)
 
 const pcre::Regex& TokenSearch::pattern()
 {
-    return tokenPattern(kVariants - 1);
+    return tokenPattern(VariantCount - 1);
 }
 
 TokenSearch::TokenSearch(std::string_view text)
     : text_(text)
 {
-    for (std::size_t i = 0; i < kClosed; ++i) {
+    for (std::size_t i = 0; i < ClosingAlternativeCount; ++i) {
         pcre::Match found;
-        closingAt_[i] = closingText(i).search(text_, 0, found) ? found.begin() : kNone;
+        closingAt_[i] = closingText(i).search(text_, 0, found) ? found.begin() : NoPosition;
     }
 }
 
 bool TokenSearch::next(std::size_t start, pcre::Match& token)
 {
     std::size_t mask = 0;
-    for (std::size_t i = 0; i < kClosed; ++i) {
+    for (std::size_t i = 0; i < ClosingAlternativeCount; ++i) {
         // Positions only grow, so each closing text is searched through the text about once.
-        if (closingAt_[i] != kNone && closingAt_[i] < start) {
+        if (closingAt_[i] != NoPosition && closingAt_[i] < start) {
             pcre::Match found;
-            closingAt_[i] = closingText(i).search(text_, start, found) ? found.begin() : kNone;
+            closingAt_[i] = closingText(i).search(text_, start, found) ? found.begin() : NoPosition;
         }
-        if (closingAt_[i] != kNone)
+        if (closingAt_[i] != NoPosition)
             mask |= std::size_t(1) << i;
     }
     return tokenPattern(mask).search(text_, start, token);

@@ -28,11 +28,11 @@ public:
     static const pcre::Regex& pattern();
 
 private:
-    static constexpr std::size_t kClosed = 6; // alternatives that need a closing text
+    static constexpr std::size_t ClosingAlternativeCount = 6; // alternatives that need a closing text
 
     std::string_view text_;
     // Per closing text: where it next occurs at or after the position last asked about.
-    std::array<std::size_t, kClosed> closingAt_;
+    std::array<std::size_t, ClosingAlternativeCount> closingAt_;
 };
 
 } // namespace pollinet

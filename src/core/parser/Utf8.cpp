@@ -10,7 +10,7 @@ namespace pollinet::utf8 {
 
 namespace {
 
-constexpr char32_t kIllFormedBase = 0x110000;
+constexpr char32_t IllFormedBase = 0x110000;
 
 // The Unicode case tables of the C library, independent of the user's locale. glibc builds C.UTF-8
 // in; without it only ASCII letters change case.
@@ -75,7 +75,7 @@ Decoded decodeAt(std::string_view text, std::size_t pos) noexcept
     std::size_t prefix;
     const std::size_t len = sequenceLength(text, pos, prefix);
     if (len == 0)
-        return { kIllFormedBase + b0, 1 };
+        return { IllFormedBase + b0, 1 };
     char32_t code = b0 & (0x7F >> len);
     for (std::size_t i = 1; i < len; ++i)
         code = (code << 6) | (static_cast<unsigned char>(text[pos + i]) & 0x3F);
@@ -84,8 +84,8 @@ Decoded decodeAt(std::string_view text, std::size_t pos) noexcept
 
 void append(std::string& out, char32_t c)
 {
-    if (c >= kIllFormedBase) {
-        out += static_cast<char>(c - kIllFormedBase);
+    if (c >= IllFormedBase) {
+        out += static_cast<char>(c - IllFormedBase);
     } else if (c < 0x80) {
         out += static_cast<char>(c);
     } else if (c < 0x800) {
@@ -107,7 +107,7 @@ char32_t toUpper(char32_t c) noexcept
 {
     if (c < 0x80)
         return (c >= 'a' && c <= 'z') ? c - 32 : c;
-    if (c >= kIllFormedBase || !caseLocale())
+    if (c >= IllFormedBase || !caseLocale())
         return c;
     return static_cast<char32_t>(towupper_l(static_cast<wint_t>(c), caseLocale()));
 }
@@ -116,7 +116,7 @@ char32_t toLower(char32_t c) noexcept
 {
     if (c < 0x80)
         return (c >= 'A' && c <= 'Z') ? c + 32 : c;
-    if (c >= kIllFormedBase || !caseLocale())
+    if (c >= IllFormedBase || !caseLocale())
         return c;
     return static_cast<char32_t>(towlower_l(static_cast<wint_t>(c), caseLocale()));
 }

@@ -6,7 +6,7 @@
 #include "core/parser/AttributeForms.h"
 #include "core/parser/DomError.h"
 #include "core/parser/Pcre.h"
-#include "core/parser/TDomTree.h"
+#include "core/parser/DomTree.h"
 #include "core/parser/Utf8.h"
 
 #include <algorithm>
@@ -35,7 +35,7 @@ const pcre::Regex& stepPattern()
 }
 
 // Case-sensitive, and only three attributes are accepted without a value.
-constexpr std::array<std::string_view, 3> kValuelessInPredicates = {
+constexpr std::array<std::string_view, 3> ValuelessInPredicates = {
     R"~((autofocus[^\S]*)())~",
     R"~((disabled[^\S]*)())~",
     R"~((selected[^\S]*)())~",
@@ -43,8 +43,8 @@ constexpr std::array<std::string_view, 3> kValuelessInPredicates = {
 
 const pcre::Regex& predicatePattern()
 {
-    static const pcre::Regex regex(pcre::alternatives(kValuedAttributeForms) + "|"
-            + pcre::alternatives(kValuelessInPredicates),
+    static const pcre::Regex regex(pcre::alternatives(ValuedAttributeForms) + "|"
+            + pcre::alternatives(ValuelessInPredicates),
         0);
     return regex;
 }
@@ -96,21 +96,21 @@ private:
 
 } // namespace
 
-TPrmRec& TPrmRecList::Get(int index)
+XPathStep& XPathStepList::at(int index)
 {
-    if (index < 0 || index >= Count())
+    if (index < 0 || index >= count())
         throw listIndexError(index);
     return items_[static_cast<std::size_t>(index)];
 }
 
-const TPrmRec& TPrmRecList::Get(int index) const
+const XPathStep& XPathStepList::at(int index) const
 {
-    return const_cast<TPrmRecList*>(this)->Get(index);
+    return const_cast<XPathStepList*>(this)->at(index);
 }
 
-TPrmRecList ParseXPathSteps(std::string_view expression)
+XPathStepList parseXPathSteps(std::string_view expression)
 {
-    TPrmRecList steps;
+    XPathStepList steps;
     pcre::Match m;
     if (!splitPattern().search(expression, 0, m))
         notCorrectOrEmpty();
@@ -121,146 +121,146 @@ TPrmRecList ParseXPathSteps(std::string_view expression)
         if (step.empty()) {
             anyLevel = true;
         } else if (step == "..") {
-            steps.Add({ "..", 0, {}, false });
+            steps.add({ "..", 0, {}, false });
         } else {
             pcre::Match s;
             if (!stepPattern().search(step, 0, s))
                 throw DomError("Exception", "XPath is not correct /" + std::string(r));
-            steps.Add({ std::string(s.group(step, 1)), positionNumber(s.group(step, 2)),
+            steps.add({ std::string(s.group(step, 1)), positionNumber(s.group(step, 2)),
                 std::string(s.group(step, 3)), anyLevel });
             anyLevel = false;
         }
     } while (splitPattern().search(expression, m.end(), m));
-    if (steps.Count() == 0)
+    if (steps.count() == 0)
         notCorrectOrEmpty();
     return steps;
 }
 
-bool TDomTreeNode::FindXPath(
-    std::string_view hXPathTxt, TNodeList& dListNode, std::vector<std::string>& dListValue)
+bool DomNode::findXPath(
+    std::string_view expression, NodeList& nodes, std::vector<std::string>& values)
 {
-    TPrmRecList steps = ParseXPathSteps(hXPathTxt);
-    TPrmRec& last = steps.Get(steps.Count() - 1);
-    const bool attributeQuery = last.TagName.starts_with('@');
+    XPathStepList steps = parseXPathSteps(expression);
+    XPathStep& last = steps.at(steps.count() - 1);
+    const bool attributeQuery = last.tagName.starts_with('@');
     std::string attributeName;
     if (attributeQuery) {
-        for (char c : last.TagName)
+        for (char c : last.tagName)
             if (c != '@')
                 attributeName += c;
-        last.TagName = attributeName;
+        last.tagName = attributeName;
     }
-    const int lastWalk = steps.Count() - (attributeQuery ? 2 : 1);
+    const int lastWalk = steps.count() - (attributeQuery ? 2 : 1);
 
     // The walk: depth-first, everything reached through one candidate before the next candidate.
     struct Visit {
         int step;
-        TDomTreeNode* node;
+        DomNode* node;
     };
     std::vector<Visit> pending { { 0, this } };
-    TNodeList candidates;
+    NodeList candidates;
     while (!pending.empty()) {
         const Visit v = pending.back();
         pending.pop_back();
-        const TPrmRec& step = steps.Get(v.step);
-        if (step.TagName == "..") {
+        const XPathStep& step = steps.at(v.step);
+        if (step.tagName == "..") {
             // The root's parent is the tree, not a node: nothing lies above it.
-            TDomTreeNode* parent = v.node->ParentNode();
+            DomNode* parent = v.node->parent();
             if (!parent)
                 continue;
             if (v.step == lastWalk)
-                dListNode.Add(*parent);
+                nodes.add(*parent);
             else
                 pending.push_back({ v.step + 1, parent });
             continue;
         }
-        candidates = TNodeList();
-        v.node->FindNode(step.TagName, step.ind, step.Attr, step.AnyLevel, candidates);
+        candidates = NodeList();
+        v.node->findNodes(step.tagName, step.position, step.predicate, step.anyLevel, candidates);
         if (v.step < lastWalk) {
-            for (int i = candidates.Count() - 1; i >= 0; --i)
-                pending.push_back({ v.step + 1, &candidates.Get(i) });
+            for (int i = candidates.count() - 1; i >= 0; --i)
+                pending.push_back({ v.step + 1, &candidates.at(i) });
         } else {
-            for (TDomTreeNode* c : candidates)
-                dListNode.Add(*c);
+            for (DomNode* c : candidates)
+                nodes.add(*c);
         }
     }
 
     if (attributeQuery) {
-        for (TDomTreeNode* node : dListNode) {
-            const std::string_view value = node->GetAttrValue(attributeName);
+        for (DomNode* node : nodes) {
+            const std::string_view value = node->attributeValue(attributeName);
             if (!value.empty())
-                dListValue.emplace_back(value);
+                values.emplace_back(value);
         }
-        return !dListValue.empty();
+        return !values.empty();
     }
-    const std::string lastName = utf8::lower(last.TagName);
+    const std::string lastName = utf8::lower(last.tagName);
     if (lastName == "comment()")
-        for (TDomTreeNode* node : dListNode)
-            dListValue.emplace_back(node->Tag());
+        for (DomNode* node : nodes)
+            values.emplace_back(node->tag());
     else if (lastName == "text()")
-        for (TDomTreeNode* node : dListNode)
-            dListValue.emplace_back(node->Text());
-    return dListNode.Count() > 0;
+        for (DomNode* node : nodes)
+            values.emplace_back(node->text());
+    return nodes.count() > 0;
 }
 
-bool TDomTreeNode::FindNode(std::string_view hNameTag, int hIndex, std::string_view hAttrTxt,
-    bool hAnyLevel, TNodeList& dListNode)
+bool DomNode::findNodes(std::string_view tagName, int index, std::string_view predicate,
+    bool anyLevel, NodeList& nodes)
 {
-    const int before = dListNode.Count();
-    if (hAttrTxt.empty()) {
-        FindTagOfIndex(hNameTag, hIndex, hAnyLevel, dListNode);
-        return dListNode.Count() > before;
+    const int before = nodes.count();
+    if (predicate.empty()) {
+        findTagAtPosition(tagName, index, anyLevel, nodes);
+        return nodes.count() > before;
     }
 
     pcre::Match m;
-    if (!predicatePattern().search(hAttrTxt, 0, m))
-        throw DomError("Exception", "Attribute not found: " + std::string(hAttrTxt));
+    if (!predicatePattern().search(predicate, 0, m))
+        throw DomError("Exception", "Attribute not found: " + std::string(predicate));
     std::string_view name, value;
     for (std::size_t g = 1; g < m.groupCount; ++g) {
-        if (!trimmed(m.group(hAttrTxt, g)).empty()) {
-            name = m.group(hAttrTxt, g);
-            value = m.group(hAttrTxt, g + 1);
+        if (!trimmed(m.group(predicate, g)).empty()) {
+            name = m.group(predicate, g);
+            value = m.group(predicate, g + 1);
             break;
         }
     }
 
-    if (!hNameTag.empty()) {
-        TNodeList found;
-        FindTagOfIndex(hNameTag, hIndex, hAnyLevel, found);
-        for (TDomTreeNode* node : found) {
-            const std::string_view* stored = node->Attributes().Find(name);
+    if (!tagName.empty()) {
+        NodeList found;
+        findTagAtPosition(tagName, index, anyLevel, found);
+        for (DomNode* node : found) {
+            const std::string_view* stored = node->attributes().find(name);
             if (stored && !value.empty() && !stored->empty()
                 && stored->find(value) != std::string_view::npos)
-                dListNode.Add(*node);
+                nodes.add(*node);
         }
-        return dListNode.Count() > before;
+        return nodes.count() > before;
     }
 
     // No name test: children (or all descendants, in document order) whose value equals exactly.
-    std::vector<TDomTreeNode*> pending { firstChild_ };
+    std::vector<DomNode*> pending { firstChild_ };
     while (!pending.empty()) {
-        TDomTreeNode* child = pending.back();
+        DomNode* child = pending.back();
         if (!child) {
             pending.pop_back();
             continue;
         }
         pending.back() = child->nextSibling_;
-        const std::string_view* stored = child->Attributes().Find(name);
+        const std::string_view* stored = child->attributes().find(name);
         if (stored && *stored == value)
-            dListNode.Add(*child);
-        if (hAnyLevel && child->firstChild_)
+            nodes.add(*child);
+        if (anyLevel && child->firstChild_)
             pending.push_back(child->firstChild_);
     }
-    return dListNode.Count() > before;
+    return nodes.count() > before;
 }
 
-bool TDomTreeNode::FindTagOfIndex(
-    std::string_view hNameTag, int hIndex, bool hAnyLevel, TNodeList& dListNode)
+bool DomNode::findTagAtPosition(
+    std::string_view tagName, int index, bool anyLevel, NodeList& nodes)
 {
-    const bool star = hNameTag == "*";
-    const std::string upperName = utf8::upper(hNameTag);
+    const bool star = tagName == "*";
+    const std::string upperName = utf8::upper(tagName);
     const bool textTest = upperName == "TEXT()";
     const bool commentTest = upperName == "COMMENT()";
-    const bool positional = hIndex != 0;
+    const bool positional = index != 0;
     // Most tags differ from the name in their first letter: say so without decoding.
     const auto sameName = [&upperName](std::string_view tag) {
         if (!tag.empty() && !upperName.empty()) {
@@ -274,7 +274,7 @@ bool TDomTreeNode::FindTagOfIndex(
 
     // One frame per parent being searched, each with its own match counter (or "*" positions).
     struct Frame {
-        TDomTreeNode* next; // the child to handle next
+        DomNode* next; // the child to handle next
         int matches = 0;
         std::unique_ptr<StarPositions> star;
     };
@@ -282,13 +282,13 @@ bool TDomTreeNode::FindTagOfIndex(
     stack.push_back({ firstChild_, 0, nullptr });
     while (!stack.empty()) {
         Frame& frame = stack.back();
-        TDomTreeNode* child = frame.next;
+        DomNode* child = frame.next;
         if (!child) {
             stack.pop_back();
             continue;
         }
         frame.next = child->nextSibling_;
-        const std::string_view tag = child->Tag();
+        const std::string_view tag = child->tag();
         bool match;
         int position = 0;
         if (star) {
@@ -305,12 +305,12 @@ bool TDomTreeNode::FindTagOfIndex(
             if (match)
                 position = ++frame.matches;
         }
-        if (match && (!positional || position == hIndex))
-            dListNode.Add(*child);
-        if (hAnyLevel && child->firstChild_)
+        if (match && (!positional || position == index))
+            nodes.add(*child);
+        if (anyLevel && child->firstChild_)
             stack.push_back({ child->firstChild_, 0, nullptr }); // frame is not used after this
     }
-    return dListNode.Count() > 0;
+    return nodes.count() > 0;
 }
 
 } // namespace pollinet

@@ -1,6 +1,6 @@
 #include "core/response/XPathExtraction.h"
 
-#include "core/parser/TDomTree.h"
+#include "core/parser/DomTree.h"
 
 #include <exception>
 #include <vector>
@@ -12,23 +12,23 @@ std::string ExtractXPath(const std::string& text, const std::string& expression,
 {
     std::string result;
     try {
-        TNodeList nodes;
+        NodeList nodes;
         std::vector<std::string> values; // filled by the query, not used: the output renders nodes
-        TDomTree tree;
-        if (!tree.RootNode().RunParse(text))
+        DomTree tree;
+        if (!tree.root().parse(text))
             return result;
-        if (!tree.RootNode().FindXPath(expression, nodes, values))
+        if (!tree.root().findXPath(expression, nodes, values))
             return result;
-        for (int i = 0; i < nodes.Count(); ++i) {
-            const TDomTreeNode& node = nodes.Get(i);
+        for (int i = 0; i < nodes.count(); ++i) {
+            const DomNode& node = nodes.at(i);
             if (i > 0)
                 result += '\r';
             if (mode == 0)
-                result.append(node.GetTagName()).append(" ").append(node.GetTextValue(0));
+                result.append(node.renderTag()).append(" ").append(node.textValue(0));
             else if (mode == 1)
-                result += node.GetTagName();
+                result += node.renderTag();
             else
-                result += node.GetTextValue(0);
+                result += node.textValue(0);
         }
     } catch (const std::exception& e) {
         if (showErrors && showErrorBox)

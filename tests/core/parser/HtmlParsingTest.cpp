@@ -1,7 +1,7 @@
 #include "TreeDump.h"
 
 #include "core/parser/DomError.h"
-#include "core/parser/TDomTree.h"
+#include "core/parser/DomTree.h"
 
 #include <gtest/gtest.h>
 
@@ -113,12 +113,12 @@ class HtmlParsing : public testing::TestWithParam<ParseCase> { };
 TEST_P(HtmlParsing, builds_the_tree_and_the_diagnostic_lines)
 {
     const ParseCase& c = GetParam();
-    TDomTree tree;
-    EXPECT_TRUE(tree.RootNode().RunParse(c.html));
-    const std::string dump = dumpTree(tree.RootNode());
+    DomTree tree;
+    EXPECT_TRUE(tree.root().parse(c.html));
+    const std::string dump = dumpTree(tree.root());
     EXPECT_EQ(dump, c.tree);
-    EXPECT_EQ(tree.ParseErr(), c.parseErr);
-    EXPECT_EQ(tree.Count(), test::countNodes(tree.RootNode()));
+    EXPECT_EQ(tree.parseErrors(), c.parseErr);
+    EXPECT_EQ(tree.count(), test::countNodes(tree.root()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, HtmlParsing, testing::ValuesIn(kParseCases),
@@ -128,95 +128,95 @@ TEST(HtmlParsingErrors, text_without_a_tag_raises_and_adds_nothing)
 {
     for (const char* text : { "", "Hello", "a <> b", "x<", "> <", "<\n" }) {
         SCOPED_TRACE(text);
-        TDomTree tree;
+        DomTree tree;
         try {
-            tree.RootNode().RunParse(text);
+            tree.root().parse(text);
             ADD_FAILURE() << "no error";
         } catch (const DomError& e) {
             EXPECT_STREQ(e.what(), "Input text not contain HTML tags");
         }
-        EXPECT_EQ(tree.Count(), 0);
-        EXPECT_EQ(tree.RootNode().Child().Count(), 0);
-        EXPECT_TRUE(tree.ParseErr().empty());
+        EXPECT_EQ(tree.count(), 0);
+        EXPECT_EQ(tree.root().children().count(), 0);
+        EXPECT_TRUE(tree.parseErrors().empty());
     }
 }
 
 TEST(HtmlParsingKinds, node_fields_follow_the_kind)
 {
-    TDomTree tree;
-    ASSERT_TRUE(tree.RootNode().RunParse(
+    DomTree tree;
+    ASSERT_TRUE(tree.root().parse(
         "<!DOCTYPE html><!-- c --><p class=\"a\">t</p><script>s</script><br/>"));
-    const TChildList& top = tree.RootNode().Child();
-    ASSERT_EQ(top.Count(), 5);
+    const ChildList& top = tree.root().children();
+    ASSERT_EQ(top.count(), 5);
 
-    const TDomTreeNode& doctype = top.Get(0);
-    EXPECT_EQ(doctype.TypeTag(), "%s");
-    EXPECT_TRUE(doctype.HasAttributes()); // a declaration has an empty dictionary
-    EXPECT_EQ(doctype.Attributes().Count(), 0u);
+    const DomNode& doctype = top.at(0);
+    EXPECT_EQ(doctype.typeTemplate(), "%s");
+    EXPECT_TRUE(doctype.hasAttributes()); // a declaration has an empty dictionary
+    EXPECT_EQ(doctype.attributes().count(), 0u);
 
-    const TDomTreeNode& comment = top.Get(1);
-    EXPECT_EQ(comment.Tag(), "<!-- c -->");
-    EXPECT_EQ(comment.TypeTag(), "%s");
-    EXPECT_FALSE(comment.HasAttributes());
+    const DomNode& comment = top.at(1);
+    EXPECT_EQ(comment.tag(), "<!-- c -->");
+    EXPECT_EQ(comment.typeTemplate(), "%s");
+    EXPECT_FALSE(comment.hasAttributes());
 
-    const TDomTreeNode& p = top.Get(2);
-    EXPECT_EQ(p.TypeTag(), "<%s>");
-    EXPECT_EQ(p.AttributesTxt(), "class=\"a\"");
-    EXPECT_TRUE(p.HasAttributes());
-    const TDomTreeNode& text = p.Child().Get(0);
-    EXPECT_EQ(text.Tag(), "");
-    EXPECT_EQ(text.TypeTag(), "");
-    EXPECT_EQ(text.Text(), "t");
-    EXPECT_FALSE(text.HasAttributes());
-    const TDomTreeNode& closeP = p.Child().Get(1);
-    EXPECT_EQ(closeP.Tag(), "/p");
-    EXPECT_EQ(closeP.TypeTag(), "</%s>");
-    EXPECT_TRUE(closeP.HasAttributes()); // ordinary closing tags have a dictionary
+    const DomNode& p = top.at(2);
+    EXPECT_EQ(p.typeTemplate(), "<%s>");
+    EXPECT_EQ(p.attributesText(), "class=\"a\"");
+    EXPECT_TRUE(p.hasAttributes());
+    const DomNode& text = p.children().at(0);
+    EXPECT_EQ(text.tag(), "");
+    EXPECT_EQ(text.typeTemplate(), "");
+    EXPECT_EQ(text.text(), "t");
+    EXPECT_FALSE(text.hasAttributes());
+    const DomNode& closeP = p.children().at(1);
+    EXPECT_EQ(closeP.tag(), "/p");
+    EXPECT_EQ(closeP.typeTemplate(), "</%s>");
+    EXPECT_TRUE(closeP.hasAttributes()); // ordinary closing tags have a dictionary
 
-    const TDomTreeNode& script = top.Get(3);
-    EXPECT_TRUE(script.HasAttributes());
-    const TDomTreeNode& closeScript = script.Child().Get(1);
-    EXPECT_EQ(closeScript.Tag(), "/script");
-    EXPECT_FALSE(closeScript.HasAttributes()); // the closing node of a raw-text element has none
+    const DomNode& script = top.at(3);
+    EXPECT_TRUE(script.hasAttributes());
+    const DomNode& closeScript = script.children().at(1);
+    EXPECT_EQ(closeScript.tag(), "/script");
+    EXPECT_FALSE(closeScript.hasAttributes()); // the closing node of a raw-text element has none
 
-    EXPECT_EQ(top.Get(4).TypeTag(), "<%s/>");
+    EXPECT_EQ(top.at(4).typeTemplate(), "<%s/>");
 }
 
 TEST(HtmlParsingKinds, self_closing_rule_sees_the_text_after_the_tag)
 {
-    TDomTree tree;
-    ASSERT_TRUE(tree.RootNode().RunParse("<span/>y<b>"));
+    DomTree tree;
+    ASSERT_TRUE(tree.root().parse("<span/>y<b>"));
     // Followed by text, the self-closing span is an opening tag: y and b land inside it.
-    const TDomTreeNode& span = tree.RootNode().Child().Get(0);
-    EXPECT_EQ(span.TypeTag(), "<%s>");
-    ASSERT_EQ(span.Child().Count(), 2);
-    EXPECT_EQ(span.Child().Get(0).Text(), "y");
-    EXPECT_EQ(span.Child().Get(1).Tag(), "b");
+    const DomNode& span = tree.root().children().at(0);
+    EXPECT_EQ(span.typeTemplate(), "<%s>");
+    ASSERT_EQ(span.children().count(), 2);
+    EXPECT_EQ(span.children().at(0).text(), "y");
+    EXPECT_EQ(span.children().at(1).tag(), "b");
 }
 
 TEST(HtmlParsingText, texts_are_trimmed_of_control_characters_only)
 {
-    TDomTree tree;
-    ASSERT_TRUE(tree.RootNode().RunParse("<p>\t\x01 a\xc2\xa0 b \r\n</p>"));
+    DomTree tree;
+    ASSERT_TRUE(tree.root().parse("<p>\t\x01 a\xc2\xa0 b \r\n</p>"));
     // The no-break space is above code 32 and stays.
-    EXPECT_EQ(tree.RootNode().Child().Get(0).Child().Get(0).Text(), "a\xc2\xa0 b");
+    EXPECT_EQ(tree.root().children().at(0).children().at(0).text(), "a\xc2\xa0 b");
 }
 
 TEST(HtmlParsingText, character_references_and_white_space_stay_as_written)
 {
-    TDomTree tree;
-    ASSERT_TRUE(tree.RootNode().RunParse("<p>a &amp;   b</p>"));
-    EXPECT_EQ(tree.RootNode().Child().Get(0).Child().Get(0).Text(), "a &amp;   b");
+    DomTree tree;
+    ASSERT_TRUE(tree.root().parse("<p>a &amp;   b</p>"));
+    EXPECT_EQ(tree.root().children().at(0).children().at(0).text(), "a &amp;   b");
 }
 
 TEST(HtmlParsingText, ill_formed_utf8_reads_as_replacement_characters)
 {
-    TDomTree tree;
-    ASSERT_TRUE(tree.RootNode().RunParse("<p>caf\xe9 \xed\xa0\x80!</p>"));
-    const TDomTreeNode& p = tree.RootNode().Child().Get(0);
-    ASSERT_EQ(p.Child().Count(), 2); // the text is not cut at the bad bytes
-    EXPECT_EQ(p.Child().Get(0).Text(), "caf\xef\xbf\xbd \xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd!");
-    EXPECT_TRUE(tree.ParseErr().empty());
+    DomTree tree;
+    ASSERT_TRUE(tree.root().parse("<p>caf\xe9 \xed\xa0\x80!</p>"));
+    const DomNode& p = tree.root().children().at(0);
+    ASSERT_EQ(p.children().count(), 2); // the text is not cut at the bad bytes
+    EXPECT_EQ(p.children().at(0).text(), "caf\xef\xbf\xbd \xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd!");
+    EXPECT_TRUE(tree.parseErrors().empty());
 }
 
 TEST(HtmlParsingUnicode, raw_text_markers_compare_upper_cased_characters)
@@ -234,11 +234,11 @@ TEST(HtmlParsingUnicode, raw_text_markers_compare_upper_cased_characters)
 
 TEST(HtmlParsingRepeat, a_second_parse_appends_below_the_node_and_keeps_counting)
 {
-    TDomTree tree;
-    ASSERT_TRUE(tree.RootNode().RunParse("<p>a</p>"));
-    ASSERT_TRUE(tree.RootNode().RunParse("<i>"));
-    EXPECT_EQ(tree.Count(), 4);
-    EXPECT_EQ(dumpTree(tree.RootNode()), "<p>\n  \"a\"\n  </p>\n<i>\n");
+    DomTree tree;
+    ASSERT_TRUE(tree.root().parse("<p>a</p>"));
+    ASSERT_TRUE(tree.root().parse("<i>"));
+    EXPECT_EQ(tree.count(), 4);
+    EXPECT_EQ(dumpTree(tree.root()), "<p>\n  \"a\"\n  </p>\n<i>\n");
 }
 
 } // namespace

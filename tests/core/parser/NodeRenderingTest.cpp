@@ -1,4 +1,4 @@
-#include "core/parser/TDomTree.h"
+#include "core/parser/DomTree.h"
 
 #include <gtest/gtest.h>
 
@@ -9,25 +9,25 @@ using namespace pollinet;
 namespace {
 
 // The n-th node below the root in document order (0 is the first child of the root).
-const TDomTreeNode& nth(const TDomTree& tree, int n)
+const DomNode& nth(const DomTree& tree, int n)
 {
-    std::vector<const TDomTreeNode*> stack { &tree.RootNode() };
+    std::vector<const DomNode*> stack { &tree.root() };
     int seen = -1;
     while (!stack.empty()) {
-        const TDomTreeNode* node = stack.back();
+        const DomNode* node = stack.back();
         stack.pop_back();
         if (seen++ == n)
             return *node;
-        for (int i = node->Child().Count() - 1; i >= 0; --i)
-            stack.push_back(&node->Child().Get(i));
+        for (int i = node->children().count() - 1; i >= 0; --i)
+            stack.push_back(&node->children().at(i));
     }
     throw std::out_of_range("no such node");
 }
 
-TEST(GetTagName, renders_by_the_type_template)
+TEST(renderTag, renders_by_the_type_template)
 {
-    TDomTree tree;
-    ASSERT_TRUE(tree.RootNode().RunParse("<p>x</p><a href=\"/1\" id=b><img src=x /><!-- c -->t"
+    DomTree tree;
+    ASSERT_TRUE(tree.root().parse("<p>x</p><a href=\"/1\" id=b><img src=x /><!-- c -->t"
                                          "<!DOCTYPE html><br/>"));
     const struct {
         int node;
@@ -44,108 +44,108 @@ TEST(GetTagName, renders_by_the_type_template)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.node);
-        EXPECT_EQ(nth(tree, c.node).GetTagName(), c.rendering);
+        EXPECT_EQ(nth(tree, c.node).renderTag(), c.rendering);
     }
-    EXPECT_EQ(tree.RootNode().GetTagName(), "");
+    EXPECT_EQ(tree.root().renderTag(), "");
 }
 
-TEST(GetTagName, characters_of_the_tag_are_copied_as_they_are)
+TEST(renderTag, characters_of_the_tag_are_copied_as_they_are)
 {
-    TDomTree tree;
-    ASSERT_TRUE(tree.RootNode().RunParse("<!-- 100%s %d -->"));
-    EXPECT_EQ(nth(tree, 0).GetTagName(), "<!-- 100%s %d --> ");
+    DomTree tree;
+    ASSERT_TRUE(tree.root().parse("<!-- 100%s %d -->"));
+    EXPECT_EQ(nth(tree, 0).renderTag(), "<!-- 100%s %d --> ");
 }
 
-TEST(GetTextValue, direct_text_children_by_position)
+TEST(textValue, direct_text_children_by_position)
 {
-    TDomTree tree;
-    ASSERT_TRUE(tree.RootNode().RunParse("<p>Hello <b>world</b> again</p><div><i>x</i></div>"));
-    const TDomTreeNode& p = nth(tree, 0);
-    EXPECT_EQ(p.GetTextValue(0), "Hello");
-    EXPECT_EQ(p.GetTextValue(1), "Hello");
-    EXPECT_EQ(p.GetTextValue(2), "again");
-    EXPECT_EQ(p.GetTextValue(3), "");
-    EXPECT_EQ(p.GetTextValue(-1), "");
-    const TDomTreeNode& div = tree.RootNode().Child().Get(1);
-    EXPECT_EQ(div.GetTextValue(0), ""); // text inside child elements does not count
+    DomTree tree;
+    ASSERT_TRUE(tree.root().parse("<p>Hello <b>world</b> again</p><div><i>x</i></div>"));
+    const DomNode& p = nth(tree, 0);
+    EXPECT_EQ(p.textValue(0), "Hello");
+    EXPECT_EQ(p.textValue(1), "Hello");
+    EXPECT_EQ(p.textValue(2), "again");
+    EXPECT_EQ(p.textValue(3), "");
+    EXPECT_EQ(p.textValue(-1), "");
+    const DomNode& div = tree.root().children().at(1);
+    EXPECT_EQ(div.textValue(0), ""); // text inside child elements does not count
 }
 
-TEST(GetComment, comment_children_by_position)
+TEST(comment, comment_children_by_position)
 {
-    TDomTree tree;
-    ASSERT_TRUE(tree.RootNode().RunParse("<div><!-- a -->x<p><!-- b --></div>"));
-    const TDomTreeNode& div = nth(tree, 0);
-    EXPECT_EQ(div.GetComment(0), "<!-- a -->x");
-    EXPECT_EQ(div.GetComment(1), "<!-- a -->x");
-    EXPECT_EQ(div.GetComment(2), ""); // the second comment is below p
-    EXPECT_EQ(div.Child().Get(1).GetComment(0), "<!-- b -->");
+    DomTree tree;
+    ASSERT_TRUE(tree.root().parse("<div><!-- a -->x<p><!-- b --></div>"));
+    const DomNode& div = nth(tree, 0);
+    EXPECT_EQ(div.comment(0), "<!-- a -->x");
+    EXPECT_EQ(div.comment(1), "<!-- a -->x");
+    EXPECT_EQ(div.comment(2), ""); // the second comment is below p
+    EXPECT_EQ(div.children().at(1).comment(0), "<!-- b -->");
 }
 
-TEST(GetAttrValue, exact_names_and_quotes_kept)
+TEST(attributeValue, exact_names_and_quotes_kept)
 {
-    TDomTree tree;
-    ASSERT_TRUE(tree.RootNode().RunParse("<a Href=\"/x\" class='y' w=1>t</a>"));
-    const TDomTreeNode& a = nth(tree, 0);
-    EXPECT_EQ(a.GetAttrValue("Href"), "\"/x\"");
-    EXPECT_EQ(a.GetAttrValue("href"), "");
-    EXPECT_EQ(a.GetAttrValue("class"), "'y'");
-    EXPECT_EQ(a.GetAttrValue("w"), "1");
-    EXPECT_EQ(nth(tree, 1).GetAttrValue("w"), ""); // a text node has no dictionary
+    DomTree tree;
+    ASSERT_TRUE(tree.root().parse("<a Href=\"/x\" class='y' w=1>t</a>"));
+    const DomNode& a = nth(tree, 0);
+    EXPECT_EQ(a.attributeValue("Href"), "\"/x\"");
+    EXPECT_EQ(a.attributeValue("href"), "");
+    EXPECT_EQ(a.attributeValue("class"), "'y'");
+    EXPECT_EQ(a.attributeValue("w"), "1");
+    EXPECT_EQ(nth(tree, 1).attributeValue("w"), ""); // a text node has no dictionary
 }
 
-TEST(GetXPath, absolute_paths_from_the_root)
+TEST(xpath, absolute_paths_from_the_root)
 {
-    TDomTree tree;
-    ASSERT_TRUE(tree.RootNode().RunParse("<html><body><p>a</p><p>b</p></body></html>"));
-    const TDomTreeNode& body = nth(tree, 1);
-    const TDomTreeNode& p1 = body.Child().Get(0);
-    const TDomTreeNode& p2 = body.Child().Get(1);
-    EXPECT_EQ(p2.GetXPath(false), "./html/body/p[2]");
-    EXPECT_EQ(p1.GetXPath(false), "./html/body/p[1]");
-    EXPECT_EQ(body.GetXPath(false), "./html/body");
-    EXPECT_EQ(p2.Child().Get(0).GetXPath(false), "./html/body/p[2]/text()");
+    DomTree tree;
+    ASSERT_TRUE(tree.root().parse("<html><body><p>a</p><p>b</p></body></html>"));
+    const DomNode& body = nth(tree, 1);
+    const DomNode& p1 = body.children().at(0);
+    const DomNode& p2 = body.children().at(1);
+    EXPECT_EQ(p2.xpath(false), "./html/body/p[2]");
+    EXPECT_EQ(p1.xpath(false), "./html/body/p[1]");
+    EXPECT_EQ(body.xpath(false), "./html/body");
+    EXPECT_EQ(p2.children().at(0).xpath(false), "./html/body/p[2]/text()");
     // A closing node counts with closing nodes of its name, not with the elements.
-    EXPECT_EQ(p2.Child().Get(1).GetXPath(false), "./html/body/p[2]//p");
+    EXPECT_EQ(p2.children().at(1).xpath(false), "./html/body/p[2]//p");
     // The root's own step has no "/" to cut at.
-    EXPECT_EQ(tree.RootNode().GetXPath(false), "..Root");
+    EXPECT_EQ(tree.root().xpath(false), "..Root");
 }
 
-TEST(GetXPath, relative_paths_start_at_the_nearest_ancestor_with_an_id)
+TEST(xpath, relative_paths_start_at_the_nearest_ancestor_with_an_id)
 {
-    TDomTree tree;
-    ASSERT_TRUE(tree.RootNode().RunParse(
+    DomTree tree;
+    ASSERT_TRUE(tree.root().parse(
         "<div id=\"main\"><ul><li>a</li><li>b</li></ul></div><p id=x><i>t</i></p>"));
-    const TDomTreeNode& ul = nth(tree, 1);
-    const TDomTreeNode& text = ul.Child().Get(1).Child().Get(0);
-    ASSERT_EQ(text.Text(), "b");
-    EXPECT_EQ(text.GetXPath(true), "//*[@id=\"main\"]/ul/li[2]/text()");
-    EXPECT_EQ(text.GetXPath(false), "./div/ul/li[2]/text()");
+    const DomNode& ul = nth(tree, 1);
+    const DomNode& text = ul.children().at(1).children().at(0);
+    ASSERT_EQ(text.text(), "b");
+    EXPECT_EQ(text.xpath(true), "//*[@id=\"main\"]/ul/li[2]/text()");
+    EXPECT_EQ(text.xpath(false), "./div/ul/li[2]/text()");
     // The node's own id is not used; a bare id value is put in as it is.
-    const TDomTreeNode& p = tree.RootNode().Child().Get(1);
-    EXPECT_EQ(p.GetXPath(true), "./p");
-    EXPECT_EQ(p.Child().Get(0).GetXPath(true), "//*[@id=x]/i");
+    const DomNode& p = tree.root().children().at(1);
+    EXPECT_EQ(p.xpath(true), "./p");
+    EXPECT_EQ(p.children().at(0).xpath(true), "//*[@id=x]/i");
 }
 
-TEST(GetXPath, comments_doctypes_and_processing_instructions)
+TEST(xpath, comments_doctypes_and_processing_instructions)
 {
-    TDomTree tree;
-    ASSERT_TRUE(tree.RootNode().RunParse("<!DOCTYPE html><?xml x?><!doctype html>"
+    DomTree tree;
+    ASSERT_TRUE(tree.root().parse("<!DOCTYPE html><?xml x?><!doctype html>"
                                          "<p><!-- only --></p><div><!-- a --><!-- b --></div>"));
-    EXPECT_EQ(nth(tree, 0).GetXPath(false), "");
-    EXPECT_EQ(nth(tree, 1).GetXPath(false), "");
-    EXPECT_EQ(nth(tree, 2).GetXPath(false), "./<!doctype html>");
-    EXPECT_EQ(nth(tree, 4).GetXPath(false), "./p/comment()");
-    const TDomTreeNode& div = tree.RootNode().Child().Get(4);
-    EXPECT_EQ(div.Child().Get(0).GetXPath(false), "./div/comment()[1]");
-    EXPECT_EQ(div.Child().Get(1).GetXPath(false), "./div/comment()[2]");
+    EXPECT_EQ(nth(tree, 0).xpath(false), "");
+    EXPECT_EQ(nth(tree, 1).xpath(false), "");
+    EXPECT_EQ(nth(tree, 2).xpath(false), "./<!doctype html>");
+    EXPECT_EQ(nth(tree, 4).xpath(false), "./p/comment()");
+    const DomNode& div = tree.root().children().at(4);
+    EXPECT_EQ(div.children().at(0).xpath(false), "./div/comment()[1]");
+    EXPECT_EQ(div.children().at(1).xpath(false), "./div/comment()[2]");
 }
 
-TEST(GetXPath, tags_compare_exactly_for_positions)
+TEST(xpath, tags_compare_exactly_for_positions)
 {
-    TDomTree tree;
-    ASSERT_TRUE(tree.RootNode().RunParse("<P>a</P><p>b</p>"));
-    EXPECT_EQ(tree.RootNode().Child().Get(0).GetXPath(false), "./P");
-    EXPECT_EQ(tree.RootNode().Child().Get(1).GetXPath(false), "./p");
+    DomTree tree;
+    ASSERT_TRUE(tree.root().parse("<P>a</P><p>b</p>"));
+    EXPECT_EQ(tree.root().children().at(0).xpath(false), "./P");
+    EXPECT_EQ(tree.root().children().at(1).xpath(false), "./p");
 }
 
 } // namespace

@@ -3,7 +3,7 @@
 // round trip of every element's path through the query evaluator.
 #include "TreeDump.h"
 
-#include "core/parser/TDomTree.h"
+#include "core/parser/DomTree.h"
 
 #include <gtest/gtest.h>
 
@@ -39,15 +39,15 @@ std::string readAll(const fs::path& path)
     return out.str();
 }
 
-std::vector<const TDomTreeNode*> allNodes(const TDomTree& tree)
+std::vector<const DomNode*> allNodes(const DomTree& tree)
 {
-    std::vector<const TDomTreeNode*> nodes, stack { &tree.RootNode() };
+    std::vector<const DomNode*> nodes, stack { &tree.root() };
     while (!stack.empty()) {
-        const TDomTreeNode* n = stack.back();
+        const DomNode* n = stack.back();
         stack.pop_back();
-        for (int i = n->Child().Count() - 1; i >= 0; --i)
-            stack.push_back(&n->Child().Get(i));
-        if (n != &tree.RootNode())
+        for (int i = n->children().count() - 1; i >= 0; --i)
+            stack.push_back(&n->children().at(i));
+        if (n != &tree.root())
             nodes.push_back(n);
     }
     return nodes;
@@ -64,15 +64,15 @@ bool isPlainName(std::string_view tag)
 
 // Paths count siblings by exact tag, the evaluator by name in any letter case: the round trip
 // holds where every step of the path is a plain name without a sibling spelled in other letters.
-bool pathIsExpressible(const TDomTreeNode& element)
+bool pathIsExpressible(const DomNode& element)
 {
-    for (const TDomTreeNode* n = &element; n->ParentNode(); n = n->ParentNode()) {
-        if (!isPlainName(n->Tag()))
+    for (const DomNode* n = &element; n->parent(); n = n->parent()) {
+        if (!isPlainName(n->tag()))
             return false;
-        for (const TDomTreeNode* sibling : n->ParentNode()->Child())
-            if (sibling->Tag() != n->Tag() && sibling->Type() != NodeType::Closing
-                && sibling->Tag().size() == n->Tag().size()
-                && std::equal(sibling->Tag().begin(), sibling->Tag().end(), n->Tag().begin(),
+        for (const DomNode* sibling : n->parent()->children())
+            if (sibling->tag() != n->tag() && sibling->type() != NodeType::Closing
+                && sibling->tag().size() == n->tag().size()
+                && std::equal(sibling->tag().begin(), sibling->tag().end(), n->tag().begin(),
                     [](char a, char b) { return std::tolower(a) == std::tolower(b); }))
                 return false;
     }
@@ -88,9 +88,9 @@ bool idFitsAPredicate(std::string_view relativePath)
     return id.find_first_of("/] \t\r\n") == std::string_view::npos;
 }
 
-bool isElement(const TDomTreeNode& n)
+bool isElement(const DomNode& n)
 {
-    return n.Type() == NodeType::Open || n.Type() == NodeType::SelfClosing;
+    return n.type() == NodeType::Open || n.type() == NodeType::SelfClosing;
 }
 
 class RealPages : public testing::Test {
@@ -109,27 +109,27 @@ TEST_F(RealPages, every_page_parses_into_a_consistent_tree)
         SCOPED_TRACE(page.string());
         std::string html = readAll(page);
         bytes += html.size();
-        TDomTree tree;
-        ASSERT_TRUE(tree.RootNode().RunParse(std::move(html)));
-        const std::vector<const TDomTreeNode*> nodes = allNodes(tree);
-        ASSERT_EQ(tree.Count(), static_cast<std::int32_t>(nodes.size()));
-        for (const TDomTreeNode* n : nodes) {
-            ASSERT_EQ(&n->Owner(), &tree);
-            const TChildList& siblings = n->ParentNode()->Child();
+        DomTree tree;
+        ASSERT_TRUE(tree.root().parse(std::move(html)));
+        const std::vector<const DomNode*> nodes = allNodes(tree);
+        ASSERT_EQ(tree.count(), static_cast<std::int32_t>(nodes.size()));
+        for (const DomNode* n : nodes) {
+            ASSERT_EQ(&n->tree(), &tree);
+            const ChildList& siblings = n->parent()->children();
             ASSERT_NE(std::find(siblings.begin(), siblings.end(), n), siblings.end());
             // Text nodes hold only text; other nodes hold no text.
-            if (n->Type() == NodeType::None) {
-                ASSERT_TRUE(n->Tag().empty());
-                ASSERT_FALSE(n->Text().empty());
-                ASSERT_FALSE(n->HasAttributes());
+            if (n->type() == NodeType::None) {
+                ASSERT_TRUE(n->tag().empty());
+                ASSERT_FALSE(n->text().empty());
+                ASSERT_FALSE(n->hasAttributes());
             } else {
-                ASSERT_TRUE(n->Text().empty());
+                ASSERT_TRUE(n->text().empty());
             }
         }
         // The documentation pages are well formed: html closes at the root.
-        TNodeList top;
+        NodeList top;
         std::vector<std::string> values;
-        ASSERT_TRUE(tree.RootNode().FindXPath("/html", top, values));
+        ASSERT_TRUE(tree.root().findXPath("/html", top, values));
         ++pages;
     }
     EXPECT_GT(pages, 100u);
@@ -144,32 +144,32 @@ TEST_F(RealPages, the_path_of_every_element_selects_it)
         const fs::path page = kPages / name;
         SCOPED_TRACE(page.string());
         ASSERT_TRUE(fs::exists(page));
-        TDomTree tree;
-        ASSERT_TRUE(tree.RootNode().RunParse(readAll(page)));
-        int checked = 0, relative = 0, element = 0;
-        for (const TDomTreeNode* n : allNodes(tree)) {
+        DomTree tree;
+        ASSERT_TRUE(tree.root().parse(readAll(page)));
+        int checked = 0, relativeChecked = 0, element = 0;
+        for (const DomNode* n : allNodes(tree)) {
             if (!isElement(*n) || !pathIsExpressible(*n))
                 continue;
             ++element;
-            for (bool hRelative : { false, true }) {
+            for (bool relativePath : { false, true }) {
                 // A relative path searches the whole tree for the id: a sample suffices.
-                if (hRelative && element % 16 != 0)
+                if (relativePath && element % 16 != 0)
                     continue;
-                const std::string path = n->GetXPath(hRelative);
-                if (hRelative && path.starts_with("."))
+                const std::string path = n->xpath(relativePath);
+                if (relativePath && path.starts_with("."))
                     continue; // no ancestor with an id: the same path again
-                if (hRelative && !idFitsAPredicate(path))
+                if (relativePath && !idFitsAPredicate(path))
                     continue;
                 SCOPED_TRACE(path);
-                TNodeList found;
+                NodeList found;
                 std::vector<std::string> values;
-                tree.RootNode().FindXPath(path, found, values);
+                tree.root().findXPath(path, found, values);
                 ASSERT_NE(std::find(found.begin(), found.end(), n), found.end());
-                ++(hRelative ? relative : checked);
+                ++(relativePath ? relativeChecked : checked);
             }
         }
         EXPECT_GT(checked, 1000);
-        EXPECT_GT(relative, 30);
+        EXPECT_GT(relativeChecked, 30);
     }
 }
 

@@ -7,30 +7,30 @@ namespace pollinet::test {
 
 namespace {
 
-std::string describe(const TDomTreeNode& n)
+std::string describe(const DomNode& n)
 {
     std::string line;
-    switch (n.Type()) {
+    switch (n.type()) {
     case NodeType::None:
-        line = "\"" + std::string(n.Text()) + "\"";
+        line = "\"" + std::string(n.text()) + "\"";
         break;
     case NodeType::Open:
     case NodeType::Closing:
-        line = "<" + std::string(n.Tag()) + ">";
+        line = "<" + std::string(n.tag()) + ">";
         break;
     case NodeType::SelfClosing:
-        line = "<" + std::string(n.Tag()) + "/>";
+        line = "<" + std::string(n.tag()) + "/>";
         break;
     case NodeType::Plain:
-        line = std::string(n.Tag());
+        line = std::string(n.tag());
         break;
     }
-    if (!n.AttributesTxt().empty())
-        line += " [" + std::string(n.AttributesTxt()) + "]";
-    if (n.Attributes().Count() > 0) {
+    if (!n.attributesText().empty())
+        line += " [" + std::string(n.attributesText()) + "]";
+    if (n.attributes().count() > 0) {
         line += " {";
         bool first = true;
-        for (const TAttribute& a : n.Attributes()) {
+        for (const Attribute& a : n.attributes()) {
             line += (first ? "" : "; ") + std::string(a.Name) + "=" + std::string(a.Value);
             first = false;
         }
@@ -41,30 +41,30 @@ std::string describe(const TDomTreeNode& n)
 
 } // namespace
 
-std::string dumpTree(const TDomTreeNode& node)
+std::string dumpTree(const DomNode& node)
 {
     std::string out;
-    std::vector<std::pair<const TDomTreeNode*, int>> stack;
-    for (int i = node.Child().Count() - 1; i >= 0; --i)
-        stack.emplace_back(&node.Child().Get(i), 0);
+    std::vector<std::pair<const DomNode*, int>> stack;
+    for (int i = node.children().count() - 1; i >= 0; --i)
+        stack.emplace_back(&node.children().at(i), 0);
     while (!stack.empty()) {
         const auto [n, depth] = stack.back();
         stack.pop_back();
         out += std::string(2 * depth, ' ') + describe(*n) + "\n";
-        for (int i = n->Child().Count() - 1; i >= 0; --i)
-            stack.emplace_back(&n->Child().Get(i), depth + 1);
+        for (int i = n->children().count() - 1; i >= 0; --i)
+            stack.emplace_back(&n->children().at(i), depth + 1);
     }
     return out;
 }
 
-int countNodes(const TDomTreeNode& node)
+int countNodes(const DomNode& node)
 {
     int count = 0;
-    std::vector<const TDomTreeNode*> stack { &node };
+    std::vector<const DomNode*> stack { &node };
     while (!stack.empty()) {
-        const TDomTreeNode* n = stack.back();
+        const DomNode* n = stack.back();
         stack.pop_back();
-        for (const TDomTreeNode* child : n->Child()) {
+        for (const DomNode* child : n->children()) {
             ++count;
             stack.push_back(child);
         }
@@ -74,9 +74,9 @@ int countNodes(const TDomTreeNode& node)
 
 std::string parseAndDump(const std::string& html)
 {
-    TDomTree tree;
-    tree.RootNode().RunParse(html);
-    return dumpTree(tree.RootNode());
+    DomTree tree;
+    tree.root().parse(html);
+    return dumpTree(tree.root());
 }
 
 } // namespace pollinet::test

@@ -1,5 +1,5 @@
 #include "core/parser/DomError.h"
-#include "core/parser/TDomTree.h"
+#include "core/parser/DomTree.h"
 #include "core/parser/XPathSteps.h"
 
 #include <gtest/gtest.h>
@@ -23,22 +23,22 @@ const char* const kPage = "<html><body>\n"
 
 // A node as the tables name it: a text node as its quoted text, any other node as its Tag, its
 // attribute text and ":" with its first text child.
-std::string identify(const TDomTreeNode& n)
+std::string identify(const DomNode& n)
 {
-    if (n.Tag().empty())
-        return "\"" + std::string(n.Text()) + "\"";
-    std::string id(n.Tag());
-    if (!n.AttributesTxt().empty())
-        id += " " + std::string(n.AttributesTxt());
-    if (!n.GetTextValue(0).empty())
-        id += ":" + std::string(n.GetTextValue(0));
+    if (n.tag().empty())
+        return "\"" + std::string(n.text()) + "\"";
+    std::string id(n.tag());
+    if (!n.attributesText().empty())
+        id += " " + std::string(n.attributesText());
+    if (!n.textValue(0).empty())
+        id += ":" + std::string(n.textValue(0));
     return id;
 }
 
-std::vector<std::string> identify(const TNodeList& nodes)
+std::vector<std::string> identify(const NodeList& nodes)
 {
     std::vector<std::string> ids;
-    for (const TDomTreeNode* n : nodes)
+    for (const DomNode* n : nodes)
         ids.push_back(identify(*n));
     return ids;
 }
@@ -132,11 +132,11 @@ class XPathQuery : public testing::TestWithParam<QueryCase> { };
 TEST_P(XPathQuery, selects_nodes_and_values)
 {
     const QueryCase& c = GetParam();
-    TDomTree tree;
-    ASSERT_TRUE(tree.RootNode().RunParse(c.html ? c.html : kPage));
-    TNodeList nodes;
+    DomTree tree;
+    ASSERT_TRUE(tree.root().parse(c.html ? c.html : kPage));
+    NodeList nodes;
     std::vector<std::string> values;
-    EXPECT_EQ(tree.RootNode().FindXPath(c.expression, nodes, values), c.result);
+    EXPECT_EQ(tree.root().findXPath(c.expression, nodes, values), c.result);
     EXPECT_EQ(identify(nodes), c.nodes);
     EXPECT_EQ(values, c.values);
 }
@@ -165,85 +165,85 @@ TEST(XPathErrors, each_error_text)
         { "//a[@href=/1]", "XPath is not correct /1]" },
         { "//a[@href=/x]", "Attribute not found: href=" },
     };
-    TDomTree tree;
-    ASSERT_TRUE(tree.RootNode().RunParse(kPage));
+    DomTree tree;
+    ASSERT_TRUE(tree.root().parse(kPage));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.expression);
-        TNodeList nodes;
+        NodeList nodes;
         std::vector<std::string> values;
         try {
-            tree.RootNode().FindXPath(c.expression, nodes, values);
+            tree.root().findXPath(c.expression, nodes, values);
             ADD_FAILURE() << "no error";
         } catch (const DomError& e) {
             EXPECT_STREQ(e.what(), c.message);
         }
-        EXPECT_EQ(nodes.Count(), 0);
+        EXPECT_EQ(nodes.count(), 0);
         EXPECT_TRUE(values.empty());
     }
 }
 
 TEST(XPathSteps, step_records)
 {
-    const TPrmRecList steps = ParseXPathSteps("x/a//b[2][@c=d]/../@e/ /");
-    ASSERT_EQ(steps.Count(), 4);
-    EXPECT_EQ(steps.Get(0).TagName, "a");
-    EXPECT_FALSE(steps.Get(0).AnyLevel);
-    EXPECT_EQ(steps.Get(1).TagName, "b");
-    EXPECT_EQ(steps.Get(1).ind, 2);
-    EXPECT_EQ(steps.Get(1).Attr, "c=d");
-    EXPECT_TRUE(steps.Get(1).AnyLevel);
-    EXPECT_EQ(steps.Get(2).TagName, "..");
-    EXPECT_EQ(steps.Get(3).TagName, "@e");
-    EXPECT_FALSE(steps.Get(3).AnyLevel);
-    EXPECT_THROW(steps.Get(4), DomError);
+    const XPathStepList steps = parseXPathSteps("x/a//b[2][@c=d]/../@e/ /");
+    ASSERT_EQ(steps.count(), 4);
+    EXPECT_EQ(steps.at(0).tagName, "a");
+    EXPECT_FALSE(steps.at(0).anyLevel);
+    EXPECT_EQ(steps.at(1).tagName, "b");
+    EXPECT_EQ(steps.at(1).position, 2);
+    EXPECT_EQ(steps.at(1).predicate, "c=d");
+    EXPECT_TRUE(steps.at(1).anyLevel);
+    EXPECT_EQ(steps.at(2).tagName, "..");
+    EXPECT_EQ(steps.at(3).tagName, "@e");
+    EXPECT_FALSE(steps.at(3).anyLevel);
+    EXPECT_THROW(steps.at(4), DomError);
 }
 
 TEST(XPathSteps, any_level_flag_passes_over_parent_steps)
 {
-    const TPrmRecList steps = ParseXPathSteps("//../p");
-    ASSERT_EQ(steps.Count(), 2);
-    EXPECT_FALSE(steps.Get(0).AnyLevel);
-    EXPECT_TRUE(steps.Get(1).AnyLevel);
+    const XPathStepList steps = parseXPathSteps("//../p");
+    ASSERT_EQ(steps.count(), 2);
+    EXPECT_FALSE(steps.at(0).anyLevel);
+    EXPECT_TRUE(steps.at(1).anyLevel);
 }
 
 TEST(XPathLists, queries_append_to_the_lists_they_are_given)
 {
-    TDomTree tree;
-    ASSERT_TRUE(tree.RootNode().RunParse(kPage));
-    TNodeList nodes;
+    DomTree tree;
+    ASSERT_TRUE(tree.root().parse(kPage));
+    NodeList nodes;
     std::vector<std::string> values;
-    ASSERT_TRUE(tree.RootNode().FindXPath("//a/@href", nodes, values));
-    ASSERT_TRUE(tree.RootNode().FindXPath("//a/@href", nodes, values));
-    EXPECT_EQ(nodes.Count(), 6);
+    ASSERT_TRUE(tree.root().findXPath("//a/@href", nodes, values));
+    ASSERT_TRUE(tree.root().findXPath("//a/@href", nodes, values));
+    EXPECT_EQ(nodes.count(), 6);
     // The values are read from every node of the list, those of the first call included.
     EXPECT_EQ(values.size(), 2u + 4u);
-    // FindTagOfIndex answers for the whole list, FindNode for what it added.
-    EXPECT_TRUE(tree.RootNode().FindTagOfIndex("table", 0, true, nodes));
-    EXPECT_FALSE(tree.RootNode().FindNode("table", 0, "", true, nodes));
+    // findTagAtPosition answers for the whole list, findNodes for what it added.
+    EXPECT_TRUE(tree.root().findTagAtPosition("table", 0, true, nodes));
+    EXPECT_FALSE(tree.root().findNodes("table", 0, "", true, nodes));
 }
 
 TEST(XPathFindNode, without_a_name_the_predicate_compares_whole_values)
 {
-    TDomTree tree;
-    ASSERT_TRUE(tree.RootNode().RunParse("<a x=1><b x=1></b></a><c x=12><d y=1>"));
-    TNodeList children, all;
-    EXPECT_TRUE(tree.RootNode().FindNode("", 0, "x=1", false, children));
+    DomTree tree;
+    ASSERT_TRUE(tree.root().parse("<a x=1><b x=1></b></a><c x=12><d y=1>"));
+    NodeList children, all;
+    EXPECT_TRUE(tree.root().findNodes("", 0, "x=1", false, children));
     EXPECT_EQ(identify(children), std::vector<std::string>({ "a x=1" }));
-    EXPECT_TRUE(tree.RootNode().FindNode("", 0, "x=1", true, all));
+    EXPECT_TRUE(tree.root().findNodes("", 0, "x=1", true, all));
     EXPECT_EQ(identify(all), std::vector<std::string>({ "a x=1", "b x=1" }));
 }
 
 TEST(XPathFindTagOfIndex, text_and_comment_tests)
 {
-    TDomTree tree;
-    ASSERT_TRUE(tree.RootNode().RunParse("<p>a<!-- x -->b<!-- y --></p>"));
-    TDomTreeNode& p = tree.RootNode().Child().Get(0);
-    TNodeList texts, comments, second;
-    EXPECT_TRUE(p.FindTagOfIndex("Text()", 0, false, texts));
+    DomTree tree;
+    ASSERT_TRUE(tree.root().parse("<p>a<!-- x -->b<!-- y --></p>"));
+    DomNode& p = tree.root().children().at(0);
+    NodeList texts, comments, second;
+    EXPECT_TRUE(p.findTagAtPosition("Text()", 0, false, texts));
     EXPECT_EQ(identify(texts), std::vector<std::string>({ "\"a\"" }));
-    EXPECT_TRUE(p.FindTagOfIndex("COMMENT()", 0, false, comments));
+    EXPECT_TRUE(p.findTagAtPosition("COMMENT()", 0, false, comments));
     EXPECT_EQ(identify(comments), std::vector<std::string>({ "<!-- x -->b", "<!-- y -->" }));
-    EXPECT_TRUE(p.FindTagOfIndex("comment()", 2, false, second));
+    EXPECT_TRUE(p.findTagAtPosition("comment()", 2, false, second));
     EXPECT_EQ(identify(second), std::vector<std::string>({ "<!-- y -->" }));
 }
 

@@ -1,4 +1,4 @@
-#include "core/parser/TDomTree.h"
+#include "core/parser/DomTree.h"
 
 #include "core/parser/DomError.h"
 
@@ -8,7 +8,7 @@
 
 namespace pollinet {
 
-std::string_view typeTagText(NodeType type) noexcept
+std::string_view typeTemplateText(NodeType type) noexcept
 {
     switch (type) {
     case NodeType::Open:
@@ -25,9 +25,9 @@ std::string_view typeTagText(NodeType type) noexcept
     return "";
 }
 
-const std::string_view* TAttributes::Find(std::string_view name) const noexcept
+const std::string_view* AttributeList::find(std::string_view name) const noexcept
 {
-    for (const TAttribute& a : *this)
+    for (const Attribute& a : *this)
         if (a.Name == name)
             return &a.Value;
     return nullptr;
@@ -44,99 +44,99 @@ std::uint32_t size32(std::string_view text)
 
 } // namespace
 
-TDomTreeNode& TChildList::Get(int index) const
+DomNode& ChildList::at(int index) const
 {
-    if (index < 0 || index >= Count())
+    if (index < 0 || index >= count())
         throw listIndexError(index);
-    TDomTreeNode* node = parent_->firstChild_;
+    DomNode* node = parent_->firstChild_;
     while (index-- > 0)
         node = node->nextSibling_;
     return *node;
 }
 
-TDomTreeNode& TNodeList::Get(int index) const
+DomNode& NodeList::at(int index) const
 {
-    if (index < 0 || index >= Count())
+    if (index < 0 || index >= count())
         throw listIndexError(index);
     return *items_[static_cast<std::size_t>(index)];
 }
 
-TDomTreeNode::TDomTreeNode(std::string_view tag, std::string_view attributesTxt, NodeType type,
+DomNode::DomNode(std::string_view tag, std::string_view attributesText, NodeType type,
     std::string_view text) noexcept
     : tag_(tag.data())
-    , attributesTxt_(attributesTxt.data())
+    , attributesText_(attributesText.data())
     , text_(text.data())
     , tagSize_(static_cast<std::uint32_t>(tag.size()))
-    , attributesTxtSize_(static_cast<std::uint32_t>(attributesTxt.size()))
+    , attributesTextSize_(static_cast<std::uint32_t>(attributesText.size()))
     , textSize_(static_cast<std::uint32_t>(text.size()))
     , type_(type)
 {
 }
 
-TDomTree& TDomTreeNode::Owner() const noexcept
+DomTree& DomNode::tree() const noexcept
 {
-    const TDomTreeNode* node = this;
+    const DomNode* node = this;
     while (!node->isRoot_)
         node = node->parent_.node;
     return *node->parent_.tree;
 }
 
-TDomTreeNode& TDomTreeNode::AddChild(std::string_view tag, std::string_view attributesTxt,
+DomNode& DomNode::addChild(std::string_view tag, std::string_view attributesText,
     const std::vector<std::pair<std::string, std::string>>* attributes, NodeType type,
     std::string_view text)
 {
-    TDomTree& tree = Owner();
-    TDomTreeNode& node = tree.NewNode(*this, tree.Keep(std::string(tag)),
-        tree.Keep(std::string(attributesTxt)), type, tree.Keep(std::string(text)));
+    DomTree& owner = tree();
+    DomNode& node = owner.newNode(*this, owner.keep(std::string(tag)),
+        owner.keep(std::string(attributesText)), type, owner.keep(std::string(text)));
     if (attributes) {
-        tree.BeginAttributes(node);
+        owner.beginAttributes(node);
         for (const auto& [name, value] : *attributes)
-            tree.AddAttribute(node, tree.Keep(name), tree.Keep(value));
+            owner.addAttribute(node, owner.keep(name), owner.keep(value));
     }
     return node;
 }
 
-TDomTree::TDomTree()
+DomTree::DomTree()
 {
     root_ = allocateNode();
-    new (root_) TDomTreeNode("Root", {}, NodeType::None, {});
+    new (root_) DomNode("Root", {}, NodeType::None, {});
     ++lastBlockUsed_;
     root_->isRoot_ = true;
     root_->parent_.tree = this;
     count_ = 0;
 }
 
-TDomTree::~TDomTree()
+DomTree::~DomTree()
 {
     // Every node sits in a block and refers to others only by plain pointers: nothing recurses.
     for (std::size_t b = 0; b < blocks_.size(); ++b) {
-        const std::size_t used = (b + 1 == blocks_.size()) ? lastBlockUsed_ : kBlockNodes;
+        const std::size_t used = (b + 1 == blocks_.size()) ? lastBlockUsed_ : BlockNodeCount;
         for (std::size_t i = 0; i < used; ++i)
-            blocks_[b][i].~TDomTreeNode();
-        ::operator delete(static_cast<void*>(blocks_[b]), std::align_val_t(alignof(TDomTreeNode)));
+            blocks_[b][i].~DomNode();
+        ::operator delete(static_cast<void*>(blocks_[b]), std::align_val_t(alignof(DomNode)));
     }
 }
 
-TDomTreeNode* TDomTree::allocateNode()
+DomNode* DomTree::allocateNode()
 {
-    if (lastBlockUsed_ == kBlockNodes) {
+    if (lastBlockUsed_ == BlockNodeCount) {
         blocks_.reserve(blocks_.size() + 1);
         void* raw = ::operator new(
-            sizeof(TDomTreeNode) * kBlockNodes, std::align_val_t(alignof(TDomTreeNode)));
-        blocks_.push_back(static_cast<TDomTreeNode*>(raw));
+            sizeof(DomNode) * BlockNodeCount, std::align_val_t(alignof(DomNode)));
+        blocks_.push_back(static_cast<DomNode*>(raw));
         lastBlockUsed_ = 0;
     }
     return blocks_.back() + lastBlockUsed_;
 }
 
-TDomTreeNode& TDomTree::NewNode(TDomTreeNode& parent, std::string_view tag,
-    std::string_view attributesTxt, NodeType type, std::string_view text)
+DomNode& DomTree::newNode(DomNode& parent, std::string_view tag,
+    std::string_view attributesText, NodeType type, std::string_view text)
 {
     size32(tag);
-    size32(attributesTxt);
+    size32(attributesText);
     size32(text);
-    TDomTreeNode* node = allocateNode();
-    new (node) TDomTreeNode(tag, attributesTxt, type, text);
+    DomNode* node = allocateNode();
+    new (node) DomNode(tag, attributesText, type, text);
     ++lastBlockUsed_;
     ++count_;
     node->parent_.node = &parent;
@@ -149,7 +149,7 @@ TDomTreeNode& TDomTree::NewNode(TDomTreeNode& parent, std::string_view tag,
     return *node;
 }
 
-void TDomTree::BeginAttributes(TDomTreeNode& node)
+void DomTree::beginAttributes(DomNode& node)
 {
     node.hasAttributes_ = true;
     node.attributes_ = nullptr;
@@ -157,12 +157,12 @@ void TDomTree::BeginAttributes(TDomTreeNode& node)
     largeDictionary_.clear();
 }
 
-bool TDomTree::AddAttribute(TDomTreeNode& node, std::string_view name, std::string_view value)
+bool DomTree::addAttribute(DomNode& node, std::string_view name, std::string_view value)
 {
     // Dictionaries are small; a long one gets a hash of its names so that filling stays linear.
-    constexpr std::uint32_t kLinearLimit = 32;
-    const TAttribute* first = node.attributes_;
-    if (node.attributeCount_ < kLinearLimit) {
+    constexpr std::uint32_t LinearLimit = 32;
+    const Attribute* first = node.attributes_;
+    if (node.attributeCount_ < LinearLimit) {
         for (std::uint32_t i = 0; i < node.attributeCount_; ++i)
             if (first[i].Name == name)
                 return false;
@@ -175,16 +175,16 @@ bool TDomTree::AddAttribute(TDomTreeNode& node, std::string_view name, std::stri
     }
     // The node's run must stay contiguous: when the chunk is full, the run moves to a new one.
     if (attributeChunkUsed_ == attributeChunkSize_) {
-        const std::size_t size = std::max<std::size_t>(kAttributeChunk, 2 * node.attributeCount_);
+        const std::size_t size = std::max<std::size_t>(AttributeChunkSize, 2 * node.attributeCount_);
         attributeChunks_.reserve(attributeChunks_.size() + 1);
-        attributeChunks_.push_back(std::make_unique<TAttribute[]>(size));
-        TAttribute* chunk = attributeChunks_.back().get();
+        attributeChunks_.push_back(std::make_unique<Attribute[]>(size));
+        Attribute* chunk = attributeChunks_.back().get();
         std::copy(first, first + node.attributeCount_, chunk);
         node.attributes_ = chunk;
         attributeChunkSize_ = size;
         attributeChunkUsed_ = node.attributeCount_;
     }
-    TAttribute* chunk = attributeChunks_.back().get();
+    Attribute* chunk = attributeChunks_.back().get();
     if (node.attributeCount_ == 0)
         node.attributes_ = chunk + attributeChunkUsed_;
     chunk[attributeChunkUsed_++] = { name, value };
@@ -192,7 +192,7 @@ bool TDomTree::AddAttribute(TDomTreeNode& node, std::string_view name, std::stri
     return true;
 }
 
-std::string_view TDomTree::Keep(std::string text)
+std::string_view DomTree::keep(std::string text)
 {
     if (text.empty())
         return {};

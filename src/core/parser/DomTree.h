@@ -1,0 +1,253 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+namespace pollinet {
+
+class DomTree;
+class DomNode;
+
+// A node's type template (typeTemplate): how renderTag renders it and how the parser and the queries
+// tell node kinds apart. The texts are "", "<%s>", "<%s/>", "</%s>" and "%s".
+enum class NodeType : std::uint8_t { None, Open, SelfClosing, Closing, Plain };
+std::string_view typeTemplateText(NodeType type) noexcept;
+
+struct Attribute {
+    std::string_view Name;
+    std::string_view Value; // with the quote characters it was written with
+};
+
+// An attribute dictionary: names compared exactly, in the order they were added. A view into the
+// tree, valid as long as the tree.
+class AttributeList {
+public:
+    AttributeList() = default;
+    AttributeList(const Attribute* items, std::size_t count)
+        : items_(items)
+        , count_(count)
+    {
+    }
+
+    std::size_t count() const noexcept { return count_; }
+    const Attribute* begin() const noexcept { return items_; }
+    const Attribute* end() const noexcept { return items_ + count_; }
+    // The value stored for name, or nullptr.
+    const std::string_view* find(std::string_view name) const noexcept;
+
+private:
+    const Attribute* items_ = nullptr;
+    std::size_t count_ = 0;
+};
+
+// The children of a node in document order: a view of the node's sibling chain (the tree owns the
+// nodes). Iterating is linear; Get(index) walks from the first child.
+class ChildList {
+public:
+    class iterator {
+    public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = DomNode*;
+        using difference_type = std::ptrdiff_t;
+        using pointer = DomNode* const*;
+        using reference = DomNode* const&;
+
+        iterator() = default;
+        explicit iterator(DomNode* node)
+            : node_(node)
+        {
+        }
+        reference operator*() const noexcept { return node_; }
+        iterator& operator++() noexcept;
+        iterator operator++(int) noexcept
+        {
+            iterator old = *this;
+            ++*this;
+            return old;
+        }
+        bool operator==(const iterator&) const = default;
+
+    private:
+        DomNode* node_ = nullptr;
+    };
+
+    explicit ChildList(const DomNode& parent)
+        : parent_(&parent)
+    {
+    }
+    int count() const noexcept;
+    // Raises DomError("EListError", ...) for an index outside 0 .. Count - 1.
+    DomNode& at(int index) const;
+    iterator begin() const noexcept;
+    iterator end() const noexcept { return iterator(); }
+
+private:
+    const DomNode* parent_;
+};
+
+// The result of a query: references to nodes of a tree, in the order found. Owns nothing.
+class NodeList {
+public:
+    int count() const noexcept { return static_cast<int>(items_.size()); }
+    DomNode& at(int index) const;
+    void add(DomNode& node) { items_.push_back(&node); }
+    auto begin() const noexcept { return items_.begin(); }
+    auto end() const noexcept { return items_.end(); }
+
+private:
+    std::vector<DomNode*> items_;
+};
+
+// One node of a document tree. Its kind follows from which strings are empty and from its type;
+// the strings are views into text the tree keeps, valid as long as the tree.
+class DomNode {
+public:
+    DomNode(const DomNode&) = delete;
+    DomNode& operator=(const DomNode&) = delete;
+
+    std::string_view tag() const noexcept { return { tag_, tagSize_ }; }
+    std::string_view attributesText() const noexcept
+    {
+        return { attributesText_, attributesTextSize_ };
+    }
+    std::string_view text() const noexcept { return { text_, textSize_ }; }
+    NodeType type() const noexcept { return type_; }
+    std::string_view typeTemplate() const noexcept { return typeTemplateText(type_); }
+    // Absent for the root, comments, text nodes and the closing nodes of raw-text elements.
+    bool hasAttributes() const noexcept { return hasAttributes_; }
+    AttributeList attributes() const noexcept { return { attributes_, attributeCount_ }; }
+    ChildList children() const noexcept { return ChildList(*this); }
+    // The parent node, or nullptr for the root, whose parent is the tree itself.
+    DomNode* parent() const noexcept { return isRoot_ ? nullptr : parent_.node; }
+    // The tree, found through the root.
+    DomTree& tree() const noexcept;
+
+    // Creates a node below this one with copies of the given texts, counts it in the owner and
+    // appends it to Child. attributes == nullptr gives a node without a dictionary; a repeated
+    // name keeps its first value.
+    DomNode& addChild(std::string_view tag, std::string_view attributesText,
+        const std::vector<std::pair<std::string, std::string>>* attributes, NodeType type,
+        std::string_view text);
+
+    // Parsing (HtmlParsing.cpp). Appends the nodes read from html below this node; true when the
+    // owner's Count is above 0 afterwards. Raises DomError "Input text not contain HTML tags" when
+    // the text holds no tag. Ill-formed UTF-8 is read as if each bad sequence were U+FFFD.
+    // The tree keeps the text (pass it with std::move to spare a copy).
+    bool parse(std::string html);
+
+    // Queries (XPathEvaluation.cpp). Each appends to the lists it is given and never clears them.
+    bool findXPath(
+        std::string_view expression, NodeList& nodes, std::vector<std::string>& values);
+    bool findNodes(std::string_view tagName, int index, std::string_view predicate, bool anyLevel,
+        NodeList& nodes);
+    bool findTagAtPosition(
+        std::string_view tagName, int index, bool anyLevel, NodeList& nodes);
+
+    // Rendering (NodeRendering.cpp). Index parameters are 1-based; 0 means the first.
+    std::string renderTag() const;
+    std::string_view textValue(int index) const;
+    std::string_view comment(int index) const;
+    std::string_view attributeValue(std::string_view attributeName) const;
+    std::string xpath(bool relative) const;
+
+private:
+    friend class DomTree;
+    friend class ChildList;
+
+    DomNode(std::string_view tag, std::string_view attributesText, NodeType type,
+        std::string_view text) noexcept;
+    ~DomNode() = default;
+
+    // Kept small: a large page has hundreds of thousands of nodes.
+    const char* tag_;
+    const char* attributesText_;
+    const char* text_;
+    std::uint32_t tagSize_;
+    std::uint32_t attributesTextSize_;
+    std::uint32_t textSize_;
+    std::uint32_t childCount_ = 0;
+    union {
+        DomNode* node;
+        DomTree* tree; // the root's parent
+    } parent_ { nullptr };
+    DomNode* firstChild_ = nullptr;
+    DomNode* lastChild_ = nullptr;
+    DomNode* nextSibling_ = nullptr;
+    const Attribute* attributes_ = nullptr;
+    std::uint32_t attributeCount_ = 0;
+    NodeType type_;
+    bool hasAttributes_ = false;
+    bool isRoot_ = false;
+};
+
+inline ChildList::iterator& ChildList::iterator::operator++() noexcept
+{
+    node_ = node_->nextSibling_;
+    return *this;
+}
+
+inline ChildList::iterator ChildList::begin() const noexcept
+{
+    return iterator(parent_->firstChild_);
+}
+
+inline int ChildList::count() const noexcept
+{
+    return static_cast<int>(parent_->childCount_);
+}
+
+// A document tree: the root node ("Root"), the nodes below it and the parser's diagnostic lines.
+// Nodes live exactly as long as the tree; destroying it releases every node without recursion.
+class DomTree {
+public:
+    DomTree();
+    virtual ~DomTree();
+    DomTree(const DomTree&) = delete;
+    DomTree& operator=(const DomTree&) = delete;
+
+    // Nodes created for this tree, the root not included.
+    std::int32_t count() const noexcept { return count_; }
+    const std::vector<std::string>& parseErrors() const noexcept { return parseErr_; }
+    DomNode& root() noexcept { return *root_; }
+    const DomNode& root() const noexcept { return *root_; }
+
+    // For the parser: texts the nodes point into, the diagnostic list, and node creation from
+    // texts the tree already keeps (a new node is counted and appended to parent's children).
+    std::string_view keep(std::string text);
+    std::vector<std::string>& mutableParseErrors() noexcept { return parseErr_; }
+    DomNode& newNode(DomNode& parent, std::string_view tag,
+        std::string_view attributesText, NodeType type, std::string_view text);
+    // Starts the dictionary of the node created last; then addAttribute for each pair (false when
+    // the name is already present: the first value stays).
+    void beginAttributes(DomNode& node);
+    bool addAttribute(DomNode& node, std::string_view name, std::string_view value);
+
+private:
+    static constexpr std::size_t BlockNodeCount = 256;
+    static constexpr std::size_t AttributeChunkSize = 4096;
+
+    DomNode* allocateNode();
+
+    std::int32_t count_ = 0;
+    std::vector<std::string> parseErr_;
+    DomNode* root_ = nullptr;
+    std::vector<DomNode*> blocks_; // each holds up to BlockNodeCount nodes
+    std::size_t lastBlockUsed_ = BlockNodeCount;
+    // Dictionaries, one contiguous run per node, in chunks that never move.
+    std::vector<std::unique_ptr<Attribute[]>> attributeChunks_;
+    std::size_t attributeChunkSize_ = 0;
+    std::size_t attributeChunkUsed_ = 0;
+    std::unordered_set<std::string_view>
+        largeDictionary_; // names of a long dictionary being filled
+    std::deque<std::string> texts_;
+};
+
+} // namespace pollinet
