@@ -30,32 +30,32 @@ std::string benchDir()
 
 // About 100 bytes a row: a URL, two parameters, a regular expression on every tenth row and a
 // value that needs quotes on every twentieth.
-const std::vector<TMyRecord>& sampleRecords()
+const std::vector<UrlItem>& sampleRecords()
 {
-    static const std::vector<TMyRecord> records = [] {
-        std::vector<TMyRecord> rows(RowCount);
+    static const std::vector<UrlItem> items = [] {
+        std::vector<UrlItem> rows(RowCount);
         for (size_t i = 0; i < RowCount; ++i) {
-            TMyRecord& r = rows[i];
-            r.FDurum = StatusNew;
-            r.FUrl = "http://www.example-" + std::to_string(i % 977)
+            UrlItem& r = rows[i];
+            r.status = ItemStatus::New;
+            r.url = "http://www.example-" + std::to_string(i % 977)
                 + ".com/search.php?page=" + std::to_string(i);
-            r.FKey1 = "q";
-            r.FValue1 = i % 20 == 0 ? "apple, \"red\"" : "apple";
-            r.FKey2 = "lang";
-            r.FValue2 = "en";
+            r.keys[0] = "q";
+            r.values[0] = i % 20 == 0 ? "apple, \"red\"" : "apple";
+            r.keys[1] = "lang";
+            r.values[1] = "en";
             if (i % 10 == 0)
-                r.FRegex = "<title>(.*?)</title>";
+                r.regex = "<title>(.*?)</title>";
         }
         return rows;
     }();
-    return records;
+    return items;
 }
 
 const std::string& sampleFile()
 {
     static const std::string file = [] {
         std::string name = benchDir() + "/list.csv";
-        KaydetUrlList(name, sampleRecords(), ',');
+        saveUrlListCsv(name, sampleRecords(), ',');
         return name;
     }();
     return file;
@@ -93,7 +93,7 @@ void BM_CsvLoad(benchmark::State& state)
         long before = resetPeak();
         auto list = std::make_unique<UrlItemList>();
         state.ResumeTiming();
-        CsvYukle(file, ',', *list);
+        loadUrlListCsv(file, ',', *list);
         state.PauseTiming();
         long peak = statusKilobytes("VmHWM:") - before;
         long kept = statusKilobytes("VmRSS:") - before;
@@ -112,27 +112,27 @@ void BM_CsvParseInMemory(benchmark::State& state)
     std::ifstream in(sampleFile(), std::ios::binary);
     std::string text((std::istreambuf_iterator<char>(in)), {});
     for (auto _ : state) {
-        auto records = ParseUrlListCsv(text, ',');
-        benchmark::DoNotOptimize(records.data());
+        auto items = parseUrlListCsv(text, ',');
+        benchmark::DoNotOptimize(items.data());
         state.PauseTiming();
-        records = {};
+        items = {};
         state.ResumeTiming();
     }
     setFileCounters(state, text.size());
 }
 
-// The floor under any load: making the records themselves (23 strings each) with their URLs.
+// The floor under any load: making the items themselves (22 strings each) with their URLs.
 void BM_RecordArrayFloor(benchmark::State& state)
 {
     const auto& sample = sampleRecords();
     for (auto _ : state) {
-        std::vector<TMyRecord> records;
-        records.reserve(sample.size());
+        std::vector<UrlItem> items;
+        items.reserve(sample.size());
         for (const auto& row : sample)
-            records.emplace_back().FUrl = row.FUrl;
-        benchmark::DoNotOptimize(records.data());
+            items.emplace_back().url = row.url;
+        benchmark::DoNotOptimize(items.data());
         state.PauseTiming();
-        records = {};
+        items = {};
         state.ResumeTiming();
     }
     setFileCounters(state, std::filesystem::file_size(sampleFile()));
@@ -140,13 +140,13 @@ void BM_RecordArrayFloor(benchmark::State& state)
 
 void BM_CsvSave(benchmark::State& state)
 {
-    const auto& records = sampleRecords();
+    const auto& items = sampleRecords();
     std::string file = benchDir() + "/saved.csv";
     for (auto _ : state) {
         state.PauseTiming();
         long before = resetPeak();
         state.ResumeTiming();
-        KaydetUrlList(file, records, ',');
+        saveUrlListCsv(file, items, ',');
         state.PauseTiming();
         state.counters["peak_over_file"] = (statusKilobytes("VmHWM:") - before) * 1024.0
             / static_cast<double>(std::filesystem::file_size(file));

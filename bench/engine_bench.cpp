@@ -32,13 +32,13 @@ public:
 
 class QuietHost final : public RunHost {
 public:
-    UrlItemList MyRecords;
+    UrlItemList items;
     std::promise<void> ended;
 
     void setStatusText(const std::string&) override {}
-    void setItemStatus(ItemId item, const std::string& word) override
+    void setItemStatus(ItemId item, ItemStatus status) override
     {
-        MyRecords.setStatusById(item, word);
+        items.setStatusById(item, status);
     }
     void appendErrorLog(const std::string&) override {}
     std::optional<std::string> proxyLine(std::int32_t) override { return std::nullopt; }
@@ -65,12 +65,12 @@ int main(int argc, char** argv)
     LiveSwitches switches;
     LocaleInfo locale;
     for (int i = 0; i < items; ++i) {
-        TMyRecord record;
-        record.FDurum = StatusNew;
-        record.FUrl = "http://bench.example/page/" + std::to_string(i);
-        record.FKey1 = "q";
-        record.FValue1 = "value " + std::to_string(i);
-        host.MyRecords.append(std::move(record));
+        UrlItem record;
+        record.status = ItemStatus::New;
+        record.url = "http://bench.example/page/" + std::to_string(i);
+        record.keys[0] = "q";
+        record.values[0] = "value " + std::to_string(i);
+        host.items.append(std::move(record));
     }
     RunController controller({ui, host, transport, switches, locale});
     RunOptions options;
@@ -78,7 +78,7 @@ int main(int argc, char** argv)
     options.ThreadCount = tasks;
 
     auto begin = std::chrono::steady_clock::now();
-    ui.send([&] { controller.start(options, host.MyRecords.snapshot()); });
+    ui.send([&] { controller.start(options, host.items.snapshot()); });
     host.ended.get_future().wait();
     auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
     controller.waitForEnd();

@@ -28,15 +28,15 @@ void check(bool condition, const char* what)
     }
 }
 
-// The lines KaydetUrlList writes, without the byte-order mark.
-std::string csvText(const std::vector<TMyRecord>& records, char separator)
+// The lines saveUrlListCsv writes, without the byte-order mark.
+std::string csvText(const std::vector<UrlItem>& items, char separator)
 {
     std::string text;
-    for (const auto& record : records) {
-        for (int i = 1; i < RecordFieldCount; ++i) {
-            if (i > 1)
+    for (const auto& item : items) {
+        for (int i = 0; i < ItemFieldCount; ++i) {
+            if (i > 0)
                 text += separator;
-            text += CsvQuote(record.field(i), separator);
+            text += quoteCsvField(item.field(i), separator);
         }
         text += CRLF;
     }
@@ -52,15 +52,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
     char separator = data[0] % 2 ? ';' : ',';
     std::string_view input(reinterpret_cast<const char*>(data) + 1, size - 1);
 
-    std::vector<TMyRecord> records = ParseUrlListCsv(input, separator);
-    for (const auto& record : records)
-        check(record.FDurum == StatusNew, "status of a loaded item");
-    check(ParseUrlListCsv(csvText(records, separator), separator) == records, "CSV round trip");
-    SplitCsvLine(input, separator);
+    std::vector<UrlItem> items = parseUrlListCsv(input, separator);
+    for (const auto& item : items)
+        check(item.status == ItemStatus::New, "status of a loaded item");
+    check(parseUrlListCsv(csvText(items, separator), separator) == items, "CSV round trip");
+    splitCsvLine(input, separator);
 
     for (TextEncoding encoding : { TextEncoding::Utf8, TextEncoding::Ansi }) {
         try {
-            check(isValidUtf8(DecodeText(std::string(input), encoding)), "decoded text is UTF-8");
+            check(isValidUtf8(decodeText(std::string(input), encoding)), "decoded text is UTF-8");
         } catch (const Error&) {
         }
     }

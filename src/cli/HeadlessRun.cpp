@@ -34,18 +34,18 @@ std::string defaultSettingsFile()
 
 std::vector<std::string> editorLines(const std::optional<std::string>& file)
 {
-    return file ? LoadTextLinesWithFallback(*file) : std::vector<std::string> {};
+    return file ? loadTextLinesWithFallback(*file) : std::vector<std::string> {};
 }
 
 // The items of the list file, only those of this shard.
 UrlItemList loadList(const CommandLine& line, char separator)
 {
     UrlItemList all;
-    CsvYukle(line.ListFile, separator, all);
+    loadUrlListCsv(line.ListFile, separator, all);
     if (!line.Sharding)
         return all;
     UrlItemList shard;
-    std::vector<TMyRecord> taken;
+    std::vector<UrlItem> taken;
     for (size_t i = 0; i < all.size(); ++i)
         if (static_cast<long>(i % static_cast<size_t>(line.Sharding->Count))
             == line.Sharding->Index)
@@ -105,7 +105,7 @@ int RunHeadless(const CommandLine& line, std::FILE* out)
     {
         ProgressLine progress(controller.counters());
         ui.send([&] {
-            items.setAllStatuses(StatusNew);
+            items.setAllStatuses(ItemStatus::New);
             controller.start(options, items.snapshot());
         });
         controller.waitForEnd();
@@ -114,9 +114,9 @@ int RunHeadless(const CommandLine& line, std::FILE* out)
     stoppable = nullptr;
 
     bool anyFailed = false;
-    for (const TMyRecord& record : items.records()) {
-        std::fprintf(out, "%s\t%s\n", record.FDurum.c_str(), record.FUrl.c_str());
-        anyFailed = anyFailed || record.FDurum == StatusFailed;
+    for (const UrlItem& item : items.items()) {
+        std::fprintf(out, "%s\t%s\n", std::string(statusWord(item.status)).c_str(), item.url.c_str());
+        anyFailed = anyFailed || item.status == ItemStatus::Failed;
     }
     std::fflush(out);
     std::fprintf(

@@ -32,9 +32,9 @@ TerminalHost::TerminalHost(UrlItemList& items, std::vector<std::string> proxyLin
 {
 }
 
-void TerminalHost::setItemStatus(ItemId item, const std::string& word)
+void TerminalHost::setItemStatus(ItemId item, ItemStatus status)
 {
-    items_.setStatusById(item, word);
+    items_.setStatusById(item, status);
 }
 
 void TerminalHost::appendErrorLog(const std::string& line)

@@ -18,7 +18,7 @@ public:
         std::string errorLogFile);
 
     void setStatusText(const std::string& text) override { statusText_ = text; }
-    void setItemStatus(ItemId item, const std::string& word) override;
+    void setItemStatus(ItemId item, ItemStatus status) override;
     void appendErrorLog(const std::string& line) override;
     std::optional<std::string> proxyLine(std::int32_t index) override;
     OutputChoice currentOutputChoice() override { return output_; }

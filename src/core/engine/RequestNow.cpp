@@ -43,11 +43,11 @@ void failureStep(RunContext& run, const RunItem& item, const std::string& getpar
 {
     run.Counters.RequestingCount--;
     run.Counters.ErrorCount++;
-    run.Host.setItemStatus(item.Id, StatusFailed);
+    run.Host.setItemStatus(item.id, ItemStatus::Failed);
     run.Host.appendErrorLog(formatDateTime(std::chrono::system_clock::now(), run.Locale)
-        + " (Error) " + item.Record.FUrl + " " + getparameters + " " + failure.Message);
+        + " (Error) " + item.item.url + " " + getparameters + " " + failure.Message);
     if (run.Switches.showErrors)
-        run.Host.showErrorBox(item.Record.FUrl + CR + CR + hatamesaji);
+        run.Host.showErrorBox(item.item.url + CR + CR + hatamesaji);
 }
 
 } // namespace
@@ -55,10 +55,10 @@ void failureStep(RunContext& run, const RunItem& item, const std::string& getpar
 void RequestNow(RunContext& run, std::int64_t urlIndex)
 {
     const RunItem& item = run.Items.at(static_cast<size_t>(urlIndex));
-    const std::string& adres = item.Record.FUrl;
+    const std::string& adres = item.item.url;
     if (isBlank(adres))
         return;
-    const RequestParameters parameters = BuildRequestParameters(item.Record);
+    const RequestParameters parameters = BuildRequestParameters(item.item);
 
     ProxyFields proxy;
     if (run.Options.ProxyListInUse) {
@@ -81,7 +81,7 @@ void RequestNow(RunContext& run, std::int64_t urlIndex)
     if (!failure) {
         run.Counters.RequestingCount--;
         run.Counters.FinishedCount++;
-        run.Ui.post([&host = run.Host, id = item.Id] { host.setItemStatus(id, StatusOk); });
+        run.Ui.post([&host = run.Host, id = item.id] { host.setItemStatus(id, ItemStatus::Ok); });
     } else {
         temp = ErrorText(failure->Kind, failure->Message);
         run.Ui.send([&] { failureStep(run, item, parameters.Encoded, *failure, temp); });
@@ -91,7 +91,7 @@ void RequestNow(RunContext& run, std::int64_t urlIndex)
         run.Ui.send([&] { run.Host.showErrorBox(message); });
     };
     temp = run.Reducer.reduce(
-        std::move(temp), item.Record.FRegex, adres, run.Switches.showErrors, showErrorBox);
+        std::move(temp), item.item.regex, adres, run.Switches.showErrors, showErrorBox);
 
     OutputResult result { std::move(temp), adres, parameters.Encoded,
         ProxyLabel(run.Options.ProxyListInUse, proxy) };

@@ -43,16 +43,16 @@ std::string enc(std::string_view text)
     return out;
 }
 
-RequestParameters BuildRequestParameters(const TMyRecord& item)
+RequestParameters BuildRequestParameters(const UrlItem& item)
 {
     RequestParameters parameters;
-    for (int slot = 1; slot <= KeySlotCount; ++slot) {
-        const std::string& key = item.key(slot);
+    for (int slot = 0; slot < KeySlotCount; ++slot) {
+        const std::string& key = item.keys[slot];
         if (key.empty())
             continue;
-        const std::string& value = item.value(slot);
+        const std::string& value = item.values[slot];
         parameters.FormFields.push_back(key + "=" + value);
-        if (slot > 1)
+        if (slot > 0)
             parameters.Encoded += '&';
         parameters.Encoded += enc(key);
         parameters.Encoded += '=';

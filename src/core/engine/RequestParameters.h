@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/urllist/TMyRecord.h"
+#include "core/urllist/UrlItem.h"
 
 #include <string>
 #include <string_view>
@@ -22,6 +22,6 @@ struct RequestParameters {
 };
 
 // A slot is used when its key is not the empty string.
-RequestParameters BuildRequestParameters(const TMyRecord& item);
+RequestParameters BuildRequestParameters(const UrlItem& item);
 
 } // namespace pollinet

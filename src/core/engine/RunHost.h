@@ -16,7 +16,7 @@ public:
     // Status panel 0.
     virtual void setStatusText(const std::string& text) = 0;
     // The status word of the item, found again by its id; an item deleted meanwhile is skipped.
-    virtual void setItemStatus(ItemId item, const std::string& word) = 0;
+    virtual void setItemStatus(ItemId item, ItemStatus status) = 0;
     virtual void appendErrorLog(const std::string& line) = 0;
     // Line `index` (from 0) of the proxy editor as it is now; nothing when the editor is shorter.
     virtual std::optional<std::string> proxyLine(std::int32_t index) = 0;

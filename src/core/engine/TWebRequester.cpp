@@ -65,7 +65,7 @@ void TWebRequester::runSingleThreaded()
         run_.Ui.send([&] {
             run_.Host.setStatusText("(" + formatCount(UrlNo + 1, run_.Locale) + " / "
                 + formatCount(n, run_.Locale) + ") Requesting "
-                + run_.Items.at(static_cast<size_t>(UrlNo)).Record.FUrl + "...");
+                + run_.Items.at(static_cast<size_t>(UrlNo)).item.url + "...");
         });
         RequestNow(run_, UrlNo);
         run_.Ui.send([&] {

@@ -32,7 +32,7 @@ std::optional<std::vector<std::string>> RememberedEditorLists::Load(
         return std::nullopt;
     std::string bytes = readFileBytes(fileName);
     std::optional<std::string> plain = protection_.Unprotect(bytes);
-    return splitLines(DecodeTextWithFallback(plain ? std::move(*plain) : std::move(bytes)));
+    return splitLines(decodeTextWithFallback(plain ? std::move(*plain) : std::move(bytes)));
 }
 
 void RememberedEditorLists::Save(

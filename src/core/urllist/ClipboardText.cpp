@@ -6,35 +6,35 @@
 
 namespace pollinet {
 
-std::string CopyUrlsText(const std::vector<TMyRecord>& records, std::vector<size_t> rows)
+std::string copyUrlsText(const std::vector<UrlItem>& items, std::vector<size_t> rows)
 {
     std::sort(rows.begin(), rows.end());
     rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
     std::string text;
     for (size_t row : rows) {
-        if (row >= records.size())
+        if (row >= items.size())
             break;
-        text += records[row].FUrl;
+        text += items[row].url;
         text += CRLF;
     }
     return text;
 }
 
-std::vector<TMyRecord> PasteUrlsRecords(std::string_view clipboardText)
+std::vector<UrlItem> itemsFromPastedText(std::string_view clipboardText)
 {
-    std::vector<TMyRecord> records;
+    std::vector<UrlItem> items;
     for (const auto& line : splitLines(clipboardText)) {
         std::string_view url = trimmed(line);
         if (url.empty())
             continue;
-        TMyRecord& record = records.emplace_back();
-        record.FDurum = StatusNew;
-        record.FUrl = url;
+        UrlItem& item = items.emplace_back();
+        item.status = ItemStatus::New;
+        item.url = url;
     }
-    return records;
+    return items;
 }
 
-std::string ExtractLogUrl(std::string_view line)
+std::string extractLogUrl(std::string_view line)
 {
     std::string lower = asciiLower(line);
     size_t start = lower.find("http://");
@@ -46,11 +46,11 @@ std::string ExtractLogUrl(std::string_view line)
     return std::string(line.substr(start, end == std::string_view::npos ? end : end - start));
 }
 
-std::string CopyLogUrlsText(std::string_view logText)
+std::string copyLogUrlsText(std::string_view logText)
 {
     std::string text;
     for (const auto& line : splitLines(logText)) {
-        std::string found = ExtractLogUrl(line);
+        std::string found = extractLogUrl(line);
         std::string_view url = trimmed(found);
         if (url.empty())
             continue;

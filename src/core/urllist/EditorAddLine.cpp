@@ -4,7 +4,7 @@
 
 namespace pollinet {
 
-std::optional<std::string> BuildProxyLine(
+std::optional<std::string> buildProxyLine(
     const std::string& host, int port, const std::string& username, const std::string& password)
 {
     std::string_view trimmedHost = trimmed(host);
@@ -16,7 +16,7 @@ std::optional<std::string> BuildProxyLine(
     return line;
 }
 
-std::optional<std::string> BuildKeyValueLine(const std::string& key, const std::string& value)
+std::optional<std::string> buildKeyValueLine(const std::string& key, const std::string& value)
 {
     std::string_view trimmedKey = trimmed(key);
     if (trimmedKey.empty())

@@ -5,14 +5,14 @@
 
 namespace pollinet {
 
-std::vector<std::string> LoadTextLines(const std::string& fileName, TextEncoding encoding)
+std::vector<std::string> loadTextLines(const std::string& fileName, TextEncoding encoding)
 {
-    return splitLines(DecodeText(readFileBytes(fileName), encoding));
+    return splitLines(decodeText(readFileBytes(fileName), encoding));
 }
 
-std::vector<std::string> LoadTextLinesWithFallback(const std::string& fileName)
+std::vector<std::string> loadTextLinesWithFallback(const std::string& fileName)
 {
-    return splitLines(DecodeTextWithFallback(readFileBytes(fileName)));
+    return splitLines(decodeTextWithFallback(readFileBytes(fileName)));
 }
 
 } // namespace pollinet

@@ -49,7 +49,7 @@ std::string decodeUtf16(std::string_view bytes, bool bigEndian)
 
 } // namespace
 
-std::string DecodeText(std::string bytes, TextEncoding encoding)
+std::string decodeText(std::string bytes, TextEncoding encoding)
 {
     std::string_view view(bytes);
     if (view.starts_with(Utf8Bom)) {
@@ -69,11 +69,11 @@ std::string DecodeText(std::string bytes, TextEncoding encoding)
     return bytes;
 }
 
-std::string DecodeTextWithFallback(std::string bytes)
+std::string decodeTextWithFallback(std::string bytes)
 {
     if (!bytes.starts_with(Utf8Bom) && !isValidUtf8(bytes))
-        return DecodeText(std::move(bytes), TextEncoding::Ansi);
-    return DecodeText(std::move(bytes), TextEncoding::Utf8);
+        return decodeText(std::move(bytes), TextEncoding::Ansi);
+    return decodeText(std::move(bytes), TextEncoding::Utf8);
 }
 
 } // namespace pollinet

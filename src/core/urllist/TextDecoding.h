@@ -16,9 +16,9 @@ inline constexpr std::string_view Utf8Bom = "\xEF\xBB\xBF";
 // The bytes as UTF-8 text without the byte-order mark. A mark of UTF-8, UTF-16 LE or UTF-16 BE
 // decides the encoding; otherwise `encoding` does. Invalid UTF-8 raises Error("EEncodingError",
 // ...); Windows-1252 never fails; a broken UTF-16 unit becomes U+FFFD.
-std::string DecodeText(std::string bytes, TextEncoding encoding);
+std::string decodeText(std::string bytes, TextEncoding encoding);
 
 // Tried as UTF-8 first and read again as ANSI when that fails (a byte-order mark deciding).
-std::string DecodeTextWithFallback(std::string bytes);
+std::string decodeTextWithFallback(std::string bytes);
 
 } // namespace pollinet

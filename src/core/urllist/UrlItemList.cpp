@@ -7,36 +7,36 @@ namespace pollinet {
 
 void UrlItemList::lengthChanged()
 {
-    if (OnLengthChanged)
-        OnLengthChanged(records_.size());
+    if (onLengthChanged)
+        onLengthChanged(items_.size());
 }
 
-void UrlItemList::append(TMyRecord record)
+void UrlItemList::append(UrlItem item)
 {
-    records_.push_back(std::move(record));
+    items_.push_back(std::move(item));
     ids_.push_back(nextId_++);
     lengthChanged();
 }
 
-void UrlItemList::append(std::vector<TMyRecord> records)
+void UrlItemList::append(std::vector<UrlItem> items)
 {
-    ids_.reserve(ids_.size() + records.size());
-    for (size_t i = 0; i < records.size(); ++i)
+    ids_.reserve(ids_.size() + items.size());
+    for (size_t i = 0; i < items.size(); ++i)
         ids_.push_back(nextId_++);
-    if (records_.empty()) { // a large load into an empty list takes the records without a copy
-        records_ = std::move(records);
+    if (items_.empty()) { // a large load into an empty list takes the items without a copy
+        items_ = std::move(items);
     } else {
-        records_.reserve(records_.size() + records.size());
-        std::move(records.begin(), records.end(), std::back_inserter(records_));
+        items_.reserve(items_.size() + items.size());
+        std::move(items.begin(), items.end(), std::back_inserter(items_));
     }
     lengthChanged();
 }
 
-void UrlItemList::DeleteItemAt(size_t row)
+void UrlItemList::deleteRow(size_t row)
 {
-    if (row >= records_.size())
+    if (row >= items_.size())
         return;
-    records_.erase(records_.begin() + static_cast<std::ptrdiff_t>(row));
+    items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(row));
     ids_.erase(ids_.begin() + static_cast<std::ptrdiff_t>(row));
     lengthChanged();
 }
@@ -47,49 +47,35 @@ void UrlItemList::deleteRows(std::vector<size_t> rows)
     rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
     size_t write = 0;
     size_t next = 0;
-    for (size_t read = 0; read < records_.size(); ++read) {
+    for (size_t read = 0; read < items_.size(); ++read) {
         if (next < rows.size() && rows[next] == read) {
             ++next;
             continue;
         }
         if (write != read) {
-            records_[write] = std::move(records_[read]);
+            items_[write] = std::move(items_[read]);
             ids_[write] = ids_[read];
         }
         ++write;
     }
-    if (write == records_.size())
+    if (write == items_.size())
         return;
-    records_.resize(write);
+    items_.resize(write);
     ids_.resize(write);
     lengthChanged();
 }
 
 void UrlItemList::clear()
 {
-    records_.clear();
+    items_.clear();
     ids_.clear();
     lengthChanged();
 }
 
-void UrlItemList::replaceAt(size_t row, TMyRecord record)
+void UrlItemList::setAllStatuses(ItemStatus status)
 {
-    records_.at(row) = std::move(record);
-    if (OnRowChanged)
-        OnRowChanged(row);
-}
-
-void UrlItemList::setUrlAt(size_t row, std::string url)
-{
-    records_.at(row).FUrl = std::move(url);
-    if (OnRowChanged)
-        OnRowChanged(row);
-}
-
-void UrlItemList::setAllStatuses(const std::string& word)
-{
-    for (auto& record : records_)
-        record.FDurum = word;
+    for (auto& item : items_)
+        item.status = status;
 }
 
 std::optional<size_t> UrlItemList::rowOf(ItemId id) const
@@ -100,38 +86,38 @@ std::optional<size_t> UrlItemList::rowOf(ItemId id) const
     return static_cast<size_t>(it - ids_.begin());
 }
 
-bool UrlItemList::setStatusById(ItemId id, const std::string& word)
+bool UrlItemList::setStatusById(ItemId id, ItemStatus status)
 {
     auto row = rowOf(id);
     if (!row)
         return false;
-    records_[*row].FDurum = word;
-    if (OnRowChanged)
-        OnRowChanged(*row);
+    items_[*row].status = status;
+    if (onRowChanged)
+        onRowChanged(*row);
     return true;
 }
 
 std::vector<RunItem> UrlItemList::snapshot() const
 {
     std::vector<RunItem> items;
-    items.reserve(records_.size());
-    for (size_t i = 0; i < records_.size(); ++i)
-        items.push_back(RunItem { ids_[i], records_[i] });
+    items.reserve(items_.size());
+    for (size_t i = 0; i < items_.size(); ++i)
+        items.push_back(RunItem { ids_[i], items_[i] });
     return items;
 }
 
-void ListView1OrnekDataEkle(UrlItemList& list)
+void appendSampleItems(UrlItemList& list)
 {
-    std::vector<TMyRecord> samples(3);
+    std::vector<UrlItem> samples(3);
     const char* hosts[] = { "www.example.com", "www.example.org", "www.example.net" };
     const char* fruits[] = { "apple", "lemon", "mango" };
     for (int i = 0; i < 3; ++i) {
-        samples[i].FDurum = StatusNew;
-        samples[i].FUrl = "http://";
-        samples[i].FUrl += hosts[i];
-        samples[i].FUrl += "/search.php";
-        samples[i].FKey1 = "q";
-        samples[i].FValue1 = fruits[i];
+        samples[i].status = ItemStatus::New;
+        samples[i].url = "http://";
+        samples[i].url += hosts[i];
+        samples[i].url += "/search.php";
+        samples[i].keys[0] = "q";
+        samples[i].values[0] = fruits[i];
     }
     list.append(std::move(samples));
 }

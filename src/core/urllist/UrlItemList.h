@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/urllist/TMyRecord.h"
+#include "core/urllist/UrlItem.h"
 
 #include <cstdint>
 #include <functional>
@@ -15,36 +15,33 @@ using ItemId = std::uint64_t;
 
 // An item as a run sees it: its own copy, and the id under which its status goes back.
 struct RunItem {
-    ItemId Id;
-    TMyRecord Record;
+    ItemId id;
+    UrlItem item;
 };
 
-// MyRecords: the one item list the application owns, in display order. Used on the UI thread only.
+// The one item list the application owns, in display order. Used on the UI thread only.
 // A view follows it through the two notifications.
 class UrlItemList {
 public:
-    std::function<void(size_t newLength)> OnLengthChanged;
-    std::function<void(size_t row)> OnRowChanged;
+    std::function<void(size_t newLength)> onLengthChanged;
+    std::function<void(size_t row)> onRowChanged;
 
-    size_t size() const { return records_.size(); }
-    bool empty() const { return records_.empty(); }
-    const TMyRecord& operator[](size_t row) const { return records_[row]; }
-    const std::vector<TMyRecord>& records() const { return records_; }
+    size_t size() const { return items_.size(); }
+    bool empty() const { return items_.empty(); }
+    const UrlItem& operator[](size_t row) const { return items_[row]; }
+    const std::vector<UrlItem>& items() const { return items_; }
 
-    void append(TMyRecord record);
-    void append(std::vector<TMyRecord> records);
+    void append(UrlItem item);
+    void append(std::vector<UrlItem> items);
     // Nothing happens when row is past the end; later items move down by one.
-    void DeleteItemAt(size_t row);
+    void deleteRow(size_t row);
     // Removes the given rows (any order, duplicates allowed) in one pass.
     void deleteRows(std::vector<size_t> rows);
     void clear();
-    // Overwrites row's fields; the item keeps its id.
-    void replaceAt(size_t row, TMyRecord record);
-    void setUrlAt(size_t row, std::string url);
 
-    void setAllStatuses(const std::string& word);
+    void setAllStatuses(ItemStatus status);
     // The status of the item with this id, if it is still in the list; answers whether it was.
-    bool setStatusById(ItemId id, const std::string& word);
+    bool setStatusById(ItemId id, ItemStatus status);
 
     std::optional<size_t> rowOf(ItemId id) const;
     ItemId idAt(size_t row) const { return ids_[row]; }
@@ -55,12 +52,12 @@ public:
 private:
     void lengthChanged();
 
-    std::vector<TMyRecord> records_;
-    std::vector<ItemId> ids_; // ascending, parallel to records_
+    std::vector<UrlItem> items_;
+    std::vector<ItemId> ids_; // ascending, parallel to items_
     ItemId nextId_ = 1;
 };
 
-// ListView1OrnekDataEkle: appends the three sample items.
-void ListView1OrnekDataEkle(UrlItemList& list);
+// Appends the three sample items a list starts with when none is remembered.
+void appendSampleItems(UrlItemList& list);
 
 } // namespace pollinet

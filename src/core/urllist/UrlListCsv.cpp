@@ -46,7 +46,7 @@ void appendQuoted(std::string& out, std::string_view field, char separator)
     out += Quote;
 }
 
-// Reads records from a text one line at a time, by the line grammar of SplitCsvLine.
+// Reads records from a text one line at a time, by the line grammar of splitCsvLine.
 class CsvReader {
 public:
     CsvReader(std::string_view text, char separator)
@@ -202,25 +202,25 @@ private:
     std::string field_; // a field that had to be decoded
 };
 
-// At least the number of records, as a rule: the LF count, or the CR count in a file of CR ends.
+// At least the number of items, as a rule: the LF count, or the CR count in a file of CR ends.
 size_t lineCountHint(std::string_view text)
 {
     size_t lf = static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
     return lf > 0 ? lf + 1 : static_cast<size_t>(std::count(text.begin(), text.end(), '\r')) + 1;
 }
 
-void appendUrlListCsv(std::string& out, const std::vector<TMyRecord>& records, char separator)
+void appendUrlListCsv(std::string& out, const std::vector<UrlItem>& items, char separator)
 {
     size_t size = out.size();
-    for (const auto& record : records)
-        for (int i = 1; i < RecordFieldCount; ++i)
-            size += record.field(i).size() + 1;
-    out.reserve(size + records.size() + size / 64); // room for CR LF and some quoting
-    for (const auto& record : records) {
-        for (int i = 1; i < RecordFieldCount; ++i) {
-            if (i > 1)
+    for (const auto& item : items)
+        for (int i = 0; i < ItemFieldCount; ++i)
+            size += item.field(i).size() + 1;
+    out.reserve(size + items.size() + size / 64); // room for CR LF and some quoting
+    for (const auto& item : items) {
+        for (int i = 0; i < ItemFieldCount; ++i) {
+            if (i > 0)
                 out += separator;
-            appendQuoted(out, record.field(i), separator);
+            appendQuoted(out, item.field(i), separator);
         }
         out += CRLF;
     }
@@ -228,14 +228,14 @@ void appendUrlListCsv(std::string& out, const std::vector<TMyRecord>& records, c
 
 } // namespace
 
-std::string CsvQuote(std::string_view field, char separator)
+std::string quoteCsvField(std::string_view field, char separator)
 {
     std::string out;
     appendQuoted(out, field, separator);
     return out;
 }
 
-std::vector<std::string> SplitCsvLine(std::string_view line, char separator)
+std::vector<std::string> splitCsvLine(std::string_view line, char separator)
 {
     std::vector<std::string> fields;
     CsvReader reader(line, separator);
@@ -244,35 +244,34 @@ std::vector<std::string> SplitCsvLine(std::string_view line, char separator)
     return fields;
 }
 
-std::vector<TMyRecord> ParseUrlListCsv(std::string_view text, char separator)
+std::vector<UrlItem> parseUrlListCsv(std::string_view text, char separator)
 {
-    std::vector<TMyRecord> records;
-    records.reserve(lineCountHint(text));
+    std::vector<UrlItem> items;
+    items.reserve(lineCountHint(text));
     CsvReader reader(text, separator);
     while (!reader.atEnd()) {
         if (reader.skipBlankLine())
             continue;
-        TMyRecord& record = records.emplace_back();
-        record.FDurum = StatusNew;
+        UrlItem& item = items.emplace_back();
         reader.readRecord([&](size_t index, std::string_view field) {
-            if (index < CsvFieldCount)
-                record.field(static_cast<int>(index) + 1).assign(field);
+            if (index < ItemFieldCount)
+                item.field(static_cast<int>(index)).assign(field);
         });
     }
-    return records;
+    return items;
 }
 
-void CsvYukle(const std::string& fileName, char separator, UrlItemList& list)
+void loadUrlListCsv(const std::string& fileName, char separator, UrlItemList& list)
 {
-    std::string text = DecodeTextWithFallback(readFileBytes(fileName));
-    list.append(ParseUrlListCsv(text, separator));
+    std::string text = decodeTextWithFallback(readFileBytes(fileName));
+    list.append(parseUrlListCsv(text, separator));
 }
 
-void KaydetUrlList(
-    const std::string& fileName, const std::vector<TMyRecord>& records, char separator)
+void saveUrlListCsv(
+    const std::string& fileName, const std::vector<UrlItem>& items, char separator)
 {
     std::string bytes(Utf8Bom);
-    appendUrlListCsv(bytes, records, separator);
+    appendUrlListCsv(bytes, items, separator);
     writeFileBytes(fileName, bytes);
 }
 

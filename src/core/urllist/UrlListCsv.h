@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/urllist/TMyRecord.h"
+#include "core/urllist/UrlItem.h"
 #include "core/urllist/UrlItemList.h"
 
 #include <string>
@@ -9,30 +9,27 @@
 
 namespace pollinet {
 
-// Fields per CSV line: every record field but FDurum.
-inline constexpr int CsvFieldCount = RecordFieldCount - 1;
-
 // The field as written: between double quotes, inner quotes doubled, when it holds the separator,
 // a double quote, a CR or an LF; otherwise as it is.
-std::string CsvQuote(std::string_view field, char separator);
+std::string quoteCsvField(std::string_view field, char separator);
 
 // The fields of one line. Spaces are ordinary characters; a quoted field ends at a lone quote, or
 // at the end of the line when none follows; text after a closing quote starts the next field; a
 // separator at the very end adds an empty field; an empty line has no fields.
-std::vector<std::string> SplitCsvLine(std::string_view line, char separator);
+std::vector<std::string> splitCsvLine(std::string_view line, char separator);
 
-// One record per non-blank line of the text, status "NEW", fields 1 to 22 in record order (missing
+// One item per non-blank line of the text, status "NEW", fields 1 to 22 in list order (missing
 // ones empty, extra ones ignored). A quoted field that the writer spread over several lines,
 // because its value holds line breaks, is read back whole with those line breaks.
-std::vector<TMyRecord> ParseUrlListCsv(std::string_view text, char separator);
+std::vector<UrlItem> parseUrlListCsv(std::string_view text, char separator);
 
-// CsvYukle: appends every record of the file to the list (UTF-8 or UTF-16 by byte-order mark, else
+// Appends every item of the file to the list (UTF-8 or UTF-16 by byte-order mark, else
 // UTF-8, else ANSI). Raises when the file cannot be read.
-void CsvYukle(const std::string& fileName, char separator, UrlItemList& list);
+void loadUrlListCsv(const std::string& fileName, char separator, UrlItemList& list);
 
-// KaydetUrlList: replaces the file with the records as UTF-8 CSV with a byte-order mark. Raises
+// Replaces the file with the items as UTF-8 CSV with a byte-order mark. Raises
 // when the file cannot be written.
-void KaydetUrlList(
-    const std::string& fileName, const std::vector<TMyRecord>& records, char separator);
+void saveUrlListCsv(
+    const std::string& fileName, const std::vector<UrlItem>& items, char separator);
 
 } // namespace pollinet

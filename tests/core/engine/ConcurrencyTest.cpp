@@ -42,7 +42,7 @@ TEST(Concurrency, engines_never_exceed_their_limits_and_reach_them)
         SCOPED_TRACE(c.name);
         EngineHarness e(WorkerDefaults::forProcessors(8));
         for (int i = 0; i < c.items; ++i)
-            e.host.MyRecords.append(item("http://h.example/" + std::to_string(i)));
+            e.host.items.append(item("http://h.example/" + std::to_string(i)));
         e.transport.holdUntilConcurrent = c.expectedPeak;
         RunOptions options;
         options.MultiThreaded = true;

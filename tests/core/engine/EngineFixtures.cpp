@@ -61,8 +61,8 @@ int FakeTransport::peakConcurrency() const
 std::vector<std::string> RecordingHost::statuses() const
 {
     std::vector<std::string> words;
-    for (const auto& record : MyRecords.records())
-        words.push_back(record.FDurum);
+    for (const auto& item : items.items())
+        words.emplace_back(statusWord(item.status));
     return words;
 }
 
@@ -82,10 +82,10 @@ EngineHarness::~EngineHarness()
 void EngineHarness::start(RunOptions options)
 {
     ui.send([&] {
-        host.MyRecords.setAllStatuses(StatusNew);
+        host.items.setAllStatuses(ItemStatus::New);
         host.proxyEditor = RemoveBlankLines(host.proxyEditor);
         SetProxyLineCount(options, host.proxyEditor.size());
-        controller.start(std::move(options), host.MyRecords.snapshot());
+        controller.start(std::move(options), host.items.snapshot());
     });
 }
 
@@ -101,11 +101,11 @@ void EngineHarness::run(RunOptions options)
     finish();
 }
 
-TMyRecord item(const std::string& url)
+UrlItem item(const std::string& url)
 {
-    TMyRecord record;
-    record.FDurum = StatusNew;
-    record.FUrl = url;
+    UrlItem record;
+    record.status = ItemStatus::New;
+    record.url = url;
     return record;
 }
 

@@ -56,11 +56,11 @@ private:
     int peak_ = 0; // guarded by mutex_
 };
 
-// The front end of a test: owns MyRecords and records everything the run asks of it. Every
+// The front end of a test: owns items and records everything the run asks of it. Every
 // method runs on the executor thread; read the records after the run has drained.
 class RecordingHost final : public RunHost {
 public:
-    UrlItemList MyRecords;
+    UrlItemList items;
     std::vector<std::string> proxyEditor;
     OutputChoice output;
 
@@ -79,9 +79,9 @@ public:
     int droppedStatuses = 0;
 
     void setStatusText(const std::string& text) override { statusTexts.push_back(text); }
-    void setItemStatus(ItemId item, const std::string& word) override
+    void setItemStatus(ItemId item, ItemStatus status) override
     {
-        if (!MyRecords.setStatusById(item, word))
+        if (!items.setStatusById(item, status))
             ++droppedStatuses;
     }
     void appendErrorLog(const std::string& line) override { errorLog.push_back(line); }
@@ -128,6 +128,6 @@ public:
     RunController controller;
 };
 
-TMyRecord item(const std::string& url);
+UrlItem item(const std::string& url);
 
 } // namespace pollinet::test

@@ -29,11 +29,11 @@ TEST(RequestParameters, enc_keeps_the_safe_set_and_escapes_the_rest_as_utf8)
 
 TEST(RequestParameters, used_slots_build_the_query_and_the_unencoded_form_fields)
 {
-    TMyRecord twoSlots;
-    twoSlots.FKey1 = "q";
-    twoSlots.FValue1 = "apple pie";
-    twoSlots.FKey2 = "lang";
-    twoSlots.FValue2 = "en/us";
+    UrlItem twoSlots;
+    twoSlots.keys[0] = "q";
+    twoSlots.values[0] = "apple pie";
+    twoSlots.keys[1] = "lang";
+    twoSlots.values[1] = "en/us";
     auto p = BuildRequestParameters(twoSlots);
     EXPECT_EQ(p.Encoded, "q=apple+pie&lang=en%2Fus");
     EXPECT_EQ(p.FormFields, (std::vector<std::string> { "q=apple pie", "lang=en/us" }));
@@ -43,40 +43,40 @@ TEST(RequestParameters, separator_comes_before_every_slot_from_two_on_even_after
 {
     struct Case {
         const char* name;
-        std::function<void(TMyRecord&)> fill;
+        std::function<void(UrlItem&)> fill;
         const char* encoded;
         std::vector<std::string> formFields;
     } cases[] = {
-        { "no keys", [](TMyRecord&) {}, "", {} },
+        { "no keys", [](UrlItem&) {}, "", {} },
         { "only slot 3",
-            [](TMyRecord& r) {
-                r.FKey3 = "k";
-                r.FValue3 = "v";
+            [](UrlItem& r) {
+                r.keys[2] = "k";
+                r.values[2] = "v";
             },
             "&k=v", { "k=v" } },
         { "key of one space",
-            [](TMyRecord& r) {
-                r.FKey1 = " ";
-                r.FValue1 = "x";
+            [](UrlItem& r) {
+                r.keys[0] = " ";
+                r.values[0] = "x";
             },
             "+=x", { " =x" } },
         { "empty key with a value is skipped",
-            [](TMyRecord& r) {
-                r.FValue1 = "lost";
-                r.FKey2 = "b";
-                r.FValue2 = "";
+            [](UrlItem& r) {
+                r.values[0] = "lost";
+                r.keys[1] = "b";
+                r.values[1] = "";
             },
             "&b=", { "b=" } },
         { "slot 10",
-            [](TMyRecord& r) {
-                r.FKey10 = "z";
-                r.FValue10 = "9";
+            [](UrlItem& r) {
+                r.keys[9] = "z";
+                r.values[9] = "9";
             },
             "&z=9", { "z=9" } },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        TMyRecord record;
+        UrlItem record;
         c.fill(record);
         auto p = BuildRequestParameters(record);
         EXPECT_EQ(p.Encoded, c.encoded);

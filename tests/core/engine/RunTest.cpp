@@ -33,12 +33,12 @@ std::vector<std::string> urlsOf(const std::vector<TransportCall>& calls)
 TEST(Run, single_threaded_requests_every_item_in_order_with_progress_and_ends_idle)
 {
     EngineHarness e;
-    e.host.MyRecords.append({ item("http://a.example/x"), item("http://b.example/y?a=1") });
-    TMyRecord withKeys = item("http://c.example/");
-    withKeys.FKey1 = "q";
-    withKeys.FValue1 = "apple pie";
-    e.host.MyRecords.append(withKeys);
-    e.host.MyRecords.setStatusById(e.host.MyRecords.idAt(0), StatusFailed); // reset by START
+    e.host.items.append({ item("http://a.example/x"), item("http://b.example/y?a=1") });
+    UrlItem withKeys = item("http://c.example/");
+    withKeys.keys[0] = "q";
+    withKeys.values[0] = "apple pie";
+    e.host.items.append(withKeys);
+    e.host.items.setStatusById(e.host.items.idAt(0), ItemStatus::Failed); // reset by START
     e.tick = [n = 0u]() mutable { return n++ == 0 ? 1000u : 2234u; };
 
     e.run(singleThreaded());
@@ -74,7 +74,7 @@ TEST(Run, delay_comes_between_requests_only)
         SCOPED_TRACE(c.delay);
         EngineHarness e;
         for (size_t i = 0; i < c.items; ++i)
-            e.host.MyRecords.append(item("http://h.example/" + std::to_string(i)));
+            e.host.items.append(item("http://h.example/" + std::to_string(i)));
         e.run(singleThreaded(c.delay));
         EXPECT_EQ(e.host.waits, c.waits);
         auto delaying = std::count(
@@ -86,7 +86,7 @@ TEST(Run, delay_comes_between_requests_only)
 TEST(Run, blank_url_is_shown_and_delayed_but_not_requested)
 {
     EngineHarness e;
-    e.host.MyRecords.append({ item(" \t"), item("http://h.example/") });
+    e.host.items.append({ item(" \t"), item("http://h.example/") });
     e.run(singleThreaded(500));
     EXPECT_EQ(e.transport.calls().size(), 1u);
     EXPECT_EQ(e.host.statuses(), (std::vector<std::string> { "NEW", "OK" }));
@@ -121,10 +121,10 @@ TEST(Run, elapsed_time_is_right_across_a_tick_wrap)
 TEST(Run, failed_request_marks_logs_shows_and_outputs_the_error_text)
 {
     EngineHarness e;
-    TMyRecord failing = item("http://down.example/p");
-    failing.FKey1 = "k";
-    failing.FValue1 = "v w";
-    e.host.MyRecords.append({ failing, item("http://up.example/") });
+    UrlItem failing = item("http://down.example/p");
+    failing.keys[0] = "k";
+    failing.values[0] = "v w";
+    e.host.items.append({ failing, item("http://up.example/") });
     e.host.output.Action = OutputAction::ShowResults;
     e.transport.respond = [](const TransportCall& call) -> std::string {
         if (call.Url.find("down") != std::string::npos)
@@ -159,7 +159,7 @@ TEST(Run, no_error_box_when_show_errors_is_off_and_kind_alone_when_message_is_em
 {
     EngineHarness e;
     e.switches.showErrors = false;
-    e.host.MyRecords.append(item("http://h.example/"));
+    e.host.items.append(item("http://h.example/"));
     e.host.output.Action = OutputAction::ShowResults;
     e.transport.respond = [](const TransportCall&) -> std::string { throw Error("EAbort", ""); };
     e.run(singleThreaded());
@@ -173,12 +173,12 @@ TEST(Run, post_sends_unencoded_form_fields_to_the_stored_url_and_head_builds_the
 {
     for (RequestMethod method : { RequestMethod::Post, RequestMethod::Head }) {
         EngineHarness e;
-        TMyRecord record = item("http://h.example/form?x=1");
-        record.FKey1 = "q";
-        record.FValue1 = "apple pie";
-        record.FKey2 = "lang";
-        record.FValue2 = "en/us";
-        e.host.MyRecords.append(record);
+        UrlItem record = item("http://h.example/form?x=1");
+        record.keys[0] = "q";
+        record.values[0] = "apple pie";
+        record.keys[1] = "lang";
+        record.values[1] = "en/us";
+        e.host.items.append(record);
         RunOptions options = singleThreaded();
         options.Method = method;
         options.UserAgent = "Agent/1";
@@ -202,8 +202,8 @@ TEST(Run, proxies_rotate_line_by_line_and_blank_urls_take_none)
 {
     EngineHarness e;
     for (int i = 0; i < 7; ++i)
-        e.host.MyRecords.append(item("http://h.example/" + std::to_string(i)));
-    e.host.MyRecords.append(item("")); // takes no proxy
+        e.host.items.append(item("http://h.example/" + std::to_string(i)));
+    e.host.items.append(item("")); // takes no proxy
     e.host.proxyEditor = { "socks5://one:1", "  ", "two:2:u:p", "three:3" };
     e.host.output.Action = OutputAction::ShowResults;
     RunOptions options = singleThreaded();
@@ -223,7 +223,7 @@ TEST(Run, proxies_rotate_line_by_line_and_blank_urls_take_none)
 TEST(Run, without_proxy_lines_requests_go_direct)
 {
     EngineHarness e;
-    e.host.MyRecords.append(item("http://h.example/"));
+    e.host.items.append(item("http://h.example/"));
     e.host.proxyEditor = { " ", "" };
     e.run(singleThreaded());
     auto calls = e.transport.calls();
@@ -236,7 +236,7 @@ TEST(Run, stop_lets_the_current_item_finish_and_leaves_the_rest_new)
 {
     EngineHarness e;
     for (int i = 0; i < 5; ++i)
-        e.host.MyRecords.append(item("http://h.example/" + std::to_string(i)));
+        e.host.items.append(item("http://h.example/" + std::to_string(i)));
     e.transport.respond = [&](const TransportCall& call) {
         if (call.Url == "http://h.example/1?")
             e.controller.stop(); // as if STOP was clicked while item 2 was in flight
@@ -254,7 +254,7 @@ TEST(Run, a_vanished_proxy_line_ends_the_run_with_an_error_box)
 {
     EngineHarness e;
     for (int i = 0; i < 4; ++i)
-        e.host.MyRecords.append(item("http://h.example/" + std::to_string(i)));
+        e.host.items.append(item("http://h.example/" + std::to_string(i)));
     e.host.proxyEditor = { "a:1", "b:2" };
     e.transport.respond = [&](const TransportCall&) {
         e.host.proxyEditor.resize(1); // the user shortened the editor during the run
@@ -271,7 +271,7 @@ TEST(Run, a_vanished_proxy_line_ends_the_run_with_an_error_box)
 TEST(Run, invalid_regex_ends_the_run_at_the_first_item_with_a_line)
 {
     EngineHarness e;
-    e.host.MyRecords.append(
+    e.host.items.append(
         { item("http://empty.example/"), item("http://h.example/1"), item("http://h.example/2") });
     e.host.output.Action = OutputAction::ShowResults;
     e.transport.respond = [](const TransportCall& call) {
@@ -291,9 +291,9 @@ TEST(Run, invalid_regex_ends_the_run_at_the_first_item_with_a_line)
 TEST(Run, regex_and_xpath_reduce_each_result_before_output)
 {
     EngineHarness e;
-    TMyRecord own = item("http://own.example/");
-    own.FRegex = "[0-9]+";
-    e.host.MyRecords.append({ item("http://global.example/"), own });
+    UrlItem own = item("http://own.example/");
+    own.regex = "[0-9]+";
+    e.host.items.append({ item("http://global.example/"), own });
     e.host.output.Action = OutputAction::ShowResults;
     e.transport.respond = [](const TransportCall&) { return std::string("ab 12 cd\r\nEF 3"); };
     RunOptions options = singleThreaded();
@@ -313,7 +313,7 @@ TEST(Run, saving_to_a_directory_writes_one_file_per_result)
     TempDir dir;
     EngineHarness e;
     for (int i = 0; i < 3; ++i)
-        e.host.MyRecords.append(item("http://h.example/" + std::to_string(i)));
+        e.host.items.append(item("http://h.example/" + std::to_string(i)));
     e.host.output.Action = OutputAction::SaveToDirectory;
     e.host.output.ResultDir = dir.file("out");
     e.run(singleThreaded());
@@ -327,13 +327,13 @@ TEST(Run, emptying_the_list_mid_run_is_safe_and_drops_the_late_statuses)
         SCOPED_TRACE(multi);
         EngineHarness e;
         for (int i = 0; i < 40; ++i)
-            e.host.MyRecords.append(item("http://h.example/" + std::to_string(i)));
+            e.host.items.append(item("http://h.example/" + std::to_string(i)));
         std::atomic<int> seen { 0 };
         e.transport.respond = [&](const TransportCall&) {
             if (++seen == 10)
                 e.ui.send([&] {
-                    e.host.MyRecords.clear();
-                    e.host.MyRecords.append(item("http://new.example/")); // pasted meanwhile
+                    e.host.items.clear();
+                    e.host.items.append(item("http://new.example/")); // pasted meanwhile
                 });
             return std::string("x");
         };
@@ -351,15 +351,15 @@ TEST(Run, deleting_an_earlier_item_mid_run_still_marks_the_right_ones)
 {
     EngineHarness e;
     for (int i = 0; i < 4; ++i)
-        e.host.MyRecords.append(item("http://h.example/" + std::to_string(i)));
+        e.host.items.append(item("http://h.example/" + std::to_string(i)));
     e.transport.respond = [&](const TransportCall& call) {
         if (call.Url == "http://h.example/1?")
-            e.ui.send([&] { e.host.MyRecords.DeleteItemAt(0); });
+            e.ui.send([&] { e.host.items.deleteRow(0); });
         return std::string();
     };
     e.run(singleThreaded());
-    ASSERT_EQ(e.host.MyRecords.size(), 3u);
-    EXPECT_EQ(e.host.MyRecords[0].FUrl, "http://h.example/1");
+    ASSERT_EQ(e.host.items.size(), 3u);
+    EXPECT_EQ(e.host.items[0].url, "http://h.example/1");
     EXPECT_EQ(e.host.statuses(), (std::vector<std::string> { "OK", "OK", "OK" }));
 }
 
@@ -367,7 +367,7 @@ TEST(Run, multi_thread_status_text_shows_the_four_counters_with_separators)
 {
     EngineHarness e;
     for (int i = 0; i < 1500; ++i)
-        e.host.MyRecords.append(item("http://h.example/" + std::to_string(i)));
+        e.host.items.append(item("http://h.example/" + std::to_string(i)));
     RunOptions options;
     options.MultiThreaded = true;
     e.transport.respond = [](const TransportCall& call) -> std::string {
@@ -388,7 +388,7 @@ TEST(Run, stop_in_a_parallel_run_leaves_unstarted_items_new)
 {
     EngineHarness e;
     for (int i = 0; i < 200; ++i)
-        e.host.MyRecords.append(item("http://h.example/" + std::to_string(i)));
+        e.host.items.append(item("http://h.example/" + std::to_string(i)));
     std::atomic<int> seen { 0 };
     e.transport.respond = [&](const TransportCall&) {
         if (++seen == 20)
@@ -412,7 +412,7 @@ TEST(Run, an_error_escaping_a_parallel_body_ends_the_run)
 {
     EngineHarness e;
     for (int i = 0; i < 50; ++i)
-        e.host.MyRecords.append(item("http://h.example/" + std::to_string(i)));
+        e.host.items.append(item("http://h.example/" + std::to_string(i)));
     e.host.output.Action = OutputAction::SaveToDirectory;
     e.host.output.ResultDir = ""; // emptied during the run: saving raises
     RunOptions options;

@@ -7,24 +7,24 @@ using namespace pollinet;
 
 TEST(ClipboardText, copy_urls_takes_selected_rows_in_list_order)
 {
-    std::vector<TMyRecord> records(4);
-    records[0].FUrl = "http://a/";
-    records[2].FUrl = "http://c/";
-    records[3].FUrl = "http://d/";
-    EXPECT_EQ(CopyUrlsText(records, { 3, 0, 1, 3, 9 }), "http://a/\r\n\r\nhttp://d/\r\n");
-    EXPECT_EQ(CopyUrlsText(records, {}), "");
+    std::vector<UrlItem> items(4);
+    items[0].url = "http://a/";
+    items[2].url = "http://c/";
+    items[3].url = "http://d/";
+    EXPECT_EQ(copyUrlsText(items, { 3, 0, 1, 3, 9 }), "http://a/\r\n\r\nhttp://d/\r\n");
+    EXPECT_EQ(copyUrlsText(items, {}), "");
 }
 
 TEST(ClipboardText, paste_urls_adds_one_new_item_per_non_blank_trimmed_line)
 {
-    std::vector<TMyRecord> records = PasteUrlsRecords("http://a/\r\n\r\n  http://b/ \n\t\rx");
-    ASSERT_EQ(records.size(), 3u);
-    EXPECT_EQ(records[0].FUrl, "http://a/");
-    EXPECT_EQ(records[1].FUrl, "http://b/");
-    EXPECT_EQ(records[2].FUrl, "x");
-    EXPECT_EQ(records[1].FDurum, StatusNew);
-    EXPECT_EQ(records[1].FKey1, "");
-    EXPECT_TRUE(PasteUrlsRecords("").empty());
+    std::vector<UrlItem> items = itemsFromPastedText("http://a/\r\n\r\n  http://b/ \n\t\rx");
+    ASSERT_EQ(items.size(), 3u);
+    EXPECT_EQ(items[0].url, "http://a/");
+    EXPECT_EQ(items[1].url, "http://b/");
+    EXPECT_EQ(items[2].url, "x");
+    EXPECT_EQ(items[1].status, ItemStatus::New);
+    EXPECT_EQ(items[1].keys[0], "");
+    EXPECT_TRUE(itemsFromPastedText("").empty());
 }
 
 TEST(ClipboardText, extract_log_url_prefers_http_and_stops_at_a_space)
@@ -43,15 +43,15 @@ TEST(ClipboardText, extract_log_url_prefers_http_and_stops_at_a_space)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
-        EXPECT_EQ(ExtractLogUrl(c.line), c.url);
+        EXPECT_EQ(extractLogUrl(c.line), c.url);
     }
 }
 
 TEST(ClipboardText, copy_log_urls_collects_trimmed_urls_only)
 {
-    EXPECT_EQ(CopyLogUrlsText("a http://x/\t\r\nnothing\nb https://y/ z\n"),
+    EXPECT_EQ(copyLogUrlsText("a http://x/\t\r\nnothing\nb https://y/ z\n"),
         "http://x/\r\nhttps://y/\r\n");
-    EXPECT_EQ(CopyLogUrlsText("nothing\r\n"), "");
+    EXPECT_EQ(copyLogUrlsText("nothing\r\n"), "");
 }
 
 TEST(EditorAddLine, proxy_line_trims_the_host_but_not_the_username)
@@ -70,13 +70,13 @@ TEST(EditorAddLine, proxy_line_trims_the_host_but_not_the_username)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.host);
-        EXPECT_EQ(BuildProxyLine(c.host, c.port, c.user, c.pass), c.line);
+        EXPECT_EQ(buildProxyLine(c.host, c.port, c.user, c.pass), c.line);
     }
 }
 
 TEST(EditorAddLine, key_value_line_trims_the_key_only)
 {
-    EXPECT_EQ(BuildKeyValueLine("  session", ""), "session=");
-    EXPECT_EQ(BuildKeyValueLine("X-Own-Header", " v "), "X-Own-Header= v ");
-    EXPECT_EQ(BuildKeyValueLine(" ", "v"), std::nullopt);
+    EXPECT_EQ(buildKeyValueLine("  session", ""), "session=");
+    EXPECT_EQ(buildKeyValueLine("X-Own-Header", " v "), "X-Own-Header= v ");
+    EXPECT_EQ(buildKeyValueLine(" ", "v"), std::nullopt);
 }

@@ -10,7 +10,7 @@ using namespace pollinet;
 using pollinet::test::TempDir;
 using pollinet::test::writeFile;
 
-TEST(DecodeText, byte_order_mark_decides_before_the_given_encoding)
+TEST(decodeText, byte_order_mark_decides_before_the_given_encoding)
 {
     struct Case {
         const char* name;
@@ -31,34 +31,34 @@ TEST(DecodeText, byte_order_mark_decides_before_the_given_encoding)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(DecodeText(c.bytes, c.encoding), c.text);
+        EXPECT_EQ(decodeText(c.bytes, c.encoding), c.text);
     }
 }
 
-TEST(DecodeText, invalid_utf8_raises_even_after_a_utf8_mark)
+TEST(decodeText, invalid_utf8_raises_even_after_a_utf8_mark)
 {
-    EXPECT_THROW(DecodeText("caf\xE9", TextEncoding::Utf8), Error);
-    EXPECT_THROW(DecodeText("\xEF\xBB\xBF"
+    EXPECT_THROW(decodeText("caf\xE9", TextEncoding::Utf8), Error);
+    EXPECT_THROW(decodeText("\xEF\xBB\xBF"
                             "caf\xE9",
                      TextEncoding::Ansi),
         Error);
-    EXPECT_EQ(DecodeTextWithFallback("caf\xE9"), "caf\xC3\xA9");
-    EXPECT_EQ(DecodeTextWithFallback("caf\xC3\xA9"), "caf\xC3\xA9");
+    EXPECT_EQ(decodeTextWithFallback("caf\xE9"), "caf\xC3\xA9");
+    EXPECT_EQ(decodeTextWithFallback("caf\xC3\xA9"), "caf\xC3\xA9");
 }
 
-TEST(LoadTextLines, splits_at_every_line_break_and_raises_on_bad_bytes)
+TEST(loadTextLines, splits_at_every_line_break_and_raises_on_bad_bytes)
 {
     TempDir dir;
     writeFile(dir.file("t.txt"),
         "\xEF\xBB\xBF"
         "a\r\nb\rc\nd\r\n");
-    EXPECT_EQ(LoadTextLines(dir.file("t.txt"), TextEncoding::Utf8),
+    EXPECT_EQ(loadTextLines(dir.file("t.txt"), TextEncoding::Utf8),
         (std::vector<std::string> { "a", "b", "c", "d" }));
     writeFile(dir.file("ansi.txt"), "\xE9t\xE9\r\n");
-    EXPECT_THROW(LoadTextLines(dir.file("ansi.txt"), TextEncoding::Utf8), Error);
-    EXPECT_EQ(LoadTextLines(dir.file("ansi.txt"), TextEncoding::Ansi),
+    EXPECT_THROW(loadTextLines(dir.file("ansi.txt"), TextEncoding::Utf8), Error);
+    EXPECT_EQ(loadTextLines(dir.file("ansi.txt"), TextEncoding::Ansi),
         std::vector<std::string> { "\xC3\xA9t\xC3\xA9" });
-    EXPECT_EQ(LoadTextLinesWithFallback(dir.file("ansi.txt")),
+    EXPECT_EQ(loadTextLinesWithFallback(dir.file("ansi.txt")),
         std::vector<std::string> { "\xC3\xA9t\xC3\xA9" });
-    EXPECT_THROW(LoadTextLines(dir.file("missing.txt"), TextEncoding::Utf8), Error);
+    EXPECT_THROW(loadTextLines(dir.file("missing.txt"), TextEncoding::Utf8), Error);
 }

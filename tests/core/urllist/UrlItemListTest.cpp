@@ -6,49 +6,58 @@ using namespace pollinet;
 
 namespace {
 
-TMyRecord withUrl(const std::string& url)
+UrlItem withUrl(const std::string& url)
 {
-    TMyRecord record;
-    record.FDurum = StatusNew;
-    record.FUrl = url;
-    return record;
+    UrlItem item;
+    item.status = ItemStatus::New;
+    item.url = url;
+    return item;
 }
 
 std::vector<std::string> urls(const UrlItemList& list)
 {
     std::vector<std::string> out;
-    for (const auto& record : list.records())
-        out.push_back(record.FUrl);
+    for (const auto& item : list.items())
+        out.push_back(item.url);
     return out;
 }
 
 } // namespace
 
-TEST(TMyRecord, fields_are_in_record_order)
+TEST(UrlItem, fields_are_in_list_order)
 {
-    TMyRecord record;
-    for (int i = 0; i < RecordFieldCount; ++i)
-        record.field(i) = std::to_string(i);
-    EXPECT_EQ(record.FDurum, "0");
-    EXPECT_EQ(record.FUrl, "1");
-    EXPECT_EQ(record.FKey1, "2");
-    EXPECT_EQ(record.FValue1, "3");
-    EXPECT_EQ(record.FKey10, "20");
-    EXPECT_EQ(record.FValue10, "21");
-    EXPECT_EQ(record.FRegex, "22");
-    EXPECT_EQ(record.key(10), "20");
-    EXPECT_EQ(record.value(3), "7");
+    UrlItem item;
+    for (int i = 0; i < ItemFieldCount; ++i)
+        item.field(i) = std::to_string(i + 1);
+    EXPECT_EQ(item.url, "1");
+    EXPECT_EQ(item.keys[0], "2");
+    EXPECT_EQ(item.values[0], "3");
+    EXPECT_EQ(item.keys[9], "20");
+    EXPECT_EQ(item.values[9], "21");
+    EXPECT_EQ(item.regex, "22");
+    EXPECT_EQ(item.values[2], "7");
 }
 
-TEST(UrlItemList, DeleteItemAt_keeps_the_order_and_ignores_an_index_past_the_end)
+TEST(UrlItem, status_words_are_exact_and_any_other_word_is_not_requested)
+{
+    for (ItemStatus status : { ItemStatus::New, ItemStatus::Ok, ItemStatus::Failed })
+        EXPECT_EQ(statusFromWord(statusWord(status)), status);
+    EXPECT_EQ(statusWord(ItemStatus::Ok), "OK");
+    EXPECT_EQ(statusWord(ItemStatus::Failed), "FAILED");
+    EXPECT_EQ(statusWord(ItemStatus::New), "NEW");
+    for (const char* other : { "ok", "Failed", "", "DONE" })
+        EXPECT_EQ(statusFromWord(other), ItemStatus::New) << other;
+}
+
+TEST(UrlItemList, deleteRow_keeps_the_order_and_ignores_an_index_past_the_end)
 {
     UrlItemList list;
     std::vector<size_t> lengths;
-    list.OnLengthChanged = [&](size_t n) { lengths.push_back(n); };
+    list.onLengthChanged = [&](size_t n) { lengths.push_back(n); };
     list.append({withUrl("a"), withUrl("b"), withUrl("c")});
-    list.DeleteItemAt(3);
+    list.deleteRow(3);
     EXPECT_EQ(urls(list), (std::vector<std::string>{"a", "b", "c"}));
-    list.DeleteItemAt(0);
+    list.deleteRow(0);
     EXPECT_EQ(urls(list), (std::vector<std::string>{"b", "c"}));
     EXPECT_EQ(lengths, (std::vector<size_t>{3, 2}));
 }
@@ -66,35 +75,35 @@ TEST(UrlItemList, status_goes_back_by_id_whatever_was_deleted_before_it)
 {
     UrlItemList list;
     std::vector<size_t> redrawn;
-    list.OnRowChanged = [&](size_t row) { redrawn.push_back(row); };
+    list.onRowChanged = [&](size_t row) { redrawn.push_back(row); };
     list.append({withUrl("a"), withUrl("b"), withUrl("c")});
     auto snapshot = list.snapshot();
-    list.DeleteItemAt(0);
-    EXPECT_TRUE(list.setStatusById(snapshot[2].Id, StatusOk));
-    EXPECT_EQ(list[1].FDurum, StatusOk);
-    EXPECT_FALSE(list.setStatusById(snapshot[0].Id, StatusFailed)); // gone: dropped
+    list.deleteRow(0);
+    EXPECT_TRUE(list.setStatusById(snapshot[2].id, ItemStatus::Ok));
+    EXPECT_EQ(list[1].status, ItemStatus::Ok);
+    EXPECT_FALSE(list.setStatusById(snapshot[0].id, ItemStatus::Failed)); // gone: dropped
     EXPECT_EQ(redrawn, (std::vector<size_t>{1}));
     list.clear();
     list.append(withUrl("new"));
-    EXPECT_FALSE(list.setStatusById(snapshot[1].Id, StatusOk)); // ids are never reused
-    EXPECT_EQ(list[0].FDurum, StatusNew);
+    EXPECT_FALSE(list.setStatusById(snapshot[1].id, ItemStatus::Ok)); // ids are never reused
+    EXPECT_EQ(list[0].status, ItemStatus::New);
 }
 
 TEST(UrlItemList, sample_items_are_three_new_search_urls)
 {
     UrlItemList list;
-    ListView1OrnekDataEkle(list);
+    appendSampleItems(list);
     ASSERT_EQ(list.size(), 3u);
     const char* fruits[] = {"apple", "lemon", "mango"};
     for (size_t i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(list[i].FDurum, "NEW");
-        EXPECT_EQ(list[i].FUrl.rfind("http://", 0), 0u);
-        EXPECT_EQ(list[i].FUrl.substr(list[i].FUrl.size() - 11), "/search.php");
-        EXPECT_EQ(list[i].FKey1, "q");
-        EXPECT_EQ(list[i].FValue1, fruits[i]);
-        EXPECT_EQ(list[i].FRegex, "");
+        EXPECT_EQ(list[i].status, ItemStatus::New);
+        EXPECT_EQ(list[i].url.rfind("http://", 0), 0u);
+        EXPECT_EQ(list[i].url.substr(list[i].url.size() - 11), "/search.php");
+        EXPECT_EQ(list[i].keys[0], "q");
+        EXPECT_EQ(list[i].values[0], fruits[i]);
+        EXPECT_EQ(list[i].regex, "");
     }
-    EXPECT_NE(list[0].FUrl, list[1].FUrl);
-    EXPECT_NE(list[1].FUrl, list[2].FUrl);
+    EXPECT_NE(list[0].url, list[1].url);
+    EXPECT_NE(list[1].url, list[2].url);
 }

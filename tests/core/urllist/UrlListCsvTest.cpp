@@ -15,18 +15,18 @@ namespace {
 
 using Fields = std::vector<std::string>;
 
-TMyRecord recordWith(const Fields& fields)
+UrlItem itemWith(const Fields& fields)
 {
-    TMyRecord record;
-    record.FDurum = StatusNew;
+    UrlItem item;
+    item.status = ItemStatus::New;
     for (size_t i = 0; i < fields.size(); ++i)
-        record.field(static_cast<int>(i) + 1) = fields[i];
-    return record;
+        item.field(static_cast<int>(i)) = fields[i];
+    return item;
 }
 
 } // namespace
 
-TEST(CsvQuote, quotes_only_fields_with_separator_quote_or_line_break)
+TEST(quoteCsvField, quotes_only_fields_with_separator_quote_or_line_break)
 {
     struct Case {
         std::string field;
@@ -46,11 +46,11 @@ TEST(CsvQuote, quotes_only_fields_with_separator_quote_or_line_break)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.field);
-        EXPECT_EQ(CsvQuote(c.field, c.separator), c.written);
+        EXPECT_EQ(quoteCsvField(c.field, c.separator), c.written);
     }
 }
 
-TEST(SplitCsvLine, follows_the_line_grammar)
+TEST(splitCsvLine, follows_the_line_grammar)
 {
     struct Case {
         std::string line;
@@ -78,43 +78,43 @@ TEST(SplitCsvLine, follows_the_line_grammar)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
-        EXPECT_EQ(SplitCsvLine(c.line, ','), c.fields);
+        EXPECT_EQ(splitCsvLine(c.line, ','), c.fields);
     }
 }
 
-TEST(ParseUrlListCsv, maps_fields_to_the_record_and_skips_blank_lines)
+TEST(parseUrlListCsv, maps_fields_to_the_record_and_skips_blank_lines)
 {
     struct Case {
         const char* name;
         std::string text;
-        std::vector<TMyRecord> records;
+        std::vector<UrlItem> items;
     } cases[] = {
-        { "only a URL", "http://a/\r\n", { recordWith({ "http://a/" }) } },
-        { "fewer than 22 fields", "u,k1,v1", { recordWith({ "u", "k1", "v1" }) } },
+        { "only a URL", "http://a/\r\n", { itemWith({ "http://a/" }) } },
+        { "fewer than 22 fields", "u,k1,v1", { itemWith({ "u", "k1", "v1" }) } },
         { "exactly 22 fields", "u,k1,v1,k2,v2,k3,v3,k4,v4,k5,v5,k6,v6,k7,v7,k8,v8,k9,v9,k10,v10,re",
-            { recordWith({ "u", "k1", "v1", "k2", "v2", "k3", "v3", "k4", "v4", "k5", "v5", "k6",
+            { itemWith({ "u", "k1", "v1", "k2", "v2", "k3", "v3", "k4", "v4", "k5", "v5", "k6",
                 "v6", "k7", "v7", "k8", "v8", "k9", "v9", "k10", "v10", "re" }) } },
         { "extra fields ignored", "u" + std::string(21, ',') + "re,x,y",
-            { recordWith({ "u", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "",
+            { itemWith({ "u", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "",
                 "", "", "", "re" }) } },
-        { "only separators", std::string(21, ','), { recordWith({}) } },
+        { "only separators", std::string(21, ','), { itemWith({}) } },
         { "blank and whitespace lines skipped", "\r\n  \t\r\nu1\n\n\x01\ru2\r\n",
-            { recordWith({ "u1" }), recordWith({ "u2" }) } },
-        { "spaces inside fields kept", " u , k ", { recordWith({ " u ", " k " }) } },
+            { itemWith({ "u1" }), itemWith({ "u2" }) } },
+        { "spaces inside fields kept", " u , k ", { itemWith({ " u ", " k " }) } },
         { "semicolon file under a comma", "u;k;v\r\nw;x,y\r\n",
-            { recordWith({ "u;k;v" }), recordWith({ "w;x", "y" }) } },
+            { itemWith({ "u;k;v" }), itemWith({ "w;x", "y" }) } },
         { "quoted field over two lines", "\"a\r\nb\",k\r\nnext\r\n",
-            { recordWith({ "a\r\nb", "k" }), recordWith({ "next" }) } },
+            { itemWith({ "a\r\nb", "k" }), itemWith({ "next" }) } },
         { "line breaks of every kind inside", "\"1\n2\r3\r\n\r\n\"\"4\"\"\"\r\n",
-            { recordWith({ "1\n2\r3\r\n\r\n\"4\"" }) } },
+            { itemWith({ "1\n2\r3\r\n\r\n\"4\"" }) } },
         { "unclosed quote not written by the writer stays on its line", "\"abc\r\n\"def\r\n",
-            { recordWith({ "abc" }), recordWith({ "def" }) } },
+            { itemWith({ "abc" }), itemWith({ "def" }) } },
         { "unclosed quote with no quote after", "\"abc,x\r\nnext\r\n",
-            { recordWith({ "abc,x" }), recordWith({ "next" }) } },
+            { itemWith({ "abc,x" }), itemWith({ "next" }) } },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(ParseUrlListCsv(c.text, ','), c.records);
+        EXPECT_EQ(parseUrlListCsv(c.text, ','), c.items);
     }
 }
 
@@ -127,10 +127,10 @@ protected:
 
 TEST_F(UrlListFileTest, saves_22_fields_with_mark_and_crlf_after_every_line)
 {
-    std::vector<TMyRecord> records { recordWith({ "http://a/?x=1,2", "k" }), recordWith({}) };
-    records[1].FRegex = "(\\d+)";
-    records[1].FDurum = StatusFailed; // the status is not stored
-    KaydetUrlList(file, records, ',');
+    std::vector<UrlItem> items { itemWith({ "http://a/?x=1,2", "k" }), itemWith({}) };
+    items[1].regex = "(\\d+)";
+    items[1].status = ItemStatus::Failed; // the status is not stored
+    saveUrlListCsv(file, items, ',');
     EXPECT_EQ(readFile(file),
         "\xEF\xBB\xBF\"http://a/?x=1,2\",k" + std::string(20, ',') + "\r\n" + std::string(21, ',')
             + "(\\d+)\r\n");
@@ -138,9 +138,9 @@ TEST_F(UrlListFileTest, saves_22_fields_with_mark_and_crlf_after_every_line)
 
 TEST_F(UrlListFileTest, empty_list_is_the_byte_order_mark_alone_and_loads_nothing)
 {
-    KaydetUrlList(file, {}, ',');
+    saveUrlListCsv(file, {}, ',');
     EXPECT_EQ(readFile(file), "\xEF\xBB\xBF");
-    CsvYukle(file, ',', list);
+    loadUrlListCsv(file, ',', list);
     EXPECT_TRUE(list.empty());
 }
 
@@ -148,12 +148,12 @@ TEST_F(UrlListFileTest, loading_appends_and_notifies_the_length_once)
 {
     writeFile(file, "a\r\nb\r\n");
     int notifications = 0;
-    list.OnLengthChanged = [&](size_t) { ++notifications; };
-    CsvYukle(file, ',', list);
-    CsvYukle(file, ',', list);
+    list.onLengthChanged = [&](size_t) { ++notifications; };
+    loadUrlListCsv(file, ',', list);
+    loadUrlListCsv(file, ',', list);
     ASSERT_EQ(list.size(), 4u);
-    EXPECT_EQ(list[2].FUrl, "a");
-    EXPECT_EQ(list[3].FDurum, StatusNew);
+    EXPECT_EQ(list[2].url, "a");
+    EXPECT_EQ(list[3].status, ItemStatus::New);
     EXPECT_EQ(notifications, 2);
 }
 
@@ -181,18 +181,18 @@ TEST_F(UrlListFileTest, reads_every_encoding_the_tool_accepts)
         SCOPED_TRACE(c.name);
         UrlItemList loaded;
         writeFile(file, c.bytes);
-        CsvYukle(file, ',', loaded);
+        loadUrlListCsv(file, ',', loaded);
         ASSERT_EQ(loaded.size(), 1u);
-        EXPECT_EQ(loaded[0].FUrl, "caf\xC3\xA9");
-        EXPECT_EQ(loaded[0].FKey1, "\xE2\x82\xAC");
+        EXPECT_EQ(loaded[0].url, "caf\xC3\xA9");
+        EXPECT_EQ(loaded[0].keys[0], "\xE2\x82\xAC");
     }
 }
 
 TEST_F(UrlListFileTest, missing_file_raises_and_appends_nothing)
 {
-    EXPECT_THROW(CsvYukle(dir.file("missing.csv"), ',', list), Error);
+    EXPECT_THROW(loadUrlListCsv(dir.file("missing.csv"), ',', list), Error);
     EXPECT_TRUE(list.empty());
-    EXPECT_THROW(KaydetUrlList(dir.file("none/list.csv"), { recordWith({ "u" }) }, ','), Error);
+    EXPECT_THROW(saveUrlListCsv(dir.file("none/list.csv"), { itemWith({ "u" }) }, ','), Error);
 }
 
 TEST_F(UrlListFileTest, random_lists_load_back_exactly)
@@ -213,16 +213,16 @@ TEST_F(UrlListFileTest, random_lists_load_back_exactly)
     for (char separator : { ',', ';' }) {
         for (int round = 0; round < 20; ++round) {
             SCOPED_TRACE(std::string(1, separator) + " round " + std::to_string(round));
-            std::vector<TMyRecord> records(std::uniform_int_distribution<int>(0, 40)(random));
-            for (auto& record : records) {
-                record.FDurum = StatusNew;
-                for (int i = 1; i < RecordFieldCount; ++i)
-                    record.field(i) = randomField();
+            std::vector<UrlItem> items(std::uniform_int_distribution<int>(0, 40)(random));
+            for (auto& item : items) {
+                item.status = ItemStatus::New;
+                for (int i = 0; i < ItemFieldCount; ++i)
+                    item.field(i) = randomField();
             }
-            KaydetUrlList(file, records, separator);
+            saveUrlListCsv(file, items, separator);
             UrlItemList loaded;
-            CsvYukle(file, separator, loaded);
-            ASSERT_EQ(loaded.records(), records);
+            loadUrlListCsv(file, separator, loaded);
+            ASSERT_EQ(loaded.items(), items);
         }
     }
 }
