@@ -82,12 +82,12 @@ int RunHeadless(const CommandLine& line, std::FILE* out)
     switches.convertToUtf8 = settings.read(keys::ConvertResultsToUTF8);
 
     UrlItemList items = loadList(line, line.Separator.value_or(locale.listSeparator()));
-    std::vector<std::string> proxies = RemoveBlankLines(editorLines(line.ProxiesFile));
+    std::vector<std::string> proxies = removeBlankLines(editorLines(line.ProxiesFile));
     options.HeaderLines = editorLines(line.HeadersFile);
     options.CookieLines = editorLines(line.CookiesFile);
-    SetProxyLineCount(options, proxies.size());
+    setProxyLineCount(options, proxies.size());
 
-    if (auto refusal = CheckOutputDirectory(output))
+    if (auto refusal = checkOutputDirectory(output))
         throw UsageError(terminalText(*refusal));
 
     DispatchingTransport transport;

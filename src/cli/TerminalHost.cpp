@@ -44,7 +44,7 @@ void TerminalHost::appendErrorLog(const std::string& line)
         return;
     }
     try {
-        AppendLineToFile(errorLogFile_, line);
+        appendLineToFile(errorLogFile_, line);
     } catch (const Error& e) {
         std::fprintf(
             stderr, "pollinet-run: error log: %s\n%s\n", e.what(), terminalText(line).c_str());

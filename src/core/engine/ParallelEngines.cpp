@@ -9,26 +9,26 @@
 
 namespace pollinet {
 
-int DefaultEngineTaskCount(std::int32_t threadCount, const WorkerDefaults& workers)
+int defaultEngineTaskCount(std::int32_t threadCount, const WorkerDefaults& workers)
 {
     return threadCount >= 1 ? threadCount : workers.DefaultMinWorkerThreads * 8;
 }
 
-int ClassicPoolMaximum(std::int32_t threadCount, const WorkerDefaults& workers)
+int classicPoolMaximum(std::int32_t threadCount, const WorkerDefaults& workers)
 {
     int maximum = threadCount > 0 ? threadCount : workers.DefaultMaxWorkerThreads;
     return maximum < workers.DefaultMinWorkerThreads ? workers.DefaultMaxWorkerThreads : maximum;
 }
 
-int ClassicEngineConcurrency(
+int classicEngineConcurrency(
     std::int32_t threadCount, std::int64_t positions, const WorkerDefaults& workers)
 {
     std::int64_t limit = std::min<std::int64_t>(2LL * workers.LogicalProcessors, positions);
     return static_cast<int>(
-        std::min<std::int64_t>(limit, ClassicPoolMaximum(threadCount, workers)));
+        std::min<std::int64_t>(limit, classicPoolMaximum(threadCount, workers)));
 }
 
-void ParallelForEach(
+void parallelForEach(
     std::int64_t positions, int workers, const std::function<void(std::int64_t)>& body)
 {
     int threads = static_cast<int>(std::min<std::int64_t>(workers, positions));

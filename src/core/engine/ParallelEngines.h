@@ -19,20 +19,20 @@ struct WorkerDefaults {
 };
 
 // Tasks of the default engine: ThreadCount when 1 or more, else DefaultMinWorkerThreads x 8.
-int DefaultEngineTaskCount(std::int32_t threadCount, const WorkerDefaults& workers);
+int defaultEngineTaskCount(std::int32_t threadCount, const WorkerDefaults& workers);
 
 // The classic engine's pool maximum: ThreadCount when above 0, else DefaultMaxWorkerThreads; a
 // maximum below DefaultMinWorkerThreads is refused and the default maximum stays.
-int ClassicPoolMaximum(std::int32_t threadCount, const WorkerDefaults& workers);
+int classicPoolMaximum(std::int32_t threadCount, const WorkerDefaults& workers);
 
 // Bodies the classic engine runs at once: min(2 x logical processors, n, pool maximum).
-int ClassicEngineConcurrency(
+int classicEngineConcurrency(
     std::int32_t threadCount, std::int64_t positions, const WorkerDefaults& workers);
 
 // Runs body(p) for every p in 0 .. positions-1 on `workers` threads pulling positions from one
 // shared range, and returns when all are done. The first error a body throws stops the handing
 // out of further positions and is rethrown here once every thread has finished.
-void ParallelForEach(
+void parallelForEach(
     std::int64_t positions, int workers, const std::function<void(std::int64_t)>& body);
 
 } // namespace pollinet

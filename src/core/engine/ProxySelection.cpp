@@ -7,7 +7,7 @@ namespace pollinet {
 
 static constexpr std::string_view SchemeMark = "://";
 
-std::string ProxyScheme(std::string_view line)
+std::string proxyScheme(std::string_view line)
 {
     size_t at = line.find(SchemeMark);
     if (at == std::string_view::npos)
@@ -15,7 +15,7 @@ std::string ProxyScheme(std::string_view line)
     return asciiLower(line.substr(0, at));
 }
 
-std::string StripProxyScheme(std::string_view line)
+std::string stripProxyScheme(std::string_view line)
 {
     size_t at = line.find(SchemeMark);
     if (at == std::string_view::npos)
@@ -23,7 +23,7 @@ std::string StripProxyScheme(std::string_view line)
     return std::string(line.substr(at + SchemeMark.size()));
 }
 
-std::string ProxyTypeOfScheme(std::string_view scheme)
+std::string proxyTypeOfScheme(std::string_view scheme)
 {
     if (scheme == "http" || scheme == "https")
         return "http";
@@ -34,14 +34,14 @@ std::string ProxyTypeOfScheme(std::string_view scheme)
     return "";
 }
 
-ProxyFields ParseProxyLine(std::string_view line, const std::string& defaultProxyType)
+ProxyFields parseProxyLine(std::string_view line, const std::string& defaultProxyType)
 {
     ProxyFields proxy;
     std::string rest(line);
-    std::string scheme = ProxyScheme(line);
+    std::string scheme = proxyScheme(line);
     if (!scheme.empty()) {
-        proxy.ProxyType = ProxyTypeOfScheme(scheme);
-        rest = StripProxyScheme(line);
+        proxy.ProxyType = proxyTypeOfScheme(scheme);
+        rest = stripProxyScheme(line);
     }
     if (proxy.ProxyType.empty())
         proxy.ProxyType = defaultProxyType;
@@ -55,14 +55,14 @@ ProxyFields ParseProxyLine(std::string_view line, const std::string& defaultProx
     return proxy;
 }
 
-std::string ProxyLabel(bool proxyListInUse, const ProxyFields& proxy)
+std::string proxyLabel(bool proxyListInUse, const ProxyFields& proxy)
 {
     if (!proxyListInUse)
         return "Proxy: None";
     return "Proxy: " + proxy.ProxyType + "://" + proxy.ProxyHost + ":" + proxy.ProxyPort;
 }
 
-std::vector<std::string> RemoveBlankLines(const std::vector<std::string>& lines)
+std::vector<std::string> removeBlankLines(const std::vector<std::string>& lines)
 {
     std::vector<std::string> kept;
     for (const auto& line : lines)
@@ -85,7 +85,7 @@ ProxyFields ProxyRotation::pick(
     if (!line)
         throw Error(
             "EStringListError", "List index out of bounds (" + std::to_string(proxyIndex_) + ")");
-    ProxyFields proxy = ParseProxyLine(*line, defaultProxyType_);
+    ProxyFields proxy = parseProxyLine(*line, defaultProxyType_);
     if (++proxyIndex_ > proxyLastIndex_)
         proxyIndex_ = 0;
     return proxy;

@@ -12,23 +12,23 @@
 namespace pollinet {
 
 // The text before the first "://", lower-cased; empty when the line holds none.
-std::string ProxyScheme(std::string_view line);
+std::string proxyScheme(std::string_view line);
 // The text after the first "://"; the whole line when it holds none.
-std::string StripProxyScheme(std::string_view line);
+std::string stripProxyScheme(std::string_view line);
 
 // The proxy type a scheme word stands for; empty for a word not in the table.
-std::string ProxyTypeOfScheme(std::string_view scheme);
+std::string proxyTypeOfScheme(std::string_view scheme);
 
 // The five proxy texts one line gives. Fields the line does not supply keep "", "", "0", "", "";
 // a line without ":" after its scheme leaves the host empty (no proxy).
-ProxyFields ParseProxyLine(std::string_view line, const std::string& defaultProxyType);
+ProxyFields parseProxyLine(std::string_view line, const std::string& defaultProxyType);
 
 // "Proxy: type://host:port" while a proxy list is in use, else "Proxy: None".
-std::string ProxyLabel(bool proxyListInUse, const ProxyFields& proxy);
+std::string proxyLabel(bool proxyListInUse, const ProxyFields& proxy);
 
 // The proxy editor's lines without those that are empty or hold only spaces and control
 // characters; the others stay exactly as typed.
-std::vector<std::string> RemoveBlankLines(const std::vector<std::string>& lines);
+std::vector<std::string> removeBlankLines(const std::vector<std::string>& lines);
 
 // Strict rotation over the proxy editor's lines, shared by every worker of a run. Lives on the UI
 // thread: picks are serialised there, so it needs no lock.
@@ -41,7 +41,6 @@ public:
     // exists raises, which ends the run.
     ProxyFields pick(const std::function<std::optional<std::string>(std::int32_t)>& lineAt);
 
-    std::int32_t ProxyIndex() const { return proxyIndex_; }
 
 private:
     std::int32_t proxyIndex_ = 0;

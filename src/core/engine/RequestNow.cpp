@@ -8,7 +8,7 @@
 
 namespace pollinet {
 
-std::string ErrorText(const std::string& kind, const std::string& message)
+std::string errorText(const std::string& kind, const std::string& message)
 {
     if (message.empty())
         return kind;
@@ -22,43 +22,43 @@ struct Failure {
     std::string Message;
 };
 
-std::string callTransport(RunContext& run, const std::string& adres,
+std::string callTransport(RunContext& run, const std::string& url,
     const RequestParameters& parameters, const ProxyFields& proxy)
 {
     CallSettings settings { run.Request, run.Switches };
     switch (run.Options.Method) {
     case RequestMethod::Post:
-        return run.Http.HttpPost(adres, proxy, parameters.FormFields, settings);
+        return run.Http.HttpPost(url, proxy, parameters.FormFields, settings);
     case RequestMethod::Head:
-        return run.Http.HttpHead(adres + "?" + parameters.Encoded, proxy, settings);
+        return run.Http.HttpHead(url + "?" + parameters.Encoded, proxy, settings);
     case RequestMethod::Get:
         break;
     }
-    return run.Http.HttpGet(adres + "?" + parameters.Encoded, proxy, settings);
+    return run.Http.HttpGet(url + "?" + parameters.Encoded, proxy, settings);
 }
 
 // The failure step, on the UI thread: the item is marked, the error logged and, when asked, shown.
-void failureStep(RunContext& run, const RunItem& item, const std::string& getparameters,
-    const Failure& failure, const std::string& hatamesaji)
+void failureStep(RunContext& run, const RunItem& item, const std::string& encodedParameters,
+    const Failure& failure, const std::string& failureText)
 {
     run.Counters.RequestingCount--;
     run.Counters.ErrorCount++;
     run.Host.setItemStatus(item.id, ItemStatus::Failed);
     run.Host.appendErrorLog(formatDateTime(std::chrono::system_clock::now(), run.Locale)
-        + " (Error) " + item.item.url + " " + getparameters + " " + failure.Message);
+        + " (Error) " + item.item.url + " " + encodedParameters + " " + failure.Message);
     if (run.Switches.showErrors)
-        run.Host.showErrorBox(item.item.url + CR + CR + hatamesaji);
+        run.Host.showErrorBox(item.item.url + CR + CR + failureText);
 }
 
 } // namespace
 
-void RequestNow(RunContext& run, std::int64_t urlIndex)
+void requestItem(RunContext& run, std::int64_t urlIndex)
 {
     const RunItem& item = run.Items.at(static_cast<size_t>(urlIndex));
-    const std::string& adres = item.item.url;
-    if (isBlank(adres))
+    const std::string& url = item.item.url;
+    if (isBlank(url))
         return;
-    const RequestParameters parameters = BuildRequestParameters(item.item);
+    const RequestParameters parameters = buildRequestParameters(item.item);
 
     ProxyFields proxy;
     if (run.Options.ProxyListInUse) {
@@ -67,11 +67,11 @@ void RequestNow(RunContext& run, std::int64_t urlIndex)
         });
     }
 
-    std::string temp;
+    std::string text;
     std::optional<Failure> failure;
     run.Counters.RequestingCount++;
     try {
-        temp = callTransport(run, adres, parameters, proxy);
+        text = callTransport(run, url, parameters, proxy);
     } catch (const Error& e) {
         failure = Failure { e.kind(), e.message() };
     } catch (const std::exception& e) {
@@ -83,20 +83,20 @@ void RequestNow(RunContext& run, std::int64_t urlIndex)
         run.Counters.FinishedCount++;
         run.Ui.post([&host = run.Host, id = item.id] { host.setItemStatus(id, ItemStatus::Ok); });
     } else {
-        temp = ErrorText(failure->Kind, failure->Message);
-        run.Ui.send([&] { failureStep(run, item, parameters.Encoded, *failure, temp); });
+        text = errorText(failure->Kind, failure->Message);
+        run.Ui.send([&] { failureStep(run, item, parameters.Encoded, *failure, text); });
     }
 
     ShowErrorBox showErrorBox = [&run](const std::string& message) {
         run.Ui.send([&] { run.Host.showErrorBox(message); });
     };
-    temp = run.Reducer.reduce(
-        std::move(temp), item.item.regex, adres, run.Switches.showErrors, showErrorBox);
+    text = run.Reducer.reduce(
+        std::move(text), item.item.regex, url, run.Switches.showErrors, showErrorBox);
 
-    OutputResult result { std::move(temp), adres, parameters.Encoded,
-        ProxyLabel(run.Options.ProxyListInUse, proxy) };
+    OutputResult result { std::move(text), url, parameters.Encoded,
+        proxyLabel(run.Options.ProxyListInUse, proxy) };
     run.Ui.send([&] {
-        OutputStep(run.Host.currentOutputChoice(), result, run.Switches.showErrors, run.Host);
+        runOutputStep(run.Host.currentOutputChoice(), result, run.Switches.showErrors, run.Host);
     });
 }
 

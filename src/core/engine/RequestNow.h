@@ -9,9 +9,9 @@ namespace pollinet {
 // Requests one item of the run and carries its outcome through status, counters, error log,
 // reduction and output. A transport failure is handled here; an error of the reduction or the
 // output (or a vanished proxy line) escapes and ends the run.
-void RequestNow(RunContext& run, std::int64_t urlIndex);
+void requestItem(RunContext& run, std::int64_t urlIndex);
 
 // The error text a failed request leaves: the kind, then CR and the message when there is one.
-std::string ErrorText(const std::string& kind, const std::string& message);
+std::string errorText(const std::string& kind, const std::string& message);
 
 } // namespace pollinet

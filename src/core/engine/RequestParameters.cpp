@@ -23,7 +23,7 @@ static bool keptAsIs(unsigned char c)
     }
 }
 
-std::string enc(std::string_view text)
+std::string encodeQueryComponent(std::string_view text)
 {
     static constexpr char hex[] = "0123456789ABCDEF";
     std::string out;
@@ -43,7 +43,7 @@ std::string enc(std::string_view text)
     return out;
 }
 
-RequestParameters BuildRequestParameters(const UrlItem& item)
+RequestParameters buildRequestParameters(const UrlItem& item)
 {
     RequestParameters parameters;
     for (int slot = 0; slot < KeySlotCount; ++slot) {
@@ -54,9 +54,9 @@ RequestParameters BuildRequestParameters(const UrlItem& item)
         parameters.FormFields.push_back(key + "=" + value);
         if (slot > 0)
             parameters.Encoded += '&';
-        parameters.Encoded += enc(key);
+        parameters.Encoded += encodeQueryComponent(key);
         parameters.Encoded += '=';
-        parameters.Encoded += enc(value);
+        parameters.Encoded += encodeQueryComponent(value);
     }
     return parameters;
 }

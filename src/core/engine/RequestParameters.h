@@ -10,11 +10,11 @@ namespace pollinet {
 
 // The URL encoding of keys and values: letters, digits and ! $ ' ( ) * - . @ _ stay, a space
 // becomes '+', every other byte becomes %XX (upper case), so non-ASCII goes out as UTF-8 bytes.
-std::string enc(std::string_view text);
+std::string encodeQueryComponent(std::string_view text);
 
 // What an item's ten key slots send.
 struct RequestParameters {
-    // getparameters: slot 1 as key=value, every later used slot as &key=value (even when slot 1
+    // encodedParameters: slot 1 as key=value, every later used slot as &key=value (even when slot 1
     // is empty), encoded.
     std::string Encoded;
     // One unencoded "key=value" line per used slot, for POST.
@@ -22,6 +22,6 @@ struct RequestParameters {
 };
 
 // A slot is used when its key is not the empty string.
-RequestParameters BuildRequestParameters(const UrlItem& item);
+RequestParameters buildRequestParameters(const UrlItem& item);
 
 } // namespace pollinet

@@ -29,7 +29,7 @@ struct RunContext {
 
     const RunOptions Options;
     const RequestOptions Request;
-    const std::vector<RunItem> Items; // the run's own copy, indexed by UrlNumbers
+    const std::vector<RunItem> Items; // the run's own copy, indexed by positions
     const ResultReducer Reducer;
 };
 

@@ -3,7 +3,7 @@
 #include "core/common/FileSystem.h"
 #include "core/common/TickCount.h"
 #include "core/engine/RunContext.h"
-#include "core/engine/TWebRequester.h"
+#include "core/engine/RunThread.h"
 
 namespace pollinet {
 
@@ -53,13 +53,13 @@ void RunController::start(RunOptions options, std::vector<RunItem> items)
         counters_, StopRequested, std::move(options), std::move(request), std::move(items),
         ResultReducer(std::move(reduction)) });
     requester_
-        = std::make_unique<TWebRequester>(*run_, env_.Workers, env_.Tick, [this] { NormaleDon(); });
-    requester_->UrlNumbers.resize(n);
+        = std::make_unique<RunThread>(*run_, env_.Workers, env_.Tick, [this] { returnToIdle(); });
+    requester_->positions.resize(n);
     for (size_t i = 0; i < n; ++i)
-        requester_->UrlNumbers[i] = static_cast<std::int64_t>(i);
+        requester_->positions[i] = static_cast<std::int64_t>(i);
     running_ = true;
     requester_->start(
-        [this](const std::optional<std::string>& error) { MyThreadTerminate(error); });
+        [this](const std::optional<std::string>& error) { onRunThreadEnded(error); });
 }
 
 std::string RunController::multiThreadStatusText() const
@@ -71,25 +71,25 @@ std::string RunController::multiThreadStatusText() const
         + "Total: " + formatCount(counters_.TotalCount, l);
 }
 
-void RunController::NormaleDon()
+void RunController::returnToIdle()
 {
     env_.Host.stopStatusTimer();
-    std::uint32_t elapsed = ticksSince(requester_->RunStartTick(), env_.Tick());
+    std::uint32_t elapsed = ticksSince(requester_->startTick(), env_.Tick());
     env_.Host.setStatusText("Elapsed Time: " + formatElapsedSeconds(elapsed, env_.Locale) + " sec");
     env_.Host.restoreStartButton();
 }
 
-void RunController::MyThreadTerminate(const std::optional<std::string>& error)
+void RunController::onRunThreadEnded(const std::optional<std::string>& error)
 {
     runError_ = error;
     if (error) {
         env_.Host.showErrorBox(*error);
-        NormaleDon();
+        returnToIdle();
     }
     running_ = false;
 }
 
-std::optional<std::string> CheckOutputDirectory(const OutputChoice& choice)
+std::optional<std::string> checkOutputDirectory(const OutputChoice& choice)
 {
     std::string directory;
     if (choice.Action == OutputAction::SaveToDirectory)

@@ -19,7 +19,7 @@
 
 namespace pollinet {
 
-class TWebRequester;
+class RunThread;
 struct RunContext;
 
 // Runs over the item list, one run at a time, for a front end. Lives on the UI thread and keeps
@@ -59,14 +59,14 @@ public:
     std::atomic<bool> StopRequested { false };
 
 private:
-    void NormaleDon();
-    void MyThreadTerminate(const std::optional<std::string>& error);
+    void returnToIdle();
+    void onRunThreadEnded(const std::optional<std::string>& error);
 
     Environment env_;
     RunCounters counters_;
     ProxyRotation proxies_;
     std::unique_ptr<RunContext> run_;
-    std::unique_ptr<TWebRequester> requester_;
+    std::unique_ptr<RunThread> requester_;
     std::atomic<bool> running_ { false };
     std::optional<std::string> runError_;
 };
@@ -74,6 +74,6 @@ private:
 // START's check of the result directory for the chosen action: the text of the box to show when
 // it cannot be written, nothing when the run may go on. An empty directory raises
 // "Unable to create directory".
-std::optional<std::string> CheckOutputDirectory(const OutputChoice& choice);
+std::optional<std::string> checkOutputDirectory(const OutputChoice& choice);
 
 } // namespace pollinet

@@ -35,7 +35,7 @@ struct RunOptions {
 };
 
 // START: the proxy rotation over the proxy editor's lines left after blank-line removal.
-inline void SetProxyLineCount(RunOptions& options, size_t lines)
+inline void setProxyLineCount(RunOptions& options, size_t lines)
 {
     options.ProxyListInUse = lines > 0;
     options.ProxyLastIndex = static_cast<std::int32_t>(lines) - 1;

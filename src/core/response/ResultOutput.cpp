@@ -28,27 +28,27 @@ void saveToDirectory(const OutputChoice& choice, const OutputResult& result)
     std::string text = choice.DirIncludeParameters
         ? result.Parameters + std::string(CRLF) + result.Text
         : result.Text;
-    std::vector<std::string> sonuc = splitLines(text);
+    std::vector<std::string> lines = splitLines(text);
     createDirectories(choice.ResultDir);
-    std::string dosyaadi
-        = UniqueFileName(withTrailingSlash(choice.ResultDir) + "result.txt");
-    writeFileBytes(dosyaadi, joinLinesCrLf(sonuc));
+    std::string fileName
+        = uniqueFileName(withTrailingSlash(choice.ResultDir) + "result.txt");
+    writeFileBytes(fileName, joinLinesCrLf(lines));
 }
 
 void appendToFile(
     const OutputChoice& choice, const OutputResult& result, bool showErrors, OutputHost& host)
 {
-    std::string temp(trimmed(result.Text));
+    std::string text(trimmed(result.Text));
     if (!result.Parameters.empty() && choice.FileIncludeParameters)
-        temp = result.Parameters + std::string(CRLF) + temp;
-    if (temp.empty())
+        text = result.Parameters + std::string(CRLF) + text;
+    if (text.empty())
         return;
     // Outside the catch below: a directory that cannot be made ends the run.
     std::string directory = parentDirectory(choice.ResultFile);
     if (!directoryExists(directory))
         createDirectories(directory);
     try {
-        AppendLineToFile(choice.ResultFile, temp);
+        appendLineToFile(choice.ResultFile, text);
     } catch (const Error& error) {
         if (showErrors)
             host.showErrorBox(error.message());
@@ -57,7 +57,7 @@ void appendToFile(
 
 } // namespace
 
-void OutputStep(
+void runOutputStep(
     const OutputChoice& choice, const OutputResult& result, bool showErrors, OutputHost& host)
 {
     switch (choice.Action) {
@@ -68,14 +68,14 @@ void OutputStep(
         appendToFile(choice, result, showErrors, host);
         break;
     case OutputAction::ShowResults:
-        host.showResultsWindow(result.Text, result.Url, result.ProxyLabel);
+        host.showResultsWindow(result.Text, result.Url, result.proxyLabel);
         break;
     case OutputAction::None:
         break;
     }
 }
 
-std::string UniqueFileName(const std::string& fileName)
+std::string uniqueFileName(const std::string& fileName)
 {
     if (!pathExists(fileName))
         return fileName;
@@ -93,7 +93,7 @@ std::string UniqueFileName(const std::string& fileName)
     }
 }
 
-void AppendLineToFile(const std::string& fileName, const std::string& text)
+void appendLineToFile(const std::string& fileName, const std::string& text)
 {
     std::string line;
     line.reserve(text.size() + CRLF.size());

@@ -19,10 +19,10 @@ struct OutputChoice {
 
 // One reduced result and what the output needs to know about its request.
 struct OutputResult {
-    std::string Text; // temp
-    std::string Url; // adres, as stored
-    std::string Parameters; // getparameters
-    std::string ProxyLabel; // "Proxy: None" or "Proxy: type://host:port"
+    std::string Text; // text
+    std::string Url; // url, as stored
+    std::string Parameters; // encodedParameters
+    std::string proxyLabel; // "Proxy: None" or "Proxy: type://host:port"
 };
 
 // What the output step asks of the front end.
@@ -38,13 +38,13 @@ public:
 
 // The output step, on the UI thread. Failures to create the result directory or save a result
 // file raise (they end the run); a failed append is caught and shown only when showErrors is set.
-void OutputStep(
+void runOutputStep(
     const OutputChoice& choice, const OutputResult& result, bool showErrors, OutputHost& host);
 
 // The name itself when no file has it, else "dir/name (n).ext" with the first free n from 2.
-std::string UniqueFileName(const std::string& fileName);
+std::string uniqueFileName(const std::string& fileName);
 
 // Appends text + CR LF as UTF-8 without a byte-order mark, creating the file when needed.
-void AppendLineToFile(const std::string& fileName, const std::string& text);
+void appendLineToFile(const std::string& fileName, const std::string& text);
 
 } // namespace pollinet

@@ -15,7 +15,7 @@ std::string ResultReducer::reduce(std::string result, const std::string& itemReg
 {
     const std::string urlSuffix = std::string(1, options_.ListSeparator) + url;
     if (!options_.XPathExpr.empty()) {
-        result = ExtractXPath(
+        result = extractXPath(
             result, options_.XPathExpr, options_.XPathMode, showErrors, showErrorBox);
         if (!result.empty() && options_.XPathIncludeUrl)
             result += urlSuffix;

@@ -7,7 +7,7 @@
 
 namespace pollinet {
 
-std::string ExtractXPath(const std::string& text, const std::string& expression, int mode,
+std::string extractXPath(const std::string& text, const std::string& expression, int mode,
     bool showErrors, const ShowErrorBox& showErrorBox)
 {
     std::string result;

@@ -36,7 +36,7 @@ template <class Choice, std::size_t Count> struct WordKey {
     Choice Default;
 };
 
-enum class XPathOutputChoice { TagValue, Tag, Value }; // ExtractXPath's mode 0, 1, 2
+enum class XPathOutputChoice { TagValue, Tag, Value }; // extractXPath's mode 0, 1, 2
 enum class ActionChoice { ResultDir, ResultFile, ShowResult, None };
 enum class OpenSSLChoice { V1, V3 };
 enum class MethodChoice { Get, Post, Head };

@@ -158,7 +158,7 @@ ExchangeResult Exchange::run()
     if (callbackError_)
         std::rethrow_exception(callbackError_);
     if (result_.Code != CURLE_OK || result_.IdleTimedOut) {
-        result_.ErrorText = errorBuffer_[0] ? errorBuffer_ : curl_easy_strerror(result_.Code);
+        result_.errorText = errorBuffer_[0] ? errorBuffer_ : curl_easy_strerror(result_.Code);
         return std::move(result_);
     }
     curl_easy_getinfo(easy.get(), CURLINFO_RESPONSE_CODE, &result_.Status);

@@ -41,7 +41,7 @@ struct ExchangeRequest {
 
 struct ExchangeResult {
     CURLcode Code = CURLE_OK;
-    std::string ErrorText; // libcurl's own explanation when Code is not CURLE_OK
+    std::string errorText; // libcurl's own explanation when Code is not CURLE_OK
     bool IdleTimedOut = false;
 
     long Status = 0;

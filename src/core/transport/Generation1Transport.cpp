@@ -137,7 +137,7 @@ std::string failureKind(CURLcode code)
         throw Error("EIdReadTimeout", "Read timed out.");
     if (result.Code == CURLE_OPERATION_TIMEDOUT) // only the connect time-out is left to libcurl
         throw Error("EIdConnectTimeout", "Connect timed out.");
-    throw Error(failureKind(result.Code), result.ErrorText);
+    throw Error(failureKind(result.Code), result.errorText);
 }
 
 } // namespace

@@ -88,7 +88,7 @@ std::string reasonPhrase(const std::string& statusLine)
     if (result.IdleTimedOut || result.Code == CURLE_OPERATION_TIMEDOUT)
         throw Error("EHttpException",
             prefix + std::to_string(timeoutErrorNumber) + "Request aborted on timeout");
-    throw Error("EHttpException", prefix + std::to_string(result.Code) + result.ErrorText);
+    throw Error("EHttpException", prefix + std::to_string(result.Code) + result.errorText);
 }
 
 bool isRedirect(const ExchangeResult& response)

@@ -10,14 +10,14 @@ using namespace pollinet::test;
 TEST(Concurrency, pool_sizes_follow_thread_count_and_processors)
 {
     auto eight = WorkerDefaults::forProcessors(8);
-    EXPECT_EQ(DefaultEngineTaskCount(0, eight), 64);
-    EXPECT_EQ(DefaultEngineTaskCount(10, eight), 10);
-    EXPECT_EQ(ClassicPoolMaximum(0, eight), 200);
-    EXPECT_EQ(ClassicPoolMaximum(10, eight), 10);
-    EXPECT_EQ(ClassicPoolMaximum(4, eight), 200); // below the minimum: refused
-    EXPECT_EQ(ClassicEngineConcurrency(4, 1000, eight), 16);
-    EXPECT_EQ(ClassicEngineConcurrency(10, 1000, eight), 10);
-    EXPECT_EQ(ClassicEngineConcurrency(0, 3, eight), 3);
+    EXPECT_EQ(defaultEngineTaskCount(0, eight), 64);
+    EXPECT_EQ(defaultEngineTaskCount(10, eight), 10);
+    EXPECT_EQ(classicPoolMaximum(0, eight), 200);
+    EXPECT_EQ(classicPoolMaximum(10, eight), 10);
+    EXPECT_EQ(classicPoolMaximum(4, eight), 200); // below the minimum: refused
+    EXPECT_EQ(classicEngineConcurrency(4, 1000, eight), 16);
+    EXPECT_EQ(classicEngineConcurrency(10, 1000, eight), 10);
+    EXPECT_EQ(classicEngineConcurrency(0, 3, eight), 3);
 }
 
 // The largest number of requests in flight at once, seen by the transport.

@@ -83,8 +83,8 @@ void EngineHarness::start(RunOptions options)
 {
     ui.send([&] {
         host.items.setAllStatuses(ItemStatus::New);
-        host.proxyEditor = RemoveBlankLines(host.proxyEditor);
-        SetProxyLineCount(options, host.proxyEditor.size());
+        host.proxyEditor = removeBlankLines(host.proxyEditor);
+        setProxyLineCount(options, host.proxyEditor.size());
         controller.start(std::move(options), host.items.snapshot());
     });
 }

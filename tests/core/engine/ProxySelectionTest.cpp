@@ -7,11 +7,11 @@ using namespace pollinet;
 
 TEST(ProxySelection, scheme_and_strip)
 {
-    EXPECT_EQ(ProxyScheme("SOCKS5://h:1"), "socks5");
-    EXPECT_EQ(ProxyScheme("h:1"), "");
-    EXPECT_EQ(ProxyScheme("://h:1"), "");
-    EXPECT_EQ(StripProxyScheme("http://a://b"), "a://b");
-    EXPECT_EQ(StripProxyScheme("h:1"), "h:1");
+    EXPECT_EQ(proxyScheme("SOCKS5://h:1"), "socks5");
+    EXPECT_EQ(proxyScheme("h:1"), "");
+    EXPECT_EQ(proxyScheme("://h:1"), "");
+    EXPECT_EQ(stripProxyScheme("http://a://b"), "a://b");
+    EXPECT_EQ(stripProxyScheme("h:1"), "h:1");
 }
 
 TEST(ProxySelection, proxy_lines_give_the_five_texts)
@@ -37,7 +37,7 @@ TEST(ProxySelection, proxy_lines_give_the_five_texts)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
-        ProxyFields got = ParseProxyLine(c.line, c.defaultType);
+        ProxyFields got = parseProxyLine(c.line, c.defaultType);
         EXPECT_EQ(got.ProxyType, c.expected.ProxyType);
         EXPECT_EQ(got.ProxyHost, c.expected.ProxyHost);
         EXPECT_EQ(got.ProxyPort, c.expected.ProxyPort);
@@ -49,15 +49,15 @@ TEST(ProxySelection, proxy_lines_give_the_five_texts)
 TEST(ProxySelection, labels)
 {
     ProxyFields proxy { "socks5", "h", "1080", "u", "p" };
-    EXPECT_EQ(ProxyLabel(true, proxy), "Proxy: socks5://h:1080");
-    EXPECT_EQ(ProxyLabel(false, proxy), "Proxy: None");
-    EXPECT_EQ(ProxyLabel(true, ParseProxyLine("hostonly", "socks4")), "Proxy: socks4://:0");
+    EXPECT_EQ(proxyLabel(true, proxy), "Proxy: socks5://h:1080");
+    EXPECT_EQ(proxyLabel(false, proxy), "Proxy: None");
+    EXPECT_EQ(proxyLabel(true, parseProxyLine("hostonly", "socks4")), "Proxy: socks4://:0");
 }
 
 TEST(ProxySelection, blank_lines_go_and_others_stay_as_typed)
 {
     std::vector<std::string> lines { "a:1", "", "   ", "\t\r", " b:2 ", "c:3" };
-    EXPECT_EQ(RemoveBlankLines(lines), (std::vector<std::string> { "a:1", " b:2 ", "c:3" }));
+    EXPECT_EQ(removeBlankLines(lines), (std::vector<std::string> { "a:1", " b:2 ", "c:3" }));
 }
 
 TEST(ProxySelection, rotation_is_strict_and_fails_when_the_line_is_gone)

@@ -23,7 +23,7 @@ TEST(RequestParameters, enc_keeps_the_safe_set_and_escapes_the_rest_as_utf8)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(enc(c.text), c.encoded);
+        EXPECT_EQ(encodeQueryComponent(c.text), c.encoded);
     }
 }
 
@@ -34,7 +34,7 @@ TEST(RequestParameters, used_slots_build_the_query_and_the_unencoded_form_fields
     twoSlots.values[0] = "apple pie";
     twoSlots.keys[1] = "lang";
     twoSlots.values[1] = "en/us";
-    auto p = BuildRequestParameters(twoSlots);
+    auto p = buildRequestParameters(twoSlots);
     EXPECT_EQ(p.Encoded, "q=apple+pie&lang=en%2Fus");
     EXPECT_EQ(p.FormFields, (std::vector<std::string> { "q=apple pie", "lang=en/us" }));
 }
@@ -78,7 +78,7 @@ TEST(RequestParameters, separator_comes_before_every_slot_from_two_on_even_after
         SCOPED_TRACE(c.name);
         UrlItem record;
         c.fill(record);
-        auto p = BuildRequestParameters(record);
+        auto p = buildRequestParameters(record);
         EXPECT_EQ(p.Encoded, c.encoded);
         EXPECT_EQ(p.FormFields, c.formFields);
     }

@@ -166,7 +166,7 @@ TEST(Run, no_error_box_when_show_errors_is_off_and_kind_alone_when_message_is_em
     EXPECT_TRUE(e.host.errorBoxes.empty());
     ASSERT_EQ(e.host.resultsWindows.size(), 1u);
     EXPECT_EQ(e.host.resultsWindows[0].text, "EAbort");
-    EXPECT_EQ(ErrorText("EAbort", ""), "EAbort");
+    EXPECT_EQ(errorText("EAbort", ""), "EAbort");
 }
 
 TEST(Run, post_sends_unencoded_form_fields_to_the_stored_url_and_head_builds_the_get_url)

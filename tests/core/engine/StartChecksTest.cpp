@@ -15,7 +15,7 @@ TEST(StartChecks, result_directory_is_created_and_probed)
     OutputChoice choice;
     choice.Action = OutputAction::SaveToDirectory;
     choice.ResultDir = dir.file("a/b/c");
-    EXPECT_EQ(CheckOutputDirectory(choice), std::nullopt);
+    EXPECT_EQ(checkOutputDirectory(choice), std::nullopt);
     struct stat st { };
     EXPECT_EQ(::stat(choice.ResultDir.c_str(), &st), 0);
     EXPECT_FALSE(::stat(dir.file("a/b/c/chk.tmp").c_str(), &st) == 0); // the probe is gone
@@ -29,7 +29,7 @@ TEST(StartChecks, leftover_probe_file_makes_the_directory_not_writable)
     choice.Action = OutputAction::SaveToDirectory;
     choice.ResultDir = dir.path();
     EXPECT_EQ(
-        CheckOutputDirectory(choice), std::string("Directory is not writable!\r\r") + dir.path());
+        checkOutputDirectory(choice), std::string("Directory is not writable!\r\r") + dir.path());
 }
 
 TEST(StartChecks, result_file_directory_is_the_one_checked)
@@ -38,9 +38,9 @@ TEST(StartChecks, result_file_directory_is_the_one_checked)
     OutputChoice choice;
     choice.Action = OutputAction::AppendToFile;
     choice.ResultFile = dir.file("sub/out.txt");
-    EXPECT_EQ(CheckOutputDirectory(choice), std::nullopt);
+    EXPECT_EQ(checkOutputDirectory(choice), std::nullopt);
     writeFile(dir.file("sub/chk.tmp"), "");
-    EXPECT_EQ(CheckOutputDirectory(choice),
+    EXPECT_EQ(checkOutputDirectory(choice),
         std::string("Directory is not writable!\r\r") + dir.file("sub"));
 }
 
@@ -50,14 +50,14 @@ TEST(StartChecks, missing_directory_part_cannot_be_created)
     choice.Action = OutputAction::AppendToFile;
     choice.ResultFile = "out.txt";
     try {
-        CheckOutputDirectory(choice);
+        checkOutputDirectory(choice);
         FAIL() << "no error";
     } catch (const Error& e) {
         EXPECT_EQ(e.message(), "Unable to create directory");
     }
     choice.Action = OutputAction::SaveToDirectory;
     choice.ResultDir = "";
-    EXPECT_THROW(CheckOutputDirectory(choice), Error);
+    EXPECT_THROW(checkOutputDirectory(choice), Error);
 }
 
 TEST(StartChecks, show_and_none_need_no_directory)
@@ -65,6 +65,6 @@ TEST(StartChecks, show_and_none_need_no_directory)
     for (auto action : { OutputAction::ShowResults, OutputAction::None }) {
         OutputChoice choice;
         choice.Action = action;
-        EXPECT_EQ(CheckOutputDirectory(choice), std::nullopt);
+        EXPECT_EQ(checkOutputDirectory(choice), std::nullopt);
     }
 }

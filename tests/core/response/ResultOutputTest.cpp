@@ -77,7 +77,7 @@ TEST_F(ResultOutputTest, none_writes_nothing_and_opens_nothing)
     OutputChoice choice = directoryChoice();
     choice.Action = OutputAction::None;
     choice.ResultFile = dir.file("all.txt");
-    OutputStep(choice, result("body"), true, host);
+    runOutputStep(choice, result("body"), true, host);
     EXPECT_TRUE(entriesOf(dir.path()).empty());
     EXPECT_TRUE(host.windows.empty());
     EXPECT_TRUE(host.errorBoxes.empty());
@@ -87,7 +87,7 @@ TEST_F(ResultOutputTest, three_results_into_a_missing_directory_get_numbered_nam
 {
     OutputChoice choice = directoryChoice();
     for (const char* text : { "one", "two", "three" })
-        OutputStep(choice, result(text), true, host);
+        runOutputStep(choice, result(text), true, host);
     EXPECT_EQ(entriesOf(choice.ResultDir),
         (std::vector<std::string> { "result (2).txt", "result (3).txt", "result.txt" }));
     EXPECT_EQ(readFile(choice.ResultDir + "/result.txt"), "one\r\n");
@@ -99,7 +99,7 @@ TEST_F(ResultOutputTest, directory_with_trailing_slash_gets_no_second_one)
 {
     OutputChoice choice = directoryChoice();
     choice.ResultDir += "/";
-    OutputStep(choice, result("x"), true, host);
+    runOutputStep(choice, result("x"), true, host);
     EXPECT_EQ(readFile(dir.file("results/result.txt")), "x\r\n");
 }
 
@@ -128,7 +128,7 @@ TEST_F(ResultOutputTest, saved_file_has_every_line_ended_by_crlf)
         TempDir fresh;
         OutputChoice choice = directoryChoice(c.includeParameters);
         choice.ResultDir = fresh.path();
-        OutputStep(choice, result(c.text, c.parameters), true, host);
+        runOutputStep(choice, result(c.text, c.parameters), true, host);
         EXPECT_EQ(readFile(fresh.file("result.txt")), c.expected);
     }
 }
@@ -137,19 +137,19 @@ TEST_F(ResultOutputTest, directory_that_cannot_be_made_raises)
 {
     OutputChoice choice = directoryChoice();
     choice.ResultDir = "";
-    EXPECT_THROW(OutputStep(choice, result("x"), false, host), Error);
+    EXPECT_THROW(runOutputStep(choice, result("x"), false, host), Error);
 
     writeFile(dir.file("plain"), "not a directory");
     choice.ResultDir = dir.file("plain/sub");
-    EXPECT_THROW(OutputStep(choice, result("x"), false, host), Error);
+    EXPECT_THROW(runOutputStep(choice, result("x"), false, host), Error);
     EXPECT_TRUE(host.errorBoxes.empty());
 }
 
 TEST_F(ResultOutputTest, append_creates_file_and_directories_without_byte_order_mark)
 {
     OutputChoice choice = fileChoice();
-    OutputStep(choice, result("first\nsecond"), true, host);
-    OutputStep(choice, result("  third \r\n"), true, host);
+    runOutputStep(choice, result("first\nsecond"), true, host);
+    runOutputStep(choice, result("  third \r\n"), true, host);
     EXPECT_EQ(readFile(choice.ResultFile), "first\nsecond\r\nthird\r\n");
 }
 
@@ -174,7 +174,7 @@ TEST_F(ResultOutputTest, append_include_parameters_only_when_there_are_parameter
         TempDir fresh;
         OutputChoice choice = fileChoice(c.includeParameters);
         choice.ResultFile = fresh.file("all.txt");
-        OutputStep(choice, result(c.text, c.parameters), true, host);
+        runOutputStep(choice, result(c.text, c.parameters), true, host);
         if (c.expected.empty())
             EXPECT_FALSE(std::filesystem::exists(choice.ResultFile));
         else
@@ -186,9 +186,9 @@ TEST_F(ResultOutputTest, failed_append_is_shown_only_with_show_errors_and_never_
 {
     OutputChoice choice = fileChoice();
     std::filesystem::create_directories(choice.ResultFile); // a directory where the file should be
-    EXPECT_NO_THROW(OutputStep(choice, result("x"), false, host));
+    EXPECT_NO_THROW(runOutputStep(choice, result("x"), false, host));
     EXPECT_TRUE(host.errorBoxes.empty());
-    EXPECT_NO_THROW(OutputStep(choice, result("x"), true, host));
+    EXPECT_NO_THROW(runOutputStep(choice, result("x"), true, host));
     ASSERT_EQ(host.errorBoxes.size(), 1u);
     EXPECT_NE(host.errorBoxes[0].find(choice.ResultFile), std::string::npos);
 }
@@ -197,7 +197,7 @@ TEST_F(ResultOutputTest, append_with_a_file_name_without_directory_ends_the_run)
 {
     OutputChoice choice = fileChoice();
     choice.ResultFile = "all.txt";
-    EXPECT_THROW(OutputStep(choice, result("x"), true, host), Error);
+    EXPECT_THROW(runOutputStep(choice, result("x"), true, host), Error);
 }
 
 TEST_F(ResultOutputTest, show_results_opens_one_window_per_result_with_its_labels)
@@ -206,8 +206,8 @@ TEST_F(ResultOutputTest, show_results_opens_one_window_per_result_with_its_label
     choice.Action = OutputAction::ShowResults;
     for (int i = 0; i < 10; ++i) {
         OutputResult r = result("body " + std::to_string(i));
-        r.ProxyLabel = "Proxy: socks5://127.0.0.1:1080";
-        OutputStep(choice, r, true, host);
+        r.proxyLabel = "Proxy: socks5://127.0.0.1:1080";
+        runOutputStep(choice, r, true, host);
     }
     ASSERT_EQ(host.windows.size(), 10u);
     EXPECT_EQ(host.windows[9].text, "body 9");
@@ -215,7 +215,7 @@ TEST_F(ResultOutputTest, show_results_opens_one_window_per_result_with_its_label
     EXPECT_EQ(host.windows[9].proxyLabel, "Proxy: socks5://127.0.0.1:1080");
 }
 
-TEST(UniqueFileName, takes_the_first_free_number_from_two)
+TEST(uniqueFileName, takes_the_first_free_number_from_two)
 {
     struct Case {
         const char* name;
@@ -242,29 +242,29 @@ TEST(UniqueFileName, takes_the_first_free_number_from_two)
             else
                 writeFile(dir.file(name), "");
         }
-        EXPECT_EQ(UniqueFileName(dir.file(c.asked)), dir.file(c.expected));
+        EXPECT_EQ(uniqueFileName(dir.file(c.asked)), dir.file(c.expected));
     }
 }
 
-TEST(UniqueFileName, dot_in_directory_name_is_not_an_extension)
+TEST(uniqueFileName, dot_in_directory_name_is_not_an_extension)
 {
     TempDir dir;
     std::filesystem::create_directory(dir.file("v1.2"));
     writeFile(dir.file("v1.2/result"), "");
-    EXPECT_EQ(UniqueFileName(dir.file("v1.2/result")), dir.file("v1.2/result (2)"));
+    EXPECT_EQ(uniqueFileName(dir.file("v1.2/result")), dir.file("v1.2/result (2)"));
 }
 
-TEST(AppendLineToFile, adds_text_and_one_crlf_each_time)
+TEST(appendLineToFile, adds_text_and_one_crlf_each_time)
 {
     TempDir dir;
-    AppendLineToFile(dir.file("a.txt"), "x\ny");
-    AppendLineToFile(dir.file("a.txt"), "");
-    AppendLineToFile(dir.file("a.txt"), "\xef\xbb\xbfz");
+    appendLineToFile(dir.file("a.txt"), "x\ny");
+    appendLineToFile(dir.file("a.txt"), "");
+    appendLineToFile(dir.file("a.txt"), "\xef\xbb\xbfz");
     EXPECT_EQ(readFile(dir.file("a.txt")), "x\ny\r\n\r\n\xef\xbb\xbfz\r\n");
 }
 
-TEST(AppendLineToFile, missing_directory_raises)
+TEST(appendLineToFile, missing_directory_raises)
 {
     TempDir dir;
-    EXPECT_THROW(AppendLineToFile(dir.file("none/a.txt"), "x"), Error);
+    EXPECT_THROW(appendLineToFile(dir.file("none/a.txt"), "x"), Error);
 }

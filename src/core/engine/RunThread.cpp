@@ -1,0 +1,95 @@
+#include "core/engine/RunThread.h"
+
+#include "core/common/Error.h"
+#include "core/engine/RequestNow.h"
+
+namespace pollinet {
+
+RunThread::RunThread(RunContext& run, WorkerDefaults workers,
+    std::function<std::uint32_t()> tick, std::function<void()> returnToIdle)
+    : run_(run)
+    , workers_(workers)
+    , tick_(std::move(tick))
+    , returnToIdle_(std::move(returnToIdle))
+{
+}
+
+RunThread::~RunThread()
+{
+    join();
+}
+
+void RunThread::join()
+{
+    if (thread_.joinable())
+        thread_.join();
+}
+
+void RunThread::start(CompletionHandler onTerminate)
+{
+    thread_ = std::thread([this, onTerminate = std::move(onTerminate)] {
+        std::optional<std::string> error;
+        try {
+            runBody();
+        } catch (const std::exception& e) {
+            error = e.what();
+        } catch (...) {
+            error = "Unknown error";
+        }
+        run_.Ui.post([onTerminate, error] { onTerminate(error); });
+    });
+}
+
+void RunThread::runBody()
+{
+    runStartTick_ = tick_();
+    run_.Counters.reset(static_cast<std::int64_t>(positions.size()));
+    if (run_.Options.MultiThreaded)
+        runParallel();
+    else
+        runSingleThreaded();
+    run_.Ui.send([&] { run_.Host.setStatusText(""); });
+    run_.Ui.send([&] { run_.Host.beep(); });
+    run_.Ui.send(returnToIdle_);
+}
+
+void RunThread::runSingleThreaded()
+{
+    const std::int64_t n = static_cast<std::int64_t>(positions.size());
+    const std::int32_t delayMs = run_.Options.DelayMs;
+    for (std::int64_t i = 0; i < n; ++i) {
+        const bool isLast = i == n - 1;
+        const std::int64_t position = positions[static_cast<size_t>(i)];
+        if (run_.StopRequested)
+            continue;
+        run_.Ui.send([&] {
+            run_.Host.setStatusText("(" + formatCount(position + 1, run_.Locale) + " / "
+                + formatCount(n, run_.Locale) + ") Requesting "
+                + run_.Items.at(static_cast<size_t>(position)).item.url + "...");
+        });
+        requestItem(run_, position);
+        run_.Ui.send([&] {
+            run_.Host.setStatusText("");
+            if (isLast || delayMs <= 0)
+                return;
+            run_.Host.setStatusText("Delaying...");
+            run_.Host.waitPumpingMessages(delayMs);
+        });
+    }
+}
+
+void RunThread::runParallel()
+{
+    run_.Ui.send([&] { run_.Host.startStatusTimer(); });
+    const std::int64_t n = static_cast<std::int64_t>(positions.size());
+    const int workers = run_.Options.ClassicEngine
+        ? classicEngineConcurrency(run_.Options.ThreadCount, n, workers_)
+        : defaultEngineTaskCount(run_.Options.ThreadCount, workers_);
+    parallelForEach(n, workers, [&](std::int64_t p) {
+        if (run_.StopRequested)
+            return;
+        requestItem(run_, positions[static_cast<size_t>(p)]);
+    });
+}
+
+} // namespace pollinet
