@@ -160,7 +160,7 @@ void BM_SettingsKeystroke(benchmark::State& state)
 {
     std::string folder = benchDir() + "/settings";
     std::filesystem::create_directories(folder);
-    SettingsStore settings = SettingsStore::Open(folder);
+    SettingsStore settings = SettingsStore::open(folder);
     for (const char* name : keys::AllNames)
         settings.writeText(TextKey { name }, "/home/user/Documents/some value");
     std::string pattern;

@@ -1,6 +1,6 @@
 # pollinet_version_block(TARGET [STRINGS Name=Value...] [TRANSLATIONS LLLLCCCC...])
 # Gives an executable target its version block: a section ".pollinet_version" that
-# ReadExeVersionData reads. The fixed version is the project's VERSION; the strings default to
+# readVersionStrings reads. The fixed version is the project's VERSION; the strings default to
 # CompanyName "Kelpmar", ProductName "Pollinet", the versions, and the target's names; STRINGS adds
 # or replaces entries. TRANSLATIONS lists language and code page as eight hex digits ("040904b0",
 # the default); the strings are filed under the first one. See src/core/services/VersionBlock.h.

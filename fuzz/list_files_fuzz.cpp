@@ -66,14 +66,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
     }
 
     try {
-        std::string written = IniDocument::Parse(input).Serialize();
-        check(IniDocument::Parse(written).Serialize() == written, "settings round trip");
+        std::string written = IniDocument::parse(input).serialize();
+        check(IniDocument::parse(written).serialize() == written, "settings round trip");
     } catch (const Error&) {
     }
 
-    if (auto block = VersionBlock::Parse(input)) {
-        block->Query("\\VarFileInfo\\Translation\\");
-        block->Query("\\");
+    if (auto block = VersionBlock::parse(input)) {
+        block->query("\\VarFileInfo\\Translation\\");
+        block->query("\\");
     }
     return 0;
 }

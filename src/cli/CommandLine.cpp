@@ -202,7 +202,7 @@ const std::vector<Flag>& flags()
 
 } // namespace
 
-CommandLine ParseCommandLine(const std::vector<std::string>& arguments)
+CommandLine parseCommandLine(const std::vector<std::string>& arguments)
 {
     CommandLine line;
     std::vector<std::string> positional;
@@ -246,7 +246,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments)
     return line;
 }
 
-std::string UsageText()
+std::string usageText()
 {
     std::string text = "Usage: pollinet-run [options] LIST.csv\n"
                        "\n"

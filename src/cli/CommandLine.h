@@ -37,8 +37,8 @@ struct CommandLine {
 };
 
 // Raises UsageError for an unknown flag, a missing or invalid value, or a missing list.
-CommandLine ParseCommandLine(const std::vector<std::string>& arguments);
+CommandLine parseCommandLine(const std::vector<std::string>& arguments);
 
-std::string UsageText();
+std::string usageText();
 
 } // namespace pollinet::cli

@@ -25,9 +25,9 @@ namespace {
 
 std::string defaultSettingsFile()
 {
-    std::string executable = ExecutableFileName();
-    TEXEVersionData version = ReadExeVersionData(executable);
-    return ChooseSettingsFolder(parentDirectory(executable), UserConfigHome(), version.CompanyName,
+    std::string executable = executableFileName();
+    VersionStrings version = readVersionStrings(executable);
+    return chooseSettingsFolder(parentDirectory(executable), userConfigHome(), version.CompanyName,
                version.ProductName)
         + SettingsFileName;
 }
@@ -59,20 +59,20 @@ std::atomic<RunController*> stoppable { nullptr };
 
 } // namespace
 
-int RunHeadless(const CommandLine& line, std::FILE* out)
+int runHeadless(const CommandLine& line, std::FILE* out)
 {
-    HandleInterrupts([] {
+    handleInterrupts([] {
         if (RunController* controller = stoppable.load())
             controller->stop();
     });
     const LocaleInfo locale = LocaleInfo::fromEnvironment();
     SettingsStore settings
-        = SettingsStore::LoadCopy(line.SettingsFile ? *line.SettingsFile : defaultSettingsFile());
+        = SettingsStore::loadCopy(line.SettingsFile ? *line.SettingsFile : defaultSettingsFile());
     for (const auto& edit : line.SettingEdits)
         edit(settings);
 
-    RunOptions options = RunOptionsFromSettings(settings);
-    OutputChoice output = OutputChoiceFromSettings(settings, UserDocumentsFolder());
+    RunOptions options = runOptionsFromSettings(settings);
+    OutputChoice output = outputChoiceFromSettings(settings, userDocumentsFolder());
     if (output.Action == OutputAction::ShowResults)
         throw UsageError("the \"Show Results\" action needs the window; choose --action dir, "
                          "file or none");

@@ -13,6 +13,6 @@ inline constexpr int ExitUsage = 2;
 // Runs the list of the command line as the window's START would, prints one status line per item
 // to `out` and the summary to standard error, and answers the exit status. Files that cannot be
 // read raise pollinet::Error; bad usage raises UsageError.
-int RunHeadless(const CommandLine& line, std::FILE* out);
+int runHeadless(const CommandLine& line, std::FILE* out);
 
 } // namespace pollinet::cli

@@ -8,7 +8,7 @@
 
 namespace pollinet::cli {
 
-void HandleInterrupts(std::function<void()> onStop)
+void handleInterrupts(std::function<void()> onStop)
 {
     sigset_t interrupts;
     sigemptyset(&interrupts);

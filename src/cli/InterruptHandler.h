@@ -6,6 +6,6 @@ namespace pollinet::cli {
 
 // Ctrl+C as STOP: the first SIGINT calls onStop, a second one ends the process at once (status
 // 130). Call before any other thread starts, so that every thread leaves SIGINT to this one.
-void HandleInterrupts(std::function<void()> onStop);
+void handleInterrupts(std::function<void()> onStop);
 
 } // namespace pollinet::cli

@@ -19,7 +19,7 @@ std::string spinBoxText(const SettingsStore& settings, const IntegerKey& key, in
 
 } // namespace
 
-RunOptions RunOptionsFromSettings(const SettingsStore& settings)
+RunOptions runOptionsFromSettings(const SettingsStore& settings)
 {
     RunOptions options;
     switch (settings.read(keys::Method)) {
@@ -33,7 +33,7 @@ RunOptions RunOptionsFromSettings(const SettingsStore& settings)
         options.Method = RequestMethod::Head;
         break;
     }
-    options.UserAgent = AgentOfSetting(settings.readText(keys::Agent));
+    options.UserAgent = agentOfSetting(settings.readText(keys::Agent));
     options.ConnectTimeoutText = spinBoxText(settings, keys::ConnectionTimeout, 1);
     options.ResponseTimeoutText = spinBoxText(settings, keys::ResponseTimeout, 1);
     options.DelayMs = std::stoi(spinBoxText(settings, keys::Delay, 0));
@@ -53,7 +53,7 @@ RunOptions RunOptionsFromSettings(const SettingsStore& settings)
     return options;
 }
 
-OutputChoice OutputChoiceFromSettings(
+OutputChoice outputChoiceFromSettings(
     const SettingsStore& settings, const std::string& documentsFolder)
 {
     OutputChoice choice;
@@ -71,14 +71,14 @@ OutputChoice OutputChoiceFromSettings(
         choice.Action = OutputAction::None;
         break;
     }
-    choice.ResultDir = StartupResultDir(settings, documentsFolder);
-    choice.ResultFile = StartupResultFile(settings, documentsFolder);
+    choice.ResultDir = startupResultDir(settings, documentsFolder);
+    choice.ResultFile = startupResultFile(settings, documentsFolder);
     choice.DirIncludeParameters = settings.read(keys::ResultDirIncludeParameters);
     choice.FileIncludeParameters = settings.read(keys::ResultFileIncludeParameters);
     return choice;
 }
 
-std::string UserDocumentsFolder()
+std::string userDocumentsFolder()
 {
     const char* configured = std::getenv("XDG_DOCUMENTS_DIR");
     if (configured != nullptr && configured[0] == '/')

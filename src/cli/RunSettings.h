@@ -9,14 +9,14 @@
 namespace pollinet::cli {
 
 // The run options the window's controls would hold after start-up with these settings.
-RunOptions RunOptionsFromSettings(const SettingsStore& settings);
+RunOptions runOptionsFromSettings(const SettingsStore& settings);
 
 // The "Action:" row the window would show; blank folder and file boxes take the documents folder
 // and its output.txt.
-OutputChoice OutputChoiceFromSettings(
+OutputChoice outputChoiceFromSettings(
     const SettingsStore& settings, const std::string& documentsFolder);
 
 // $XDG_DOCUMENTS_DIR when it is an absolute path, else ~/Documents.
-std::string UserDocumentsFolder();
+std::string userDocumentsFolder();
 
 } // namespace pollinet::cli

@@ -10,13 +10,13 @@ int main(int argc, char** argv)
 {
     using namespace pollinet::cli;
     try {
-        CommandLine line = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+        CommandLine line = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
         if (line.Help) {
-            std::fputs(UsageText().c_str(), stdout);
+            std::fputs(usageText().c_str(), stdout);
             return ExitAllOk;
         }
         pollinet::initHttpTransports();
-        return RunHeadless(line, stdout);
+        return runHeadless(line, stdout);
     } catch (const UsageError& e) {
         std::fprintf(stderr, "pollinet-run: %s (see --help)\n", e.what());
     } catch (const pollinet::Error& e) {

@@ -21,12 +21,12 @@ public:
         : fd_(::open(fileName.c_str(), O_RDONLY | O_CLOEXEC))
     {
         if (fd_ < 0)
-            RaiseOSError(errno);
+            raiseOsError(errno);
         struct stat st { };
         if (::fstat(fd_, &st) != 0) {
             int error = errno;
             ::close(fd_);
-            RaiseOSError(error);
+            raiseOsError(error);
         }
         size_ = static_cast<std::uint64_t>(st.st_size);
     }
@@ -38,7 +38,7 @@ public:
     std::string read(std::uint64_t offset, std::uint64_t length) const
     {
         if (offset > size_ || length > size_ - offset)
-            RaiseOSError(ENODATA);
+            raiseOsError(ENODATA);
         std::string bytes(length, '\0');
         size_t done = 0;
         while (done < length) {
@@ -47,9 +47,9 @@ public:
             if (n < 0 && errno == EINTR)
                 continue;
             if (n < 0)
-                RaiseOSError(errno);
+                raiseOsError(errno);
             if (n == 0)
-                RaiseOSError(ENODATA);
+                raiseOsError(ENODATA);
             done += static_cast<size_t>(n);
         }
         return bytes;
@@ -72,7 +72,7 @@ public:
     std::uint64_t at(size_t offset, size_t width) const
     {
         if (offset + width > bytes_.size())
-            RaiseOSError(ENODATA);
+            raiseOsError(ENODATA);
         std::uint64_t value = 0;
         for (size_t i = 0; i < width; ++i) {
             size_t index = bigEndian_ ? offset + i : offset + width - 1 - i;
@@ -103,21 +103,21 @@ struct SectionHeader {
 
 } // namespace
 
-std::string ReadElfSection(const std::string& fileName, const std::string& sectionName)
+std::string readElfSection(const std::string& fileName, const std::string& sectionName)
 {
     ElfFile file(fileName);
     std::string ident;
     try {
         ident = file.read(0, 16);
     } catch (const Error&) { // shorter than an ELF identification
-        RaiseOSError(ENOEXEC);
+        raiseOsError(ENOEXEC);
     }
     if (ident.compare(0, 4,
             "\x7F"
             "ELF")
             != 0
         || (ident[4] != 1 && ident[4] != 2) || (ident[5] != 1 && ident[5] != 2))
-        RaiseOSError(ENOEXEC);
+        raiseOsError(ENOEXEC);
     const Layout& layout = ident[4] == 2 ? Elf64 : Elf32;
     bool bigEndian = ident[5] == 2;
 
@@ -128,7 +128,7 @@ std::string ReadElfSection(const std::string& fileName, const std::string& secti
     std::uint64_t shnum = fields.at(layout.shnum, 2);
     std::uint64_t shstrndx = fields.at(layout.shstrndx, 2);
     if (shoff == 0 || shentsize < layout.link + 4)
-        RaiseOSError(ENODATA);
+        raiseOsError(ENODATA);
 
     auto sectionHeader = [&](std::uint64_t index) {
         std::string bytes = file.read(shoff + index * shentsize, shentsize);
@@ -144,7 +144,7 @@ std::string ReadElfSection(const std::string& fileName, const std::string& secti
     if (shstrndx == ShnXindex)
         shstrndx = first.link;
     if (shstrndx >= shnum)
-        RaiseOSError(ENODATA);
+        raiseOsError(ENODATA);
     SectionHeader names = sectionHeader(shstrndx);
     std::string nameTable = file.read(names.offset, names.size);
 
@@ -156,10 +156,10 @@ std::string ReadElfSection(const std::string& fileName, const std::string& secti
         if (sectionName != std::string(name, strnlen(name, nameTable.size() - section.name)))
             continue;
         if (section.type == ShtNobits)
-            RaiseOSError(ENODATA);
+            raiseOsError(ENODATA);
         return file.read(section.offset, section.size);
     }
-    RaiseOSError(ENODATA);
+    raiseOsError(ENODATA);
 }
 
 } // namespace pollinet

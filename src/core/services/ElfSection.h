@@ -5,8 +5,8 @@
 namespace pollinet {
 
 // The contents of the named section of an ELF file (32- or 64-bit, either byte order). Raises
-// through RaiseOSError: the open error when the file cannot be read, ENOEXEC when it is not ELF,
+// through raiseOsError: the open error when the file cannot be read, ENOEXEC when it is not ELF,
 // ENODATA when it has no such section or its tables point outside the file.
-std::string ReadElfSection(const std::string& fileName, const std::string& sectionName);
+std::string readElfSection(const std::string& fileName, const std::string& sectionName);
 
 } // namespace pollinet

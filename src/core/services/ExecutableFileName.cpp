@@ -8,12 +8,12 @@
 
 namespace pollinet {
 
-std::string ExecutableFileName()
+std::string executableFileName()
 {
     std::string path(PATH_MAX, '\0');
     ssize_t length = ::readlink("/proc/self/exe", path.data(), path.size());
     if (length < 0)
-        RaiseOSError(errno);
+        raiseOsError(errno);
     path.resize(static_cast<size_t>(length));
     return path;
 }

@@ -5,6 +5,6 @@
 namespace pollinet {
 
 // The full path of the running executable.
-std::string ExecutableFileName();
+std::string executableFileName();
 
 } // namespace pollinet

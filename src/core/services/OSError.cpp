@@ -7,7 +7,7 @@
 
 namespace pollinet {
 
-void RaiseOSError(int code)
+void raiseOsError(int code)
 {
     throw Error(
         "EOSError", "System Error.  Code: " + std::to_string(code) + ".\n" + std::strerror(code));

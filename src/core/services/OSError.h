@@ -3,6 +3,6 @@
 namespace pollinet {
 
 // Raises Error("EOSError", "System Error.  Code: <code>.\n<the system's text for it>").
-[[noreturn]] void RaiseOSError(int code);
+[[noreturn]] void raiseOsError(int code);
 
 } // namespace pollinet

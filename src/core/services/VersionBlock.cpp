@@ -55,7 +55,7 @@ std::string_view withoutTrailingBackslash(std::string_view path)
 
 } // namespace
 
-std::optional<VersionBlock> VersionBlock::Parse(std::string_view bytes)
+std::optional<VersionBlock> VersionBlock::parse(std::string_view bytes)
 {
     Cursor cursor(bytes);
     if (cursor.bytes(Magic.size()) != Magic)
@@ -76,7 +76,7 @@ std::optional<VersionBlock> VersionBlock::Parse(std::string_view bytes)
     return block;
 }
 
-std::optional<std::string_view> VersionBlock::Query(std::string_view path) const
+std::optional<std::string_view> VersionBlock::query(std::string_view path) const
 {
     path = withoutTrailingBackslash(path);
     for (const auto& [name, value] : entries_) {

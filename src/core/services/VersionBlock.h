@@ -21,10 +21,10 @@ inline constexpr const char* VersionBlockSection = ".pollinet_version";
 class VersionBlock {
 public:
     // Nothing when the bytes are not a well-formed block.
-    static std::optional<VersionBlock> Parse(std::string_view bytes);
+    static std::optional<VersionBlock> parse(std::string_view bytes);
 
     // The value at the path; case does not matter and a trailing backslash is ignored.
-    std::optional<std::string_view> Query(std::string_view path) const;
+    std::optional<std::string_view> query(std::string_view path) const;
 
 private:
     std::vector<std::pair<std::string, std::string>> entries_;

@@ -14,9 +14,9 @@ namespace {
 
 VersionBlock readBlock(const std::string& fileName)
 {
-    auto block = VersionBlock::Parse(ReadElfSection(fileName, VersionBlockSection));
+    auto block = VersionBlock::parse(readElfSection(fileName, VersionBlockSection));
     if (!block)
-        RaiseOSError(ENODATA);
+        raiseOsError(ENODATA);
     return *block;
 }
 
@@ -28,17 +28,17 @@ std::uint16_t word(std::string_view bytes, size_t index)
 
 } // namespace
 
-TEXEVersionData ReadExeVersionData(const std::string& fileName)
+VersionStrings readVersionStrings(const std::string& fileName)
 {
     VersionBlock block = readBlock(fileName);
-    auto translation = block.Query("\\VarFileInfo\\Translation\\");
+    auto translation = block.query("\\VarFileInfo\\Translation\\");
     if (!translation || translation->size() < 4)
-        RaiseOSError(ENODATA);
+        raiseOsError(ENODATA);
     char language[9];
     std::snprintf(
         language, sizeof language, "%.4x%.4x", word(*translation, 0), word(*translation, 1));
 
-    TEXEVersionData data;
+    VersionStrings data;
     std::pair<const char*, std::string*> entries[] = {
         { "\\CompanyName", &data.CompanyName },
         { "\\FileDescription", &data.FileDescription },
@@ -54,17 +54,17 @@ TEXEVersionData ReadExeVersionData(const std::string& fileName)
         { "\\SpecialBuild", &data.SpecialBuild },
     };
     for (auto [name, field] : entries)
-        if (auto value = block.Query(std::string("\\StringFileInfo\\") + language + name))
+        if (auto value = block.query(std::string("\\StringFileInfo\\") + language + name))
             *field = *value;
     return data;
 }
 
-std::string AppVersion(const std::string& fileName)
+std::string readAppVersion(const std::string& fileName)
 {
     VersionBlock block = readBlock(fileName);
-    auto fixed = block.Query("\\");
+    auto fixed = block.query("\\");
     if (!fixed || fixed->size() < 8)
-        RaiseOSError(ENODATA);
+        raiseOsError(ENODATA);
     char text[16];
     std::snprintf(text, sizeof text, "%d.%d", word(*fixed, 0), word(*fixed, 1));
     return text;

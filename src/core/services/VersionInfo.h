@@ -5,7 +5,7 @@
 namespace pollinet {
 
 // The string entries of an executable's version block; empty where the block has none.
-struct TEXEVersionData {
+struct VersionStrings {
     std::string CompanyName;
     std::string FileDescription;
     std::string FileVersion;
@@ -19,15 +19,15 @@ struct TEXEVersionData {
     std::string PrivateBuild;
     std::string SpecialBuild;
 
-    bool operator==(const TEXEVersionData&) const = default;
+    bool operator==(const VersionStrings&) const = default;
 };
 
 // The entries of the first translation of the file's version block. Raises Error("EOSError",
 // "System Error.  Code: n.\n<text>") when the file cannot be read or has no version block or no
 // translation table.
-TEXEVersionData ReadExeVersionData(const std::string& fileName);
+VersionStrings readVersionStrings(const std::string& fileName);
 
-// The major and minor numbers of the file's fixed version, "%d.%d". Raises like ReadExeVersionData.
-std::string AppVersion(const std::string& fileName);
+// The major and minor numbers of the file's fixed version, "%d.%d". Raises like readVersionStrings.
+std::string readAppVersion(const std::string& fileName);
 
 } // namespace pollinet

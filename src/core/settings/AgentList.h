@@ -20,7 +20,7 @@ inline constexpr std::array<const char*, 7> AgentList {
 };
 
 // The agent a stored "Agent" value stands for.
-inline std::string AgentOfSetting(const std::string& stored)
+inline std::string agentOfSetting(const std::string& stored)
 {
     return stored.empty() ? AgentList[1] : stored;
 }

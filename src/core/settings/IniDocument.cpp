@@ -81,7 +81,7 @@ std::string decodeValue(std::string_view text)
 
 } // namespace
 
-IniDocument IniDocument::Parse(std::string_view bytes)
+IniDocument IniDocument::parse(std::string_view bytes)
 {
     if (bytes.starts_with(Utf8Bom))
         bytes.remove_prefix(Utf8Bom.size());
@@ -115,7 +115,7 @@ IniDocument IniDocument::Parse(std::string_view bytes)
     return document;
 }
 
-std::string IniDocument::Serialize() const
+std::string IniDocument::serialize() const
 {
     std::string out(Utf8Bom);
     for (const auto& section : sections_) {

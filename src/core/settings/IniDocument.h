@@ -15,11 +15,11 @@ class IniDocument {
 public:
     // Raises Error("EEncodingError", ...) when the bytes (after an optional UTF-8 byte-order mark)
     // are not valid UTF-8.
-    static IniDocument Parse(std::string_view bytes);
+    static IniDocument parse(std::string_view bytes);
 
     // UTF-8 with a byte-order mark: per section its "[name]" line, one "key=value" line per key and
     // one empty line, every line ended by CR LF.
-    std::string Serialize() const;
+    std::string serialize() const;
 
     std::optional<std::string> value(std::string_view section, std::string_view key) const;
     // Replaces the key's value, or adds the key (and its section) at the end.

@@ -88,12 +88,12 @@ ListProtection::ListProtection(std::string keyFile)
 {
 }
 
-std::string ListProtection::DefaultKeyFile(const std::string& company, const std::string& product)
+std::string ListProtection::defaultKeyFile(const std::string& company, const std::string& product)
 {
-    return withTrailingSlash(UserDataHome()) + company + "/" + product + "/lists.key";
+    return withTrailingSlash(userDataHome()) + company + "/" + product + "/lists.key";
 }
 
-std::string ListProtection::Protect(std::string_view plain) const
+std::string ListProtection::protect(std::string_view plain) const
 {
     std::optional<Key> stored = readKey(keyFile_);
     Key key = stored ? *stored : createKey(keyFile_);
@@ -122,7 +122,7 @@ std::string ListProtection::Protect(std::string_view plain) const
     return out;
 }
 
-std::optional<std::string> ListProtection::Unprotect(std::string_view bytes) const
+std::optional<std::string> ListProtection::unprotect(std::string_view bytes) const
 {
     if (!bytes.starts_with(Magic) || bytes.size() < Magic.size() + NonceSize + TagSize)
         return std::nullopt;

@@ -14,15 +14,15 @@ class ListProtection {
 public:
     explicit ListProtection(std::string keyFile);
 
-    // The key file for a company and product: UserDataHome()/company/product/lists.key.
-    static std::string DefaultKeyFile(const std::string& company, const std::string& product);
+    // The key file for a company and product: userDataHome()/company/product/lists.key.
+    static std::string defaultKeyFile(const std::string& company, const std::string& product);
 
     // Raises Error("EProtectionError", ...) when the key cannot be made or read.
-    std::string Protect(std::string_view plain) const;
+    std::string protect(std::string_view plain) const;
 
     // The plain bytes, or nothing when the bytes are not a list protected under this account's
     // key (plain text, another account's file, damage).
-    std::optional<std::string> Unprotect(std::string_view bytes) const;
+    std::optional<std::string> unprotect(std::string_view bytes) const;
 
 private:
     std::string keyFile_;

@@ -23,7 +23,7 @@ std::string RememberedEditorLists::filePath(const RememberedList& list) const
     return folder_ + list.FileName;
 }
 
-std::optional<std::vector<std::string>> RememberedEditorLists::Load(
+std::optional<std::vector<std::string>> RememberedEditorLists::load(
     const RememberedList& list) const
 {
     std::string fileName = filePath(list);
@@ -31,19 +31,19 @@ std::optional<std::vector<std::string>> RememberedEditorLists::Load(
     if (::stat(fileName.c_str(), &st) != 0 && errno == ENOENT)
         return std::nullopt;
     std::string bytes = readFileBytes(fileName);
-    std::optional<std::string> plain = protection_.Unprotect(bytes);
+    std::optional<std::string> plain = protection_.unprotect(bytes);
     return splitLines(decodeTextWithFallback(plain ? std::move(*plain) : std::move(bytes)));
 }
 
-void RememberedEditorLists::Save(
+void RememberedEditorLists::save(
     const RememberedList& list, const std::vector<std::string>& lines) const
 {
     std::string plain(Utf8Bom);
     plain += joinLinesCrLf(lines);
-    writeFileBytes(filePath(list), protection_.Protect(plain), FileAccess::OwnerOnly);
+    writeFileBytes(filePath(list), protection_.protect(plain), FileAccess::OwnerOnly);
 }
 
-void DeleteSettingsFiles(const std::string& settingsFolder)
+void deleteSettingsFiles(const std::string& settingsFolder)
 {
     std::string folder = withTrailingSlash(settingsFolder);
     for (const char* name :

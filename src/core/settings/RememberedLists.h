@@ -31,11 +31,11 @@ public:
     // The editor's lines, or nothing when the file is missing. A file the protection cannot open
     // is read as plain text (UTF-8, else ANSI, a byte-order mark deciding). Raises when the file
     // exists but cannot be read.
-    std::optional<std::vector<std::string>> Load(const RememberedList& list) const;
+    std::optional<std::vector<std::string>> load(const RememberedList& list) const;
 
     // Writes the lines as UTF-8 text with a byte-order mark and CR LF after every line, protected,
     // in a file only the owner can read. Raises when that fails.
-    void Save(const RememberedList& list, const std::vector<std::string>& lines) const;
+    void save(const RememberedList& list, const std::vector<std::string>& lines) const;
 
 private:
     std::string folder_;
@@ -45,6 +45,6 @@ private:
 // Reset to Defaults: deletes "settings.ini", "cookielist.txt", "proxylist.txt",
 // "customheaders.txt" and "urllist.csv" from the folder, in that order, passing over any that
 // cannot be deleted.
-void DeleteSettingsFiles(const std::string& settingsFolder);
+void deleteSettingsFiles(const std::string& settingsFolder);
 
 } // namespace pollinet

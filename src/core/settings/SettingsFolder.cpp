@@ -29,17 +29,17 @@ std::string xdgFolder(const char* variable, const char* fallbackUnderHome)
 
 } // namespace
 
-std::string UserConfigHome()
+std::string userConfigHome()
 {
     return xdgFolder("XDG_CONFIG_HOME", ".config");
 }
 
-std::string UserDataHome()
+std::string userDataHome()
 {
     return xdgFolder("XDG_DATA_HOME", ".local/share");
 }
 
-std::string ChooseSettingsFolder(const std::string& executableFolder, const std::string& configHome,
+std::string chooseSettingsFolder(const std::string& executableFolder, const std::string& configHome,
     const std::string& company, const std::string& product)
 {
     if (isDirectoryWritable(executableFolder))

@@ -21,7 +21,7 @@ IniDocument load(const std::string& fileName)
     struct stat st { };
     if (::lstat(fileName.c_str(), &st) != 0 && errno == ENOENT)
         return {};
-    return IniDocument::Parse(readFileBytes(fileName));
+    return IniDocument::parse(readFileBytes(fileName));
 }
 
 } // namespace
@@ -33,12 +33,12 @@ SettingsStore::SettingsStore(std::string fileName, IniDocument document, bool sa
 {
 }
 
-SettingsStore SettingsStore::LoadCopy(const std::string& fileName)
+SettingsStore SettingsStore::loadCopy(const std::string& fileName)
 {
     return SettingsStore(fileName, load(fileName), false);
 }
 
-SettingsStore SettingsStore::Open(const std::string& settingsFolder)
+SettingsStore SettingsStore::open(const std::string& settingsFolder)
 {
     std::string fileName = withTrailingSlash(settingsFolder) + SettingsFileName;
     try {
@@ -63,14 +63,14 @@ std::string SettingsStore::text(const char* name) const
 void SettingsStore::write(const char* name, std::string_view value)
 {
     document_.setValue(SettingsSection, name, value);
-    Save();
+    save();
 }
 
-void SettingsStore::Save() const
+void SettingsStore::save() const
 {
     if (!saves_)
         return;
-    writeFileBytes(fileName_, document_.Serialize());
+    writeFileBytes(fileName_, document_.serialize());
 }
 
 bool SettingsStore::read(const SwitchKey& key) const
@@ -103,13 +103,13 @@ void SettingsStore::write(const IntegerKey& key, int value)
     write(key.Name, std::to_string(value));
 }
 
-std::string StartupResultDir(const SettingsStore& settings, const std::string& documentsFolder)
+std::string startupResultDir(const SettingsStore& settings, const std::string& documentsFolder)
 {
     std::string stored = settings.readText(keys::ResultDir);
     return isBlank(stored) ? documentsFolder : stored;
 }
 
-std::string StartupResultFile(const SettingsStore& settings, const std::string& documentsFolder)
+std::string startupResultFile(const SettingsStore& settings, const std::string& documentsFolder)
 {
     std::string stored = settings.readText(keys::ResultFile);
     return isBlank(stored) ? withTrailingSlash(documentsFolder) + "output.txt" : stored;

@@ -17,12 +17,12 @@ class SettingsStore {
 public:
     // Loads settingsFolder + "settings.ini". A missing file gives an empty document; a file that
     // cannot be read or is not valid UTF-8 is deleted and the document starts empty.
-    static SettingsStore Open(const std::string& settingsFolder);
+    static SettingsStore open(const std::string& settingsFolder);
 
     // The options of a settings file for a front end that must not change it (the headless
     // runner): a missing file gives an empty document, a bad one raises and stays untouched, and
     // writes change only the document in memory.
-    static SettingsStore LoadCopy(const std::string& fileName);
+    static SettingsStore loadCopy(const std::string& fileName);
 
     const std::string& fileName() const { return fileName_; }
 
@@ -55,7 +55,7 @@ public:
     }
 
     // Writes the whole document to the file.
-    void Save() const;
+    void save() const;
 
 private:
     explicit SettingsStore(std::string fileName, IniDocument document, bool saves = true);
@@ -74,7 +74,7 @@ inline constexpr const char* SwitchOff = "OFF";
 
 // The result folder and file boxes at start-up: the stored text, or when that is blank the
 // documents folder and its "output.txt".
-std::string StartupResultDir(const SettingsStore& settings, const std::string& documentsFolder);
-std::string StartupResultFile(const SettingsStore& settings, const std::string& documentsFolder);
+std::string startupResultDir(const SettingsStore& settings, const std::string& documentsFolder);
+std::string startupResultFile(const SettingsStore& settings, const std::string& documentsFolder);
 
 } // namespace pollinet

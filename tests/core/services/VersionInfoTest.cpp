@@ -113,25 +113,25 @@ protected:
 
 TEST_F(VersionInfoTest, own_executable_carries_the_build_block)
 {
-    std::string self = ExecutableFileName();
-    TEXEVersionData data = ReadExeVersionData(self);
+    std::string self = executableFileName();
+    VersionStrings data = readVersionStrings(self);
     EXPECT_EQ(data.CompanyName, "Kelpmar");
     EXPECT_EQ(data.ProductName, "Pollinet");
     EXPECT_EQ(data.ProductVersion, POLLINET_PROJECT_VERSION);
     EXPECT_EQ(data.OriginalFileName, "test_services");
     EXPECT_EQ(data.Comments, "");
     std::string version = POLLINET_PROJECT_VERSION;
-    EXPECT_EQ(AppVersion(self), version.substr(0, version.find('.', version.find('.') + 1)));
+    EXPECT_EQ(readAppVersion(self), version.substr(0, version.find('.', version.find('.') + 1)));
 }
 
 TEST_F(VersionInfoTest, company_and_product_without_comments)
 {
-    TEXEVersionData expected;
+    VersionStrings expected;
     expected.CompanyName = "Kelpmar";
     expected.ProductName = "Pollinet";
     std::string file = fileWith(elfFile({ { ".pollinet_version", versionBlock(usEnglishBlock) } }));
-    EXPECT_EQ(ReadExeVersionData(file), expected);
-    EXPECT_EQ(AppVersion(file), "2.7");
+    EXPECT_EQ(readVersionStrings(file), expected);
+    EXPECT_EQ(readAppVersion(file), "2.7");
 }
 
 TEST_F(VersionInfoTest, every_entry_of_the_first_translation_only)
@@ -145,10 +145,10 @@ TEST_F(VersionInfoTest, every_entry_of_the_first_translation_only)
         entries.push_back({ std::string("\\StringFileInfo\\040904b0\\") + name, "en" });
         entries.push_back({ std::string("\\StringFileInfo\\040704E4\\") + name, name });
     }
-    TEXEVersionData data = ReadExeVersionData(
+    VersionStrings data = readVersionStrings(
         fileWith(elfFile({ { ".text", "code" }, { ".pollinet_version", versionBlock(entries) } })));
     EXPECT_EQ(data,
-        (TEXEVersionData { "CompanyName", "FileDescription", "FileVersion", "InternalName",
+        (VersionStrings { "CompanyName", "FileDescription", "FileVersion", "InternalName",
             "LegalCopyright", "LegalTrademarks", "OriginalFileName", "ProductName",
             "ProductVersion", "Comments", "PrivateBuild", "SpecialBuild" }));
 }
@@ -160,7 +160,7 @@ TEST_F(VersionInfoTest, reads_32_bit_and_big_endian_files)
             SCOPED_TRACE(std::to_string(is64) + std::to_string(bigEndian));
             std::string file = fileWith(elfFile(
                 { { ".pollinet_version", versionBlock(usEnglishBlock) } }, is64, bigEndian));
-            EXPECT_EQ(ReadExeVersionData(file).ProductName, "Pollinet");
+            EXPECT_EQ(readVersionStrings(file).ProductName, "Pollinet");
         }
     }
 }
@@ -198,7 +198,7 @@ TEST_F(VersionInfoTest, file_without_a_readable_block_raises_the_system_error)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         try {
-            ReadExeVersionData(c.file);
+            readVersionStrings(c.file);
             ADD_FAILURE() << "no error";
         } catch (const Error& error) {
             EXPECT_EQ(error.kind(), "EOSError");
@@ -206,7 +206,7 @@ TEST_F(VersionInfoTest, file_without_a_readable_block_raises_the_system_error)
         }
         // The fixed version is still there without the translation table.
         if (c.name != std::string("no translation table")) {
-            EXPECT_THROW(AppVersion(c.file), Error);
+            EXPECT_THROW(readAppVersion(c.file), Error);
         }
     }
 }
@@ -216,6 +216,6 @@ TEST_F(VersionInfoTest, app_version_needs_the_fixed_version)
     Entries noFixed = usEnglishBlock;
     noFixed.erase(noFixed.begin());
     std::string file = fileWith(elfFile({ { ".pollinet_version", versionBlock(noFixed) } }));
-    EXPECT_EQ(ReadExeVersionData(file).CompanyName, "Kelpmar");
-    EXPECT_THROW(AppVersion(file), Error);
+    EXPECT_EQ(readVersionStrings(file).CompanyName, "Kelpmar");
+    EXPECT_THROW(readAppVersion(file), Error);
 }

@@ -30,7 +30,7 @@ protected:
 
 TEST_F(RememberedListsTest, saved_list_is_unreadable_on_disk_and_loads_back)
 {
-    lists.Save(RememberedProxyList, proxies);
+    lists.save(RememberedProxyList, proxies);
     std::string path = folder.file("proxylist.txt");
     std::string bytes = readFile(path);
     EXPECT_EQ(bytes.find("s3cret-pass"), std::string::npos);
@@ -38,14 +38,14 @@ TEST_F(RememberedListsTest, saved_list_is_unreadable_on_disk_and_loads_back)
     EXPECT_EQ(permissionsOf(path), 0600u);
     EXPECT_EQ(permissionsOf(keyFile()), 0600u);
     EXPECT_EQ(permissionsOf(std::filesystem::path(keyFile()).parent_path()), 0700u);
-    EXPECT_EQ(lists.Load(RememberedProxyList), proxies);
+    EXPECT_EQ(lists.load(RememberedProxyList), proxies);
 }
 
 TEST_F(RememberedListsTest, protected_text_is_utf8_with_mark_and_crlf)
 {
     ListProtection protection(keyFile());
-    lists.Save(RememberedCookieList, { "a=1", "b=2" });
-    EXPECT_EQ(protection.Unprotect(readFile(folder.file("cookielist.txt"))),
+    lists.save(RememberedCookieList, { "a=1", "b=2" });
+    EXPECT_EQ(protection.unprotect(readFile(folder.file("cookielist.txt"))),
         "\xEF\xBB\xBF"
         "a=1\r\nb=2\r\n");
 }
@@ -71,20 +71,20 @@ TEST_F(RememberedListsTest, plain_text_placed_there_is_read_and_protected_at_nex
         SCOPED_TRACE(c.name);
         std::string path = folder.file("customheaders.txt");
         writeFile(path, c.bytes);
-        EXPECT_EQ(lists.Load(RememberedCustomHeaders), c.lines);
-        lists.Save(RememberedCustomHeaders, *lists.Load(RememberedCustomHeaders));
-        EXPECT_TRUE(ListProtection(keyFile()).Unprotect(readFile(path)).has_value());
+        EXPECT_EQ(lists.load(RememberedCustomHeaders), c.lines);
+        lists.save(RememberedCustomHeaders, *lists.load(RememberedCustomHeaders));
+        EXPECT_TRUE(ListProtection(keyFile()).unprotect(readFile(path)).has_value());
         EXPECT_EQ(permissionsOf(path), 0600u);
-        EXPECT_EQ(lists.Load(RememberedCustomHeaders), c.lines);
+        EXPECT_EQ(lists.load(RememberedCustomHeaders), c.lines);
     }
 }
 
 TEST_F(RememberedListsTest, another_accounts_key_cannot_open_the_list)
 {
-    lists.Save(RememberedProxyList, proxies);
+    lists.save(RememberedProxyList, proxies);
     TempDir otherKeys;
     RememberedEditorLists other(folder.path(), ListProtection(otherKeys.file("lists.key")));
-    auto seen = other.Load(RememberedProxyList);
+    auto seen = other.load(RememberedProxyList);
     ASSERT_TRUE(seen.has_value());
     EXPECT_NE(*seen, proxies);
     for (const auto& line : *seen)
@@ -93,42 +93,42 @@ TEST_F(RememberedListsTest, another_accounts_key_cannot_open_the_list)
 
 TEST_F(RememberedListsTest, damaged_file_is_not_trusted)
 {
-    lists.Save(RememberedProxyList, proxies);
+    lists.save(RememberedProxyList, proxies);
     std::string path = folder.file("proxylist.txt");
     std::string bytes = readFile(path);
     bytes[bytes.size() / 2] ^= 1;
     writeFile(path, bytes);
-    auto seen = lists.Load(RememberedProxyList);
+    auto seen = lists.load(RememberedProxyList);
     ASSERT_TRUE(seen.has_value());
     EXPECT_NE(*seen, proxies);
 }
 
 TEST_F(RememberedListsTest, key_open_to_other_accounts_is_refused)
 {
-    lists.Save(RememberedProxyList, proxies);
+    lists.save(RememberedProxyList, proxies);
     ::chmod(keyFile().c_str(), 0644);
-    EXPECT_THROW(lists.Save(RememberedProxyList, proxies), Error);
-    EXPECT_NE(lists.Load(RememberedProxyList), proxies);
+    EXPECT_THROW(lists.save(RememberedProxyList, proxies), Error);
+    EXPECT_NE(lists.load(RememberedProxyList), proxies);
 }
 
 TEST_F(RememberedListsTest, missing_file_is_not_loaded)
 {
-    EXPECT_EQ(lists.Load(RememberedCookieList), std::nullopt);
+    EXPECT_EQ(lists.load(RememberedCookieList), std::nullopt);
     EXPECT_FALSE(std::filesystem::exists(keyFile()));
 }
 
 TEST_F(RememberedListsTest, empty_editor_is_saved_and_loads_empty)
 {
-    lists.Save(RememberedCookieList, {});
-    EXPECT_EQ(lists.Load(RememberedCookieList), std::vector<std::string> {});
+    lists.save(RememberedCookieList, {});
+    EXPECT_EQ(lists.load(RememberedCookieList), std::vector<std::string> {});
 }
 
-TEST(DeleteSettingsFiles, removes_the_five_files_and_skips_missing_ones)
+TEST(deleteSettingsFiles, removes_the_five_files_and_skips_missing_ones)
 {
     TempDir folder;
     for (const char* name : { "settings.ini", "proxylist.txt", "urllist.csv", "other.txt" })
         writeFile(folder.file(name), "x");
-    DeleteSettingsFiles(folder.path());
+    deleteSettingsFiles(folder.path());
     for (const char* name :
         { "settings.ini", "cookielist.txt", "proxylist.txt", "customheaders.txt", "urllist.csv" })
         EXPECT_FALSE(std::filesystem::exists(folder.file(name))) << name;

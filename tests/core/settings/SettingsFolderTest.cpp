@@ -49,7 +49,7 @@ private:
 TEST(SettingsFolder, writable_program_folder_is_used)
 {
     TempDir program, config;
-    EXPECT_EQ(ChooseSettingsFolder(program.path(), config.path(), "Kelpmar", "Pollinet"),
+    EXPECT_EQ(chooseSettingsFolder(program.path(), config.path(), "Kelpmar", "Pollinet"),
         program.path() + "/");
     EXPECT_FALSE(std::filesystem::exists(program.file("chk.tmp")));
     EXPECT_FALSE(std::filesystem::exists(config.file("Kelpmar")));
@@ -76,7 +76,7 @@ TEST(SettingsFolder, unwritable_program_folder_falls_back_to_the_config_folder)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         std::string base = config.file(c.name);
-        EXPECT_EQ(ChooseSettingsFolder(c.folder, base, "Kelpmar", "Pollinet"),
+        EXPECT_EQ(chooseSettingsFolder(c.folder, base, "Kelpmar", "Pollinet"),
             base + "/Kelpmar/Pollinet/");
         EXPECT_TRUE(std::filesystem::is_directory(base + "/Kelpmar/Pollinet"));
     }
@@ -86,10 +86,10 @@ TEST(SettingsFolder, first_start_in_a_read_only_program_folder_writes_settings_t
 {
     TempDir program, config;
     writeFile(program.file("chk.tmp"), "");
-    std::string folder = ChooseSettingsFolder(program.path(), config.path(), "Kelpmar", "Pollinet");
-    SettingsStore settings = SettingsStore::Open(folder);
-    settings.writeText(keys::ResultDir, StartupResultDir(settings, "/home/u/Documents"));
-    settings.writeText(keys::ResultFile, StartupResultFile(settings, "/home/u/Documents"));
+    std::string folder = chooseSettingsFolder(program.path(), config.path(), "Kelpmar", "Pollinet");
+    SettingsStore settings = SettingsStore::open(folder);
+    settings.writeText(keys::ResultDir, startupResultDir(settings, "/home/u/Documents"));
+    settings.writeText(keys::ResultFile, startupResultFile(settings, "/home/u/Documents"));
     EXPECT_EQ(readFile(config.file("Kelpmar/Pollinet/settings.ini")),
         "\xEF\xBB\xBF[Settings]\r\nResultDir=/home/u/Documents\r\n"
         "ResultFile=/home/u/Documents/output.txt\r\n\r\n");
@@ -101,13 +101,13 @@ TEST(SettingsFolder, xdg_variables_are_used_only_when_absolute)
     {
         ScopedEnv config("XDG_CONFIG_HOME", "/custom/config");
         ScopedEnv data("XDG_DATA_HOME", "/custom/data");
-        EXPECT_EQ(UserConfigHome(), "/custom/config");
-        EXPECT_EQ(UserDataHome(), "/custom/data");
+        EXPECT_EQ(userConfigHome(), "/custom/config");
+        EXPECT_EQ(userDataHome(), "/custom/data");
     }
     {
         ScopedEnv config("XDG_CONFIG_HOME", "relative/config");
         ScopedEnv data("XDG_DATA_HOME", nullptr);
-        EXPECT_EQ(UserConfigHome(), "/home/someone/.config");
-        EXPECT_EQ(UserDataHome(), "/home/someone/.local/share");
+        EXPECT_EQ(userConfigHome(), "/home/someone/.config");
+        EXPECT_EQ(userDataHome(), "/home/someone/.local/share");
     }
 }

@@ -13,7 +13,7 @@ TEST(SettingsLoadCopy, reads_the_file_and_keeps_writes_in_memory)
     TempDir dir;
     const std::string bytes = "\xEF\xBB\xBF[Settings]\r\nMethod=POST\r\nDelay=7\r\n\r\n";
     writeFile(dir.file("settings.ini"), bytes);
-    SettingsStore copy = SettingsStore::LoadCopy(dir.file("settings.ini"));
+    SettingsStore copy = SettingsStore::loadCopy(dir.file("settings.ini"));
     EXPECT_EQ(copy.read(keys::Method), MethodChoice::Post);
     copy.write(keys::Delay, 0);
     copy.writeText(keys::Agent, "X");
@@ -25,9 +25,9 @@ TEST(SettingsLoadCopy, reads_the_file_and_keeps_writes_in_memory)
 TEST(SettingsLoadCopy, missing_file_gives_defaults_and_a_bad_one_raises_and_stays)
 {
     TempDir dir;
-    EXPECT_EQ(SettingsStore::LoadCopy(dir.file("none.ini")).read(keys::Delay), 100);
+    EXPECT_EQ(SettingsStore::loadCopy(dir.file("none.ini")).read(keys::Delay), 100);
     const std::string invalid = "[Settings]\r\nRegEx=\xff\xfe\r\n";
     writeFile(dir.file("bad.ini"), invalid);
-    EXPECT_THROW(SettingsStore::LoadCopy(dir.file("bad.ini")), Error);
+    EXPECT_THROW(SettingsStore::loadCopy(dir.file("bad.ini")), Error);
     EXPECT_EQ(readFile(dir.file("bad.ini")), invalid);
 }

@@ -20,7 +20,7 @@ protected:
     SettingsStore storeWith(const std::string& lines)
     {
         writeFile(dir.file("settings.ini"), "\xEF\xBB\xBF[Settings]\r\n" + lines);
-        return SettingsStore::Open(dir.path());
+        return SettingsStore::open(dir.path());
     }
 
     TempDir dir;
@@ -37,7 +37,7 @@ TEST(SettingKeys, every_key_name_is_distinct)
 
 TEST_F(SettingsStoreTest, empty_document_gives_every_default)
 {
-    SettingsStore settings = SettingsStore::Open(dir.path());
+    SettingsStore settings = SettingsStore::open(dir.path());
     EXPECT_EQ(settings.fileName(), dir.file("settings.ini"));
     EXPECT_FALSE(std::filesystem::exists(settings.fileName()));
     EXPECT_EQ(settings.readText(keys::RegEx), "");
@@ -141,7 +141,7 @@ TEST_F(SettingsStoreTest, integers_that_do_not_read_give_the_default)
 
 TEST_F(SettingsStoreTest, every_write_saves_the_whole_file_at_once)
 {
-    SettingsStore settings = SettingsStore::Open(dir.path());
+    SettingsStore settings = SettingsStore::open(dir.path());
     settings.write(keys::Method, MethodChoice::Post);
     EXPECT_EQ(readFile(settings.fileName()), "\xEF\xBB\xBF[Settings]\r\nMethod=POST\r\n\r\n");
     settings.write(keys::ShowErrors, false);
@@ -154,7 +154,7 @@ TEST_F(SettingsStoreTest, every_write_saves_the_whole_file_at_once)
         "\xEF\xBB\xBF[Settings]\r\nMethod=POST\r\nShowErrors=OFF\r\nDelay=250\r\n"
         "ConnectionTimeout=\r\nRegEx= (\\d+) \r\nAction=ResultFile\r\nXPathType=Value\r\n\r\n");
 
-    SettingsStore reopened = SettingsStore::Open(dir.path());
+    SettingsStore reopened = SettingsStore::open(dir.path());
     EXPECT_EQ(reopened.read(keys::Method), MethodChoice::Post);
     EXPECT_FALSE(reopened.read(keys::ShowErrors));
     EXPECT_EQ(reopened.read(keys::Delay), 250);
@@ -174,7 +174,7 @@ TEST_F(SettingsStoreTest, other_sections_survive_a_save)
 TEST_F(SettingsStoreTest, invalid_utf8_file_is_deleted_and_every_option_returns_to_default)
 {
     writeFile(dir.file("settings.ini"), "[Settings]\r\nShowErrors=OFF\r\nRegEx=caf\xE9\r\n");
-    SettingsStore settings = SettingsStore::Open(dir.path());
+    SettingsStore settings = SettingsStore::open(dir.path());
     EXPECT_FALSE(std::filesystem::exists(dir.file("settings.ini")));
     EXPECT_TRUE(settings.read(keys::ShowErrors));
     EXPECT_EQ(settings.readText(keys::RegEx), "");
@@ -183,7 +183,7 @@ TEST_F(SettingsStoreTest, invalid_utf8_file_is_deleted_and_every_option_returns_
 TEST_F(SettingsStoreTest, failed_save_raises_the_system_message_and_keeps_the_value)
 {
     std::filesystem::create_directory(dir.file("settings.ini")); // cannot be read nor replaced
-    SettingsStore settings = SettingsStore::Open(dir.path());
+    SettingsStore settings = SettingsStore::open(dir.path());
     try {
         settings.write(keys::Delay, 42);
         FAIL() << "no error";
@@ -201,10 +201,10 @@ TEST_F(SettingsStoreTest, failed_save_raises_the_system_message_and_keeps_the_va
 TEST_F(SettingsStoreTest, blank_result_boxes_start_from_the_documents_folder)
 {
     SettingsStore settings = storeWith("ResultDir=  \r\n");
-    EXPECT_EQ(StartupResultDir(settings, "/home/u/Documents"), "/home/u/Documents");
-    EXPECT_EQ(StartupResultFile(settings, "/home/u/Documents"), "/home/u/Documents/output.txt");
+    EXPECT_EQ(startupResultDir(settings, "/home/u/Documents"), "/home/u/Documents");
+    EXPECT_EQ(startupResultFile(settings, "/home/u/Documents"), "/home/u/Documents/output.txt");
     settings.writeText(keys::ResultDir, "/data/out");
     settings.writeText(keys::ResultFile, "/data/all.txt");
-    EXPECT_EQ(StartupResultDir(settings, "/home/u/Documents"), "/data/out");
-    EXPECT_EQ(StartupResultFile(settings, "/home/u/Documents"), "/data/all.txt");
+    EXPECT_EQ(startupResultDir(settings, "/home/u/Documents"), "/data/out");
+    EXPECT_EQ(startupResultFile(settings, "/home/u/Documents"), "/data/all.txt");
 }
