@@ -84,7 +84,7 @@ void setFileCounters(benchmark::State& state, size_t bytes)
     state.counters["file_MB"] = static_cast<double>(bytes) / 1e6;
 }
 
-void BM_CsvLoad(benchmark::State& state)
+void bmCsvLoad(benchmark::State& state)
 {
     const std::string& file = sampleFile();
     size_t bytes = std::filesystem::file_size(file);
@@ -107,7 +107,7 @@ void BM_CsvLoad(benchmark::State& state)
     setFileCounters(state, bytes);
 }
 
-void BM_CsvParseInMemory(benchmark::State& state)
+void bmCsvParseInMemory(benchmark::State& state)
 {
     std::ifstream in(sampleFile(), std::ios::binary);
     std::string text((std::istreambuf_iterator<char>(in)), {});
@@ -122,7 +122,7 @@ void BM_CsvParseInMemory(benchmark::State& state)
 }
 
 // The floor under any load: making the items themselves (22 strings each) with their URLs.
-void BM_RecordArrayFloor(benchmark::State& state)
+void bmRecordArrayFloor(benchmark::State& state)
 {
     const auto& sample = sampleRecords();
     for (auto _ : state) {
@@ -138,7 +138,7 @@ void BM_RecordArrayFloor(benchmark::State& state)
     setFileCounters(state, std::filesystem::file_size(sampleFile()));
 }
 
-void BM_CsvSave(benchmark::State& state)
+void bmCsvSave(benchmark::State& state)
 {
     const auto& items = sampleRecords();
     std::string file = benchDir() + "/saved.csv";
@@ -156,7 +156,7 @@ void BM_CsvSave(benchmark::State& state)
 }
 
 // A keystroke in the RegEx box: one write, one whole-file save, with every key stored.
-void BM_SettingsKeystroke(benchmark::State& state)
+void bmSettingsKeystroke(benchmark::State& state)
 {
     std::string folder = benchDir() + "/settings";
     std::filesystem::create_directories(folder);
@@ -176,11 +176,11 @@ void BM_SettingsKeystroke(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_CsvLoad)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_CsvParseInMemory)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_RecordArrayFloor)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_CsvSave)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_SettingsKeystroke)->Unit(benchmark::kMicrosecond);
+BENCHMARK(bmCsvLoad)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(bmCsvParseInMemory)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(bmRecordArrayFloor)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(bmCsvSave)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(bmSettingsKeystroke)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {

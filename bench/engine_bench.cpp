@@ -15,16 +15,16 @@ namespace {
 
 class InstantTransport final : public Transport {
 public:
-    std::string HttpGet(const std::string&, const ProxyFields&, const CallSettings&) override
+    std::string httpGet(const std::string&, const ProxyFields&, const CallSettings&) override
     {
         return "<html><body>ok</body></html>";
     }
-    std::string HttpPost(const std::string&, const ProxyFields&, const std::vector<std::string>&,
+    std::string httpPost(const std::string&, const ProxyFields&, const std::vector<std::string>&,
                          const CallSettings&) override
     {
         return "";
     }
-    std::string HttpHead(const std::string&, const ProxyFields&, const CallSettings&) override
+    std::string httpHead(const std::string&, const ProxyFields&, const CallSettings&) override
     {
         return "";
     }
@@ -74,8 +74,8 @@ int main(int argc, char** argv)
     }
     RunController controller({ui, host, transport, switches, locale});
     RunOptions options;
-    options.MultiThreaded = true;
-    options.ThreadCount = tasks;
+    options.multiThreaded = true;
+    options.threadCount = tasks;
 
     auto begin = std::chrono::steady_clock::now();
     ui.send([&] { controller.start(options, host.items.snapshot()); });
@@ -87,8 +87,8 @@ int main(int argc, char** argv)
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     std::printf("items: %d  tasks: %d  finished: %lld\n", items, tasks,
-                static_cast<long long>(controller.counters().FinishedCount.load()));
+                static_cast<long long>(controller.counters().finishedCount.load()));
     std::printf("%.0f items/s  (%.3f s)  peak memory %.1f MB\n", items / seconds, seconds,
                 usage.ru_maxrss / 1024.0);
-    return controller.counters().FinishedCount == items ? 0 : 1;
+    return controller.counters().finishedCount == items ? 0 : 1;
 }

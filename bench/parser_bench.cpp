@@ -23,15 +23,15 @@ using namespace pollinet;
 
 namespace {
 
-const fs::path kPages = "/usr/share/doc/python3.11/html";
-constexpr const char* kExpressions[] = { "//a/@href", "//title", "//div//p" };
+const fs::path Pages = "/usr/share/doc/python3.11/html";
+constexpr const char* Expressions[] = { "//a/@href", "//title", "//div//p" };
 
 // The pages in name order; none when the package is not installed.
 std::vector<fs::path> pagePaths()
 {
     std::vector<fs::path> paths;
-    if (fs::is_directory(kPages))
-        for (const auto& e : fs::recursive_directory_iterator(kPages))
+    if (fs::is_directory(Pages))
+        for (const auto& e : fs::recursive_directory_iterator(Pages))
             if (e.is_regular_file() && e.path().extension() == ".html")
                 paths.push_back(e.path());
     std::sort(paths.begin(), paths.end());
@@ -93,7 +93,7 @@ std::size_t pollinetRun(const std::string& page, bool query)
     tree.root().parse(page);
     std::size_t selected = 0;
     if (query)
-        for (const char* e : kExpressions) {
+        for (const char* e : Expressions) {
             NodeList nodes;
             std::vector<std::string> values;
             tree.root().findXPath(e, nodes, values);
@@ -114,7 +114,7 @@ std::size_t libxml2Run(const std::string& page, bool query)
     std::size_t selected = 0;
     if (query && doc) {
         xmlXPathContextPtr context = xmlXPathNewContext(doc);
-        for (const char* e : kExpressions) {
+        for (const char* e : Expressions) {
             xmlXPathObjectPtr result
                 = xmlXPathEvalExpression(reinterpret_cast<const xmlChar*>(e), context);
             if (result && result->nodesetval)
@@ -144,19 +144,19 @@ void throughput(benchmark::State& state, bool query)
     state.counters["selected"] = static_cast<double>(selected);
 }
 
-void BM_Pollinet_Parse(benchmark::State& s)
+void bmPollinetParse(benchmark::State& s)
 {
     throughput<pollinetRun>(s, false);
 }
-void BM_Libxml2_Parse(benchmark::State& s)
+void bmLibxml2Parse(benchmark::State& s)
 {
     throughput<libxml2Run>(s, false);
 }
-void BM_Pollinet_ParseAndQuery(benchmark::State& s)
+void bmPollinetParseAndQuery(benchmark::State& s)
 {
     throughput<pollinetRun>(s, true);
 }
-void BM_Libxml2_ParseAndQuery(benchmark::State& s)
+void bmLibxml2ParseAndQuery(benchmark::State& s)
 {
     throughput<libxml2Run>(s, true);
 }
@@ -208,11 +208,11 @@ void peakMemory(benchmark::State& state, const char* name)
     state.counters["peak_per_page_size"] = pageMb > 0 ? riseKb / 1024.0 / pageMb : 0;
 }
 
-void BM_Pollinet_PeakMemory10MB(benchmark::State& s)
+void bmPollinetPeakMemory10Mb(benchmark::State& s)
 {
     peakMemory(s, "pollinet");
 }
-void BM_Libxml2_PeakMemory10MB(benchmark::State& s)
+void bmLibxml2PeakMemory10Mb(benchmark::State& s)
 {
     peakMemory(s, "libxml2");
 }
@@ -228,31 +228,31 @@ template <std::size_t (*Run)(const std::string&, bool)> void largePage(benchmark
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * page.size()));
 }
 
-void BM_Pollinet_ParseAndQuery10MB(benchmark::State& s)
+void bmPollinetParseAndQuery10Mb(benchmark::State& s)
 {
     largePage<pollinetRun>(s);
 }
-void BM_Libxml2_ParseAndQuery10MB(benchmark::State& s)
+void bmLibxml2ParseAndQuery10Mb(benchmark::State& s)
 {
     largePage<libxml2Run>(s);
 }
 
 } // namespace
 
-BENCHMARK(BM_Pollinet_Parse)->Unit(benchmark::kMillisecond)->MinTime(5);
-BENCHMARK(BM_Libxml2_Parse)->Unit(benchmark::kMillisecond)->MinTime(5);
-BENCHMARK(BM_Pollinet_ParseAndQuery)->Unit(benchmark::kMillisecond)->MinTime(5);
-BENCHMARK(BM_Libxml2_ParseAndQuery)->Unit(benchmark::kMillisecond)->MinTime(5);
-BENCHMARK(BM_Pollinet_ParseAndQuery10MB)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Libxml2_ParseAndQuery10MB)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Pollinet_PeakMemory10MB)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Libxml2_PeakMemory10MB)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(bmPollinetParse)->Unit(benchmark::kMillisecond)->MinTime(5);
+BENCHMARK(bmLibxml2Parse)->Unit(benchmark::kMillisecond)->MinTime(5);
+BENCHMARK(bmPollinetParseAndQuery)->Unit(benchmark::kMillisecond)->MinTime(5);
+BENCHMARK(bmLibxml2ParseAndQuery)->Unit(benchmark::kMillisecond)->MinTime(5);
+BENCHMARK(bmPollinetParseAndQuery10Mb)->Unit(benchmark::kMillisecond);
+BENCHMARK(bmLibxml2ParseAndQuery10Mb)->Unit(benchmark::kMillisecond);
+BENCHMARK(bmPollinetPeakMemory10Mb)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(bmLibxml2PeakMemory10Mb)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    constexpr std::string_view childFlag = "--peak-child=";
-    if (argc == 2 && std::string_view(argv[1]).starts_with(childFlag))
-        return peakChild(std::string_view(argv[1]).substr(childFlag.size()));
+    constexpr std::string_view ChildFlag = "--peak-child=";
+    if (argc == 2 && std::string_view(argv[1]).starts_with(ChildFlag))
+        return peakChild(std::string_view(argv[1]).substr(ChildFlag.size()));
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -18,7 +18,7 @@ using namespace pollinet;
 
 namespace {
 
-constexpr std::string_view kExpressions[] = {
+constexpr std::string_view Expressions[] = {
     "//*",
     "//a/@href",
     "//div//p",
@@ -154,7 +154,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     checkTree(tree);
-    for (std::string_view e : kExpressions)
+    for (std::string_view e : Expressions)
         query(tree, e);
     if (isBounded(expression))
         query(tree, expression);

@@ -10,10 +10,10 @@ namespace pollinet::cli {
 namespace {
 
 struct Flag {
-    const char* Name;
-    const char* Value; // nullptr for a flag without a value
-    const char* Help;
-    std::function<void(CommandLine&, const std::string&)> Apply;
+    const char* name;
+    const char* value; // nullptr for a flag without a value
+    const char* help;
+    std::function<void(CommandLine&, const std::string&)> apply;
 };
 
 long parseInteger(const std::string& flag, const std::string& text, long minimum, long maximum)
@@ -33,7 +33,7 @@ template <class Choice, std::size_t Count>
 Choice parseWord(const std::string& flag, const std::string& text,
     const WordKey<Choice, Count>& key, std::optional<std::array<const char*, Count>> flagWords = {})
 {
-    const std::array<const char*, Count>& spellings = flagWords ? *flagWords : key.Words;
+    const std::array<const char*, Count>& spellings = flagWords ? *flagWords : key.words;
     for (std::size_t i = 0; i < Count; ++i)
         if (asciiLower(text) == asciiLower(spellings[i]))
             return static_cast<Choice>(i);
@@ -68,121 +68,121 @@ const std::vector<Flag>& flags()
     static const std::vector<Flag> table {
         { "--settings", "FILE",
             "options from this settings file (default: the settings folder's settings.ini)",
-            [](CommandLine& c, const std::string& v) { c.SettingsFile = v; } },
+            [](CommandLine& c, const std::string& v) { c.settingsFile = v; } },
         { "--method", "GET|POST|HEAD", "request method",
             [](CommandLine& c, const std::string& v) {
-                c.SettingEdits.push_back(
+                c.settingEdits.push_back(
                     edit(keys::Method, parseWord("--method", v, keys::Method)));
             } },
         { "--agent", "TEXT", "User-Agent (empty: the default agent)",
             [](CommandLine& c, const std::string& v) {
-                c.SettingEdits.push_back(editText(keys::Agent, v));
+                c.settingEdits.push_back(editText(keys::Agent, v));
             } },
         { "--connect-timeout", "MS", "connection time-out in milliseconds",
             [](CommandLine& c, const std::string& v) {
-                c.SettingEdits.push_back(edit(keys::ConnectionTimeout,
+                c.settingEdits.push_back(edit(keys::ConnectionTimeout,
                     static_cast<int>(parseInteger("--connect-timeout", v, 1, 999999999))));
             } },
         { "--response-timeout", "MS", "response time-out in milliseconds (OpenSSL v1 back end)",
             [](CommandLine& c, const std::string& v) {
-                c.SettingEdits.push_back(edit(keys::ResponseTimeout,
+                c.settingEdits.push_back(edit(keys::ResponseTimeout,
                     static_cast<int>(parseInteger("--response-timeout", v, 1, 999999999))));
             } },
         { "--delay", "MS", "pause between requests of a single-threaded run",
             [](CommandLine& c, const std::string& v) {
-                c.SettingEdits.push_back(
+                c.settingEdits.push_back(
                     edit(keys::Delay, static_cast<int>(parseInteger("--delay", v, 0, 999999999))));
             } },
         { "--threads", "N", "run multi-threaded with N threads (0: automatic)",
             [](CommandLine& c, const std::string& v) {
                 int n = static_cast<int>(parseInteger("--threads", v, 0, 9999));
-                c.SettingEdits.push_back(edit(keys::MultiThreaded, true));
-                c.SettingEdits.push_back(edit(keys::MultiThreads, n));
+                c.settingEdits.push_back(edit(keys::MultiThreaded, true));
+                c.settingEdits.push_back(edit(keys::MultiThreads, n));
             } },
         { "--classic", nullptr, "use the classic threading engine",
             [](CommandLine& c, const std::string&) {
-                c.SettingEdits.push_back(edit(keys::ClassicMultiThreads, true));
+                c.settingEdits.push_back(edit(keys::ClassicMultiThreads, true));
             } },
         { "--openssl", "1|3", "HTTP back end: OpenSSL v1 or OpenSSL v3",
             [](CommandLine& c, const std::string& v) {
-                c.SettingEdits.push_back(
+                c.settingEdits.push_back(
                     edit(keys::OpenSSL, parseWord("--openssl", v, keys::OpenSSL)));
             } },
         { "--proxy-type", "http|socks5|socks4a|socks4", "type of proxy lines without a scheme",
             [](CommandLine& c, const std::string& v) {
-                c.SettingEdits.push_back(
+                c.settingEdits.push_back(
                     edit(keys::ProxyType, parseWord("--proxy-type", v, keys::ProxyType)));
             } },
         { "--follow-redirects", "on|off", "follow redirects (OpenSSL v1 back end)",
             [](CommandLine& c, const std::string& v) {
-                c.SettingEdits.push_back(
+                c.settingEdits.push_back(
                     edit(keys::FollowRedirects, parseOnOff("--follow-redirects", v)));
             } },
         { "--convert-utf8", "on|off", "convert results to UTF-8 (OpenSSL v1 back end)",
             [](CommandLine& c, const std::string& v) {
-                c.SettingEdits.push_back(
+                c.settingEdits.push_back(
                     edit(keys::ConvertResultsToUTF8, parseOnOff("--convert-utf8", v)));
             } },
         { "--show-errors", "on|off", "print each failure and XPath error as the window's box would",
             [](CommandLine& c, const std::string& v) {
-                c.SettingEdits.push_back(edit(keys::ShowErrors, parseOnOff("--show-errors", v)));
+                c.settingEdits.push_back(edit(keys::ShowErrors, parseOnOff("--show-errors", v)));
             } },
         { "--xpath", "EXPR", "reduce each response to the nodes this XPath selects",
             [](CommandLine& c, const std::string& v) {
-                c.SettingEdits.push_back(editText(keys::XPath, v));
+                c.settingEdits.push_back(editText(keys::XPath, v));
             } },
         { "--xpath-mode", "tagvalue|tag|value", "how each selected node is written",
             [](CommandLine& c, const std::string& v) {
-                c.SettingEdits.push_back(
+                c.settingEdits.push_back(
                     edit(keys::XPathType, parseWord("--xpath-mode", v, keys::XPathType)));
             } },
         { "--xpath-include-url", nullptr, "append the list separator and the URL to XPath results",
             [](CommandLine& c, const std::string&) {
-                c.SettingEdits.push_back(edit(keys::XPathIncludeURL, true));
+                c.settingEdits.push_back(edit(keys::XPathIncludeURL, true));
             } },
         { "--regex", "EXPR", "reduce each result to the matches of this regular expression",
             [](CommandLine& c, const std::string& v) {
-                c.SettingEdits.push_back(editText(keys::RegEx, v));
+                c.settingEdits.push_back(editText(keys::RegEx, v));
             } },
         { "--case-sensitive", nullptr, "match the regular expressions case-sensitively",
             [](CommandLine& c, const std::string&) {
-                c.SettingEdits.push_back(edit(keys::RegExCaseSensitive, true));
+                c.settingEdits.push_back(edit(keys::RegExCaseSensitive, true));
             } },
         { "--regex-include-url", nullptr, "append the list separator and the URL to each match",
             [](CommandLine& c, const std::string&) {
-                c.SettingEdits.push_back(edit(keys::RegExIncludeURL, true));
+                c.settingEdits.push_back(edit(keys::RegExIncludeURL, true));
             } },
         { "--action", "dir|file|none", "save each result to --dir, append it to --file, or drop it",
             [](CommandLine& c, const std::string& v) {
-                c.SettingEdits.push_back(edit(keys::Action,
+                c.settingEdits.push_back(edit(keys::Action,
                     parseWord("--action", v, keys::Action, { { "dir", "file", "show", "none" } })));
             } },
         { "--dir", "DIR", "result directory (result.txt, result (2).txt, ...)",
             [](CommandLine& c, const std::string& v) {
-                c.SettingEdits.push_back(editText(keys::ResultDir, v));
+                c.settingEdits.push_back(editText(keys::ResultDir, v));
             } },
         { "--file", "FILE", "result file to append to",
             [](CommandLine& c, const std::string& v) {
-                c.SettingEdits.push_back(editText(keys::ResultFile, v));
+                c.settingEdits.push_back(editText(keys::ResultFile, v));
             } },
         { "--include-parameters", nullptr, "put the encoded parameters before each saved result",
             [](CommandLine& c, const std::string&) {
-                c.SettingEdits.push_back(edit(keys::ResultDirIncludeParameters, true));
-                c.SettingEdits.push_back(edit(keys::ResultFileIncludeParameters, true));
+                c.settingEdits.push_back(edit(keys::ResultDirIncludeParameters, true));
+                c.settingEdits.push_back(edit(keys::ResultFileIncludeParameters, true));
             } },
         { "--proxies", "FILE", "proxy lines (host:port[:user:password], optional scheme://)",
-            [](CommandLine& c, const std::string& v) { c.ProxiesFile = v; } },
+            [](CommandLine& c, const std::string& v) { c.proxiesFile = v; } },
         { "--cookies", "FILE", "cookie lines, each sent as one Cookie header",
-            [](CommandLine& c, const std::string& v) { c.CookiesFile = v; } },
+            [](CommandLine& c, const std::string& v) { c.cookiesFile = v; } },
         { "--headers", "FILE", "custom header lines, name=value",
-            [](CommandLine& c, const std::string& v) { c.HeadersFile = v; } },
+            [](CommandLine& c, const std::string& v) { c.headersFile = v; } },
         { "--error-log", "FILE", "append the error-log lines here (default: standard error)",
-            [](CommandLine& c, const std::string& v) { c.ErrorLogFile = v; } },
+            [](CommandLine& c, const std::string& v) { c.errorLogFile = v; } },
         { "--separator", "C", "CSV field separator (default: the locale's list separator)",
             [](CommandLine& c, const std::string& v) {
                 if (v.size() != 1)
                     throw UsageError("--separator takes one character, not \"" + v + "\"");
-                c.Separator = v[0];
+                c.separator = v[0];
             } },
         { "--shard", "I/N", "request only the items whose position modulo N is I",
             [](CommandLine& c, const std::string& v) {
@@ -190,12 +190,12 @@ const std::vector<Flag>& flags()
                 if (slash == std::string::npos)
                     throw UsageError("--shard takes I/N, not \"" + v + "\"");
                 Shard shard;
-                shard.Count = parseInteger("--shard", v.substr(slash + 1), 1, 1000000);
-                shard.Index = parseInteger("--shard", v.substr(0, slash), 0, shard.Count - 1);
-                c.Sharding = shard;
+                shard.count = parseInteger("--shard", v.substr(slash + 1), 1, 1000000);
+                shard.index = parseInteger("--shard", v.substr(0, slash), 0, shard.count - 1);
+                c.sharding = shard;
             } },
         { "--help", nullptr, "show this help",
-            [](CommandLine& c, const std::string&) { c.Help = true; } },
+            [](CommandLine& c, const std::string&) { c.help = true; } },
     };
     return table;
 }
@@ -220,29 +220,29 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments)
         }
         const Flag* flag = nullptr;
         for (const Flag& f : flags())
-            if (name == f.Name)
+            if (name == f.name)
                 flag = &f;
         if (flag == nullptr)
             throw UsageError("unknown option " + name);
-        if (flag->Value == nullptr) {
+        if (flag->value == nullptr) {
             if (value)
                 throw UsageError(name + " takes no value");
-            flag->Apply(line, "");
+            flag->apply(line, "");
             continue;
         }
         if (!value) {
             if (i + 1 >= arguments.size())
-                throw UsageError(name + " needs a value: " + flag->Value);
+                throw UsageError(name + " needs a value: " + flag->value);
             value = arguments[++i];
         }
-        flag->Apply(line, *value);
+        flag->apply(line, *value);
     }
-    if (line.Help)
+    if (line.help)
         return line;
     if (positional.size() != 1)
         throw UsageError(
             positional.empty() ? "no list file given" : "one list file only, not " + positional[1]);
-    line.ListFile = positional[0];
+    line.listFile = positional[0];
     return line;
 }
 
@@ -255,12 +255,12 @@ std::string usageText()
                        "and URL, in list order.\nOptions override the settings file for this run "
                        "only; it is never written.\n\nOptions:\n";
     for (const Flag& f : flags()) {
-        std::string left = std::string("  ") + f.Name + (f.Value ? std::string(" ") + f.Value : "");
+        std::string left = std::string("  ") + f.name + (f.value ? std::string(" ") + f.value : "");
         if (left.size() < 40)
             left.resize(40, ' ');
         else
             left += "\n" + std::string(40, ' ');
-        text += left + f.Help + "\n";
+        text += left + f.help + "\n";
     }
     text += "\nCtrl+C stops the run: requests in flight finish and the rest stay NEW; a second "
             "Ctrl+C quits at once.\n"

@@ -18,22 +18,22 @@ public:
 
 // --shard I/N: the items whose position modulo N is I.
 struct Shard {
-    long Index = 0;
-    long Count = 1;
+    long index = 0;
+    long count = 1;
 };
 
 struct CommandLine {
-    bool Help = false;
-    std::string ListFile;
-    std::optional<std::string> SettingsFile;
+    bool help = false;
+    std::string listFile;
+    std::optional<std::string> settingsFile;
     // The flags that override a stored option, applied in the order given.
-    std::vector<std::function<void(SettingsStore&)>> SettingEdits;
-    std::optional<std::string> ProxiesFile;
-    std::optional<std::string> CookiesFile;
-    std::optional<std::string> HeadersFile;
-    std::optional<std::string> ErrorLogFile;
-    std::optional<char> Separator;
-    std::optional<Shard> Sharding;
+    std::vector<std::function<void(SettingsStore&)>> settingEdits;
+    std::optional<std::string> proxiesFile;
+    std::optional<std::string> cookiesFile;
+    std::optional<std::string> headersFile;
+    std::optional<std::string> errorLogFile;
+    std::optional<char> separator;
+    std::optional<Shard> sharding;
 };
 
 // Raises UsageError for an unknown flag, a missing or invalid value, or a missing list.

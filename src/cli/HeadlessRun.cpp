@@ -27,8 +27,8 @@ std::string defaultSettingsFile()
 {
     std::string executable = executableFileName();
     VersionStrings version = readVersionStrings(executable);
-    return chooseSettingsFolder(parentDirectory(executable), userConfigHome(), version.CompanyName,
-               version.ProductName)
+    return chooseSettingsFolder(parentDirectory(executable), userConfigHome(), version.companyName,
+               version.productName)
         + SettingsFileName;
 }
 
@@ -41,14 +41,14 @@ std::vector<std::string> editorLines(const std::optional<std::string>& file)
 UrlItemList loadList(const CommandLine& line, char separator)
 {
     UrlItemList all;
-    loadUrlListCsv(line.ListFile, separator, all);
-    if (!line.Sharding)
+    loadUrlListCsv(line.listFile, separator, all);
+    if (!line.sharding)
         return all;
     UrlItemList shard;
     std::vector<UrlItem> taken;
     for (size_t i = 0; i < all.size(); ++i)
-        if (static_cast<long>(i % static_cast<size_t>(line.Sharding->Count))
-            == line.Sharding->Index)
+        if (static_cast<long>(i % static_cast<size_t>(line.sharding->count))
+            == line.sharding->index)
             taken.push_back(all[i]);
     shard.append(std::move(taken));
     return shard;
@@ -67,13 +67,13 @@ int runHeadless(const CommandLine& line, std::FILE* out)
     });
     const LocaleInfo locale = LocaleInfo::fromEnvironment();
     SettingsStore settings
-        = SettingsStore::loadCopy(line.SettingsFile ? *line.SettingsFile : defaultSettingsFile());
-    for (const auto& edit : line.SettingEdits)
+        = SettingsStore::loadCopy(line.settingsFile ? *line.settingsFile : defaultSettingsFile());
+    for (const auto& edit : line.settingEdits)
         edit(settings);
 
     RunOptions options = runOptionsFromSettings(settings);
     OutputChoice output = outputChoiceFromSettings(settings, userDocumentsFolder());
-    if (output.Action == OutputAction::ShowResults)
+    if (output.action == OutputAction::ShowResults)
         throw UsageError("the \"Show Results\" action needs the window; choose --action dir, "
                          "file or none");
     LiveSwitches switches;
@@ -81,17 +81,17 @@ int runHeadless(const CommandLine& line, std::FILE* out)
     switches.followRedirects = settings.read(keys::FollowRedirects);
     switches.convertToUtf8 = settings.read(keys::ConvertResultsToUTF8);
 
-    UrlItemList items = loadList(line, line.Separator.value_or(locale.listSeparator()));
-    std::vector<std::string> proxies = removeBlankLines(editorLines(line.ProxiesFile));
-    options.HeaderLines = editorLines(line.HeadersFile);
-    options.CookieLines = editorLines(line.CookiesFile);
+    UrlItemList items = loadList(line, line.separator.value_or(locale.listSeparator()));
+    std::vector<std::string> proxies = removeBlankLines(editorLines(line.proxiesFile));
+    options.headerLines = editorLines(line.headersFile);
+    options.cookieLines = editorLines(line.cookiesFile);
     setProxyLineCount(options, proxies.size());
 
     if (auto refusal = checkOutputDirectory(output))
         throw UsageError(terminalText(*refusal));
 
     DispatchingTransport transport;
-    TerminalHost host(items, std::move(proxies), output, line.ErrorLogFile.value_or(""));
+    TerminalHost host(items, std::move(proxies), output, line.errorLogFile.value_or(""));
     SerialExecutor ui([](std::exception_ptr e) {
         try {
             std::rethrow_exception(e);
@@ -121,7 +121,7 @@ int runHeadless(const CommandLine& line, std::FILE* out)
     std::fflush(out);
     std::fprintf(
         stderr, "%s %s\n", controller.multiThreadStatusText().c_str(), host.statusText().c_str());
-    return anyFailed || controller.runError() || controller.StopRequested ? ExitFailed : ExitAllOk;
+    return anyFailed || controller.runError() || controller.stopRequested ? ExitFailed : ExitAllOk;
 }
 
 } // namespace pollinet::cli

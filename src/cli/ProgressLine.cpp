@@ -36,9 +36,9 @@ void ProgressLine::loop()
 
 void ProgressLine::draw(double elapsedSeconds)
 {
-    long long failed = counters_.ErrorCount;
-    long long done = counters_.FinishedCount + failed;
-    long long total = counters_.TotalCount;
+    long long failed = counters_.errorCount;
+    long long done = counters_.finishedCount + failed;
+    long long total = counters_.totalCount;
     double rate = elapsedSeconds > 0 ? done / elapsedSeconds : 0;
     char left[32] = "--:--";
     if (rate > 0) {

@@ -24,32 +24,32 @@ RunOptions runOptionsFromSettings(const SettingsStore& settings)
     RunOptions options;
     switch (settings.read(keys::Method)) {
     case MethodChoice::Get:
-        options.Method = RequestMethod::Get;
+        options.method = RequestMethod::Get;
         break;
     case MethodChoice::Post:
-        options.Method = RequestMethod::Post;
+        options.method = RequestMethod::Post;
         break;
     case MethodChoice::Head:
-        options.Method = RequestMethod::Head;
+        options.method = RequestMethod::Head;
         break;
     }
-    options.UserAgent = agentOfSetting(settings.readText(keys::Agent));
-    options.ConnectTimeoutText = spinBoxText(settings, keys::ConnectionTimeout, 1);
-    options.ResponseTimeoutText = spinBoxText(settings, keys::ResponseTimeout, 1);
-    options.DelayMs = std::stoi(spinBoxText(settings, keys::Delay, 0));
-    options.MultiThreaded = settings.read(keys::MultiThreaded);
-    options.ClassicEngine = settings.read(keys::ClassicMultiThreads);
-    options.ThreadCount = settings.read(keys::MultiThreads);
-    options.XPathExpr = settings.readText(keys::XPath);
-    options.XPathMode = static_cast<int>(settings.read(keys::XPathType));
-    options.XPathIncludeUrl = settings.read(keys::XPathIncludeURL);
-    options.GlobalRegex = settings.readText(keys::RegEx);
-    options.RegexCaseSensitive = settings.read(keys::RegExCaseSensitive);
-    options.RegexIncludeUrl = settings.read(keys::RegExIncludeURL);
+    options.userAgent = agentOfSetting(settings.readText(keys::Agent));
+    options.connectTimeoutText = spinBoxText(settings, keys::ConnectionTimeout, 1);
+    options.responseTimeoutText = spinBoxText(settings, keys::ResponseTimeout, 1);
+    options.delayMs = std::stoi(spinBoxText(settings, keys::Delay, 0));
+    options.multiThreaded = settings.read(keys::MultiThreaded);
+    options.classicEngine = settings.read(keys::ClassicMultiThreads);
+    options.threadCount = settings.read(keys::MultiThreads);
+    options.xpathExpression = settings.readText(keys::XPath);
+    options.xpathMode = static_cast<int>(settings.read(keys::XPathType));
+    options.xpathIncludeUrl = settings.read(keys::XPathIncludeURL);
+    options.globalRegex = settings.readText(keys::RegEx);
+    options.regexCaseSensitive = settings.read(keys::RegExCaseSensitive);
+    options.regexIncludeUrl = settings.read(keys::RegExIncludeURL);
     // The stored words name the proxy types in capitals.
-    options.DefaultProxyType
-        = asciiLower(keys::ProxyType.Words[static_cast<size_t>(settings.read(keys::ProxyType))]);
-    options.OpenSSLGeneration = settings.read(keys::OpenSSL) == OpenSSLChoice::V3 ? 3 : 1;
+    options.defaultProxyType
+        = asciiLower(keys::ProxyType.words[static_cast<size_t>(settings.read(keys::ProxyType))]);
+    options.openSslGeneration = settings.read(keys::OpenSSL) == OpenSSLChoice::V3 ? 3 : 1;
     return options;
 }
 
@@ -59,22 +59,22 @@ OutputChoice outputChoiceFromSettings(
     OutputChoice choice;
     switch (settings.read(keys::Action)) {
     case ActionChoice::ResultDir:
-        choice.Action = OutputAction::SaveToDirectory;
+        choice.action = OutputAction::SaveToDirectory;
         break;
     case ActionChoice::ResultFile:
-        choice.Action = OutputAction::AppendToFile;
+        choice.action = OutputAction::AppendToFile;
         break;
     case ActionChoice::ShowResult:
-        choice.Action = OutputAction::ShowResults;
+        choice.action = OutputAction::ShowResults;
         break;
     case ActionChoice::None:
-        choice.Action = OutputAction::None;
+        choice.action = OutputAction::None;
         break;
     }
-    choice.ResultDir = startupResultDir(settings, documentsFolder);
-    choice.ResultFile = startupResultFile(settings, documentsFolder);
-    choice.DirIncludeParameters = settings.read(keys::ResultDirIncludeParameters);
-    choice.FileIncludeParameters = settings.read(keys::ResultFileIncludeParameters);
+    choice.resultDir = startupResultDir(settings, documentsFolder);
+    choice.resultFile = startupResultFile(settings, documentsFolder);
+    choice.dirIncludeParameters = settings.read(keys::ResultDirIncludeParameters);
+    choice.fileIncludeParameters = settings.read(keys::ResultFileIncludeParameters);
     return choice;
 }
 

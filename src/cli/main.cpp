@@ -11,7 +11,7 @@ int main(int argc, char** argv)
     using namespace pollinet::cli;
     try {
         CommandLine line = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
-        if (line.Help) {
+        if (line.help) {
             std::fputs(usageText().c_str(), stdout);
             return ExitAllOk;
         }

@@ -23,7 +23,7 @@ protected:
     HeadlessRunner()
     {
         server.route("/page", [](const RecordedRequest&) {
-            return FixtureResponse::text(Page, "text/html; charset=utf-8");
+            return FixtureResponse::withText(Page, "text/html; charset=utf-8");
         });
         writeFile(dir.file("settings.ini"), "");
     }
@@ -55,17 +55,17 @@ TEST_F(HeadlessRunner, prints_statuses_in_list_order_and_exits_1_when_one_failed
     auto file = list({ server.url("/page") + ",q,apple pie", server.url("/missing"), "   ",
         "\"" + server.url("/page") + "\"" });
     auto result = run({ "--show-errors", "off", file });
-    EXPECT_EQ(result.Status, 1) << result.Err;
-    EXPECT_EQ(result.Out,
+    EXPECT_EQ(result.status, 1) << result.err;
+    EXPECT_EQ(result.out,
         "OK\t" + server.url("/page") + "\nFAILED\t" + server.url("/missing") + "\nOK\t"
             + server.url("/page") + "\n");
-    EXPECT_NE(result.Err.find("Requesting: 0 Error: 1 Finished: 2 Total: 3 Elapsed Time: "),
+    EXPECT_NE(result.err.find("Requesting: 0 Error: 1 Finished: 2 Total: 3 Elapsed Time: "),
         std::string::npos)
-        << result.Err;
+        << result.err;
     auto requests = server.requests();
     ASSERT_EQ(requests.size(), 3u);
-    EXPECT_EQ(requests[0].Target, "/page?q=apple+pie");
-    EXPECT_EQ(requests[1].Target, "/missing?");
+    EXPECT_EQ(requests[0].target, "/page?q=apple+pie");
+    EXPECT_EQ(requests[1].target, "/missing?");
 }
 
 TEST_F(HeadlessRunner, exits_0_when_every_requested_item_is_ok_and_a_blank_url_stays_new)
@@ -73,8 +73,8 @@ TEST_F(HeadlessRunner, exits_0_when_every_requested_item_is_ok_and_a_blank_url_s
     auto file = list({ server.url("/page"), "" });
     writeFile(file, "\xEF\xBB\xBF" + server.url("/page") + "\r\n\" \",k,v\r\n");
     auto result = run({ file });
-    EXPECT_EQ(result.Status, 0) << result.Err;
-    EXPECT_EQ(result.Out, "OK\t" + server.url("/page") + "\nNEW\t \n");
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, "OK\t" + server.url("/page") + "\nNEW\t \n");
 }
 
 TEST_F(HeadlessRunner, saves_one_file_per_result_reduced_by_xpath_and_regex)
@@ -83,7 +83,7 @@ TEST_F(HeadlessRunner, saves_one_file_per_result_reduced_by_xpath_and_regex)
     auto result = run({ "--action", "dir", "--dir", dir.file("out"), "--xpath", "//p",
         "--xpath-mode", "value", "--regex", "[a-z]+", "--regex-include-url", "--include-parameters",
         "--show-errors", "off", file });
-    EXPECT_EQ(result.Status, 1) << result.Err;
+    EXPECT_EQ(result.status, 1) << result.err;
     const std::string url = server.url("/page");
     EXPECT_EQ(
         readFile(dir.file("out/result.txt")), "k=v\r\napple," + url + "\r\nlemon," + url + "\r\n");
@@ -99,7 +99,7 @@ TEST_F(HeadlessRunner, appends_results_to_one_file_without_a_byte_order_mark)
     auto file = list({ server.url("/page") + ",q,1", server.url("/page") });
     auto result = run({ "--action", "file", "--file", dir.file("sub/all.txt"), "--xpath", "//title",
         "--xpath-mode", "tag", "--include-parameters", file });
-    EXPECT_EQ(result.Status, 0) << result.Err;
+    EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(readFile(dir.file("sub/all.txt")), "q=1\r\n<title >\r\n<title >\r\n");
 }
 
@@ -107,7 +107,7 @@ TEST_F(HeadlessRunner, writes_error_log_lines_to_the_given_file)
 {
     auto file = list({ server.url("/missing") + ",a,b c" });
     auto result = run({ "--error-log", dir.file("errors.log"), "--show-errors", "off", file });
-    EXPECT_EQ(result.Status, 1);
+    EXPECT_EQ(result.status, 1);
     std::string log = readFile(dir.file("errors.log"));
     const std::string tail
         = " (Error) " + server.url("/missing") + " a=b+c HTTP/1.1 404 Not Found\r\n";
@@ -120,10 +120,10 @@ TEST_F(HeadlessRunner, error_boxes_become_lines_on_standard_error)
 {
     auto file = list({ server.url("/missing") });
     auto result = run({ file });
-    EXPECT_NE(result.Err.find("ERROR: " + server.url("/missing")
+    EXPECT_NE(result.err.find("ERROR: " + server.url("/missing")
                   + "\n\nEIdHTTPProtocolException\nHTTP/1.1 404 Not Found\n"),
         std::string::npos)
-        << result.Err;
+        << result.err;
 }
 
 TEST_F(HeadlessRunner, settings_file_gives_the_options_flags_override_them_and_it_is_not_written)
@@ -133,15 +133,15 @@ TEST_F(HeadlessRunner, settings_file_gives_the_options_flags_override_them_and_i
     writeFile(dir.file("settings.ini"), settings);
     auto file = list({ server.url("/page") + ",q,apple pie" });
     auto first = run({ file });
-    EXPECT_EQ(first.Status, 0) << first.Err;
+    EXPECT_EQ(first.status, 0) << first.err;
     auto posted = server.lastRequest();
-    EXPECT_EQ(posted.Method, "POST");
+    EXPECT_EQ(posted.method, "POST");
     EXPECT_EQ(posted.header("User-Agent"), "Stored/1");
-    EXPECT_EQ(posted.Body, "q=apple+pie");
+    EXPECT_EQ(posted.body, "q=apple+pie");
 
     auto second = run({ "--method", "head", "--agent", "Flag/2", file });
-    EXPECT_EQ(second.Status, 0) << second.Err;
-    EXPECT_EQ(server.lastRequest().Method, "HEAD");
+    EXPECT_EQ(second.status, 0) << second.err;
+    EXPECT_EQ(server.lastRequest().method, "HEAD");
     EXPECT_EQ(server.lastRequest().header("User-Agent"), "Flag/2");
     EXPECT_EQ(readFile(dir.file("settings.ini")), settings);
 }
@@ -153,7 +153,7 @@ TEST_F(HeadlessRunner, headers_and_cookies_files_are_sent)
     auto file = list({ server.url("/page") });
     auto result
         = run({ "--headers", dir.file("headers.txt"), "--cookies", dir.file("cookies.txt"), file });
-    EXPECT_EQ(result.Status, 0) << result.Err;
+    EXPECT_EQ(result.status, 0) << result.err;
     auto request = server.lastRequest();
     EXPECT_EQ(request.header("X-One"), "1");
     EXPECT_EQ(request.headerValues("Cookie"), (std::vector<std::string> { "a=1; b=2", "c=3" }));
@@ -172,7 +172,7 @@ TEST_F(HeadlessRunner, proxied_multi_threaded_run_rotates_the_proxies_and_append
     auto file = list(lines);
     auto result = run({ "--proxies", dir.file("proxies.txt"), "--threads", "4", "--action", "file",
         "--file", dir.file("all.txt"), "--xpath", "//title", "--xpath-mode", "value", file });
-    EXPECT_EQ(result.Status, 0) << result.Err;
+    EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(readFile(dir.file("all.txt")), [] {
         std::string expected;
         for (int i = 0; i < 8; ++i)
@@ -191,7 +191,7 @@ TEST_F(HeadlessRunner, sigint_stops_the_run_and_leaves_the_rest_new)
 {
     server.route("/slow", [](const RecordedRequest&) {
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        return FixtureResponse::text("slow");
+        return FixtureResponse::withText("slow");
     });
     std::vector<std::string> lines;
     for (int i = 0; i < 20; ++i)
@@ -225,12 +225,12 @@ TEST_F(HeadlessRunner, shards_cover_the_list_exactly_once)
     size_t printed = 0;
     for (int shard = 0; shard < 3; ++shard) {
         auto result = run({ "--shard", std::to_string(shard) + "/3", "--threads", "2", file });
-        EXPECT_EQ(result.Status, 0) << result.Err;
-        printed += static_cast<size_t>(std::count(result.Out.begin(), result.Out.end(), '\n'));
+        EXPECT_EQ(result.status, 0) << result.err;
+        printed += static_cast<size_t>(std::count(result.out.begin(), result.out.end(), '\n'));
     }
     std::multiset<std::string> targets;
     for (const auto& request : server.requests())
-        targets.insert(request.Target);
+        targets.insert(request.target);
     EXPECT_EQ(printed, 10u);
     EXPECT_EQ(targets.size(), 10u);
     for (int i = 0; i < 10; ++i)
@@ -241,11 +241,11 @@ TEST_F(HeadlessRunner, invalid_regex_ends_the_run_with_status_1_and_the_window_m
 {
     auto file = list({ server.url("/page"), server.url("/page") });
     auto result = run({ "--regex", "(ab", file });
-    EXPECT_EQ(result.Status, 1);
+    EXPECT_EQ(result.status, 1);
     EXPECT_NE(
-        result.Err.find("ERROR: Error in regular expression at offset 3: "), std::string::npos)
-        << result.Err;
-    EXPECT_EQ(result.Out, "OK\t" + server.url("/page") + "\nNEW\t" + server.url("/page") + "\n");
+        result.err.find("ERROR: Error in regular expression at offset 3: "), std::string::npos)
+        << result.err;
+    EXPECT_EQ(result.out, "OK\t" + server.url("/page") + "\nNEW\t" + server.url("/page") + "\n");
 }
 
 TEST_F(HeadlessRunner, bad_usage_and_unreadable_files_exit_2_with_one_line)
@@ -268,10 +268,10 @@ TEST_F(HeadlessRunner, bad_usage_and_unreadable_files_exit_2_with_one_line)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);
         auto result = run(c.arguments);
-        EXPECT_EQ(result.Status, 2);
-        EXPECT_NE(result.Err.find(c.message), std::string::npos) << result.Err;
-        EXPECT_EQ(std::count(result.Err.begin(), result.Err.end(), '\n'), 1) << result.Err;
-        EXPECT_EQ(result.Out, "");
+        EXPECT_EQ(result.status, 2);
+        EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
+        EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+        EXPECT_EQ(result.out, "");
     }
     EXPECT_EQ(server.requestCount(), 0u);
 }
@@ -279,12 +279,12 @@ TEST_F(HeadlessRunner, bad_usage_and_unreadable_files_exit_2_with_one_line)
 TEST_F(HeadlessRunner, help_documents_every_flag)
 {
     auto result = run({ "--help" });
-    EXPECT_EQ(result.Status, 0);
+    EXPECT_EQ(result.status, 0);
     for (const char* flag : { "--settings", "--method", "--agent", "--connect-timeout",
              "--response-timeout", "--delay", "--threads", "--classic", "--openssl", "--proxy-type",
              "--follow-redirects", "--convert-utf8", "--xpath", "--xpath-mode",
              "--xpath-include-url", "--regex", "--case-sensitive", "--regex-include-url",
              "--action", "--dir", "--file", "--include-parameters", "--proxies", "--cookies",
              "--headers", "--error-log", "--separator", "--shard" })
-        EXPECT_NE(result.Out.find(std::string("  ") + flag + " "), std::string::npos) << flag;
+        EXPECT_NE(result.out.find(std::string("  ") + flag + " "), std::string::npos) << flag;
 }

@@ -28,9 +28,9 @@ private:
 
 // Runs the runner to its end: exit status, standard output, standard error.
 struct RunnerResult {
-    int Status;
-    std::string Out;
-    std::string Err;
+    int status;
+    std::string out;
+    std::string err;
 };
 RunnerResult runRunner(const std::vector<std::string>& arguments, const std::string& workDirectory);
 

@@ -17,9 +17,9 @@ namespace pollinet::test {
 
 namespace {
 
-constexpr size_t headerLimit = 1024 * 1024;
-constexpr auto longestStall = std::chrono::seconds(60);
-constexpr int pollStepMs = 100;
+constexpr size_t HeaderLimit = 1024 * 1024;
+constexpr auto LongestStall = std::chrono::seconds(60);
+constexpr int PollStepMs = 100;
 
 std::string lower(std::string_view text)
 {
@@ -96,7 +96,7 @@ std::optional<RecordedRequest> readRequest(Link& link)
     char buffer[16384];
     size_t headerEnd;
     while ((headerEnd = data.find("\r\n\r\n")) == std::string::npos) {
-        if (data.size() > headerLimit)
+        if (data.size() > HeaderLimit)
             return std::nullopt;
         long got = link.read(buffer, sizeof buffer);
         if (got <= 0)
@@ -106,60 +106,60 @@ std::optional<RecordedRequest> readRequest(Link& link)
     RecordedRequest request;
     std::string_view head(data.data(), headerEnd);
     size_t lineEnd = head.find("\r\n");
-    request.RequestLine = std::string(head.substr(0, lineEnd));
+    request.requestLine = std::string(head.substr(0, lineEnd));
     while (lineEnd != std::string_view::npos) {
         size_t start = lineEnd + 2;
         lineEnd = head.find("\r\n", start);
-        request.HeaderLines.emplace_back(head.substr(
+        request.headerLines.emplace_back(head.substr(
             start, lineEnd == std::string_view::npos ? std::string_view::npos : lineEnd - start));
     }
-    size_t firstSpace = request.RequestLine.find(' ');
-    size_t secondSpace = request.RequestLine.find(' ', firstSpace + 1);
-    request.Method = request.RequestLine.substr(0, firstSpace);
-    request.Target = request.RequestLine.substr(firstSpace + 1, secondSpace - firstSpace - 1);
-    std::string path = request.Target;
+    size_t firstSpace = request.requestLine.find(' ');
+    size_t secondSpace = request.requestLine.find(' ', firstSpace + 1);
+    request.method = request.requestLine.substr(0, firstSpace);
+    request.target = request.requestLine.substr(firstSpace + 1, secondSpace - firstSpace - 1);
+    std::string path = request.target;
     if (size_t scheme = path.find("://"); scheme != std::string::npos) // absolute form
         path = path.substr(std::min(path.find('/', scheme + 3), path.size()));
-    request.Path = path.substr(0, path.find('?'));
+    request.path = path.substr(0, path.find('?'));
 
-    request.Body = data.substr(headerEnd + 4);
+    request.body = data.substr(headerEnd + 4);
     size_t length = 0;
     if (std::string value = request.header("Content-Length"); !value.empty())
         length = std::stoul(value);
-    while (request.Body.size() < length) {
+    while (request.body.size() < length) {
         long got = link.read(buffer, sizeof buffer);
         if (got <= 0)
             return std::nullopt;
-        request.Body.append(buffer, static_cast<size_t>(got));
+        request.body.append(buffer, static_cast<size_t>(got));
     }
-    request.Body.resize(length);
+    request.body.resize(length);
     return request;
 }
 
 std::string responseBytes(const FixtureResponse& response, bool headRequest)
 {
-    if (response.Raw)
-        return *response.Raw;
-    std::string bytes = "HTTP/1.1 " + std::to_string(response.Status);
-    if (!response.Reason.empty())
-        bytes += " " + response.Reason;
+    if (response.raw)
+        return *response.raw;
+    std::string bytes = "HTTP/1.1 " + std::to_string(response.status);
+    if (!response.reason.empty())
+        bytes += " " + response.reason;
     bytes += "\r\n";
-    for (const auto& line : response.HeaderLines)
+    for (const auto& line : response.headerLines)
         bytes += line + "\r\n";
-    if (!hasHeader(response.HeaderLines, "Content-Length"))
-        bytes += "Content-Length: " + std::to_string(response.Body.size()) + "\r\n";
-    if (!hasHeader(response.HeaderLines, "Connection"))
+    if (!hasHeader(response.headerLines, "Content-Length"))
+        bytes += "Content-Length: " + std::to_string(response.body.size()) + "\r\n";
+    if (!hasHeader(response.headerLines, "Connection"))
         bytes += "Connection: close\r\n";
     bytes += "\r\n";
     if (!headRequest)
-        bytes += response.Body;
+        bytes += response.body;
     return bytes;
 }
 
 // Waits until the peer closes the connection or the server stops, for a bounded time.
 void holdSilently(int fd, const bool& stopping, std::mutex& mutex)
 {
-    auto until = std::chrono::steady_clock::now() + longestStall;
+    auto until = std::chrono::steady_clock::now() + LongestStall;
     while (std::chrono::steady_clock::now() < until) {
         {
             std::lock_guard lock(mutex);
@@ -167,12 +167,12 @@ void holdSilently(int fd, const bool& stopping, std::mutex& mutex)
                 return;
         }
         pollfd watch { fd, POLLIN, 0 };
-        if (::poll(&watch, 1, pollStepMs) > 0) {
+        if (::poll(&watch, 1, PollStepMs) > 0) {
             char byte;
             if (::recv(fd, &byte, 1, MSG_PEEK) <= 0)
                 return;
             // The client sent more: it is not waiting for us any longer than we wait for it.
-            std::this_thread::sleep_for(std::chrono::milliseconds(pollStepMs));
+            std::this_thread::sleep_for(std::chrono::milliseconds(PollStepMs));
         }
     }
 }
@@ -187,7 +187,7 @@ struct FixtureHttpServer::Tls {
 std::vector<std::string> RecordedRequest::headerValues(std::string_view name) const
 {
     std::vector<std::string> values;
-    for (const auto& line : HeaderLines) {
+    for (const auto& line : headerLines) {
         size_t colon = line.find(':');
         if (colon != std::string::npos && lower(trim(line.substr(0, colon))) == lower(name))
             values.emplace_back(trim(std::string_view(line).substr(colon + 1)));
@@ -201,54 +201,54 @@ std::string RecordedRequest::header(std::string_view name) const
     return values.empty() ? std::string() : values.front();
 }
 
-FixtureResponse FixtureResponse::text(std::string body, std::string contentType)
+FixtureResponse FixtureResponse::withText(std::string body, std::string contentType)
 {
     FixtureResponse response;
-    response.HeaderLines.push_back("Content-Type: " + contentType);
-    response.Body = std::move(body);
+    response.headerLines.push_back("Content-Type: " + contentType);
+    response.body = std::move(body);
     return response;
 }
 
-FixtureResponse FixtureResponse::status(int status, std::string reason, std::string body)
+FixtureResponse FixtureResponse::withStatus(int status, std::string reason, std::string body)
 {
     FixtureResponse response;
-    response.Status = status;
-    response.Reason = std::move(reason);
-    response.Body = std::move(body);
+    response.status = status;
+    response.reason = std::move(reason);
+    response.body = std::move(body);
     return response;
 }
 
-FixtureResponse FixtureResponse::redirect(int status, std::string location)
+FixtureResponse FixtureResponse::redirectTo(int status, std::string location)
 {
     FixtureResponse response;
-    response.Status = status;
-    response.Reason = "Redirect";
-    response.HeaderLines.push_back("Location: " + location);
-    response.Body = "redirect body";
+    response.status = status;
+    response.reason = "Redirect";
+    response.headerLines.push_back("Location: " + location);
+    response.body = "redirect body";
     return response;
 }
 
-FixtureResponse FixtureResponse::raw(std::string bytes)
+FixtureResponse FixtureResponse::rawBytes(std::string bytes)
 {
     FixtureResponse response;
-    response.Raw = std::move(bytes);
+    response.raw = std::move(bytes);
     return response;
 }
 
 FixtureHttpServer::FixtureHttpServer(std::optional<FixtureTls> tls)
 {
     std::signal(SIGPIPE, SIG_IGN); // a client that hangs up must not end the test run
-    fallback_ = [](const RecordedRequest&) { return FixtureResponse::status(404, "Not Found"); };
+    fallback_ = [](const RecordedRequest&) { return FixtureResponse::withStatus(404, "Not Found"); };
     if (tls) {
         tls_ = std::make_unique<Tls>();
         tls_->context = SSL_CTX_new(TLS_server_method());
         if (!tls_->context
-            || SSL_CTX_use_certificate_chain_file(tls_->context, tls->CertificateFile.c_str()) != 1
-            || SSL_CTX_use_PrivateKey_file(tls_->context, tls->KeyFile.c_str(), SSL_FILETYPE_PEM)
+            || SSL_CTX_use_certificate_chain_file(tls_->context, tls->certificateFile.c_str()) != 1
+            || SSL_CTX_use_PrivateKey_file(tls_->context, tls->keyFile.c_str(), SSL_FILETYPE_PEM)
                 != 1)
-            throw std::runtime_error("fixture server: cannot load " + tls->CertificateFile);
-        if (tls->MaxVersion != 0)
-            SSL_CTX_set_max_proto_version(tls_->context, tls->MaxVersion);
+            throw std::runtime_error("fixture server: cannot load " + tls->certificateFile);
+        if (tls->maxVersion != 0)
+            SSL_CTX_set_max_proto_version(tls_->context, tls->maxVersion);
     }
 
     listenFd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -346,7 +346,7 @@ void FixtureHttpServer::acceptLoop()
                 return;
         }
         pollfd watch { listenFd_, POLLIN, 0 };
-        if (::poll(&watch, 1, pollStepMs) <= 0)
+        if (::poll(&watch, 1, PollStepMs) <= 0)
             continue;
         sockaddr_in peer {};
         socklen_t size = sizeof peer;
@@ -400,22 +400,22 @@ void FixtureHttpServer::serve(int fd, std::string peerAddress, int peerPort)
     if (!tls_ || ssl) {
         Link link(fd, ssl);
         if (auto request = readRequest(link)) {
-            request->PeerAddress = std::move(peerAddress);
-            request->PeerPort = peerPort;
+            request->peerAddress = std::move(peerAddress);
+            request->peerPort = peerPort;
             if (ssl)
-                request->TlsVersion = SSL_get_version(ssl);
+                request->tlsVersion = SSL_get_version(ssl);
             {
                 std::lock_guard lock(mutex_);
                 requests_.push_back(*request);
             }
-            FixtureResponse response = handlerFor(request->Path)(*request);
-            std::string bytes = responseBytes(response, request->Method == "HEAD");
-            if (response.StallAfter) {
-                link.writeAll(std::string_view(bytes).substr(0, *response.StallAfter));
+            FixtureResponse response = handlerFor(request->path)(*request);
+            std::string bytes = responseBytes(response, request->method == "HEAD");
+            if (response.stallAfter) {
+                link.writeAll(std::string_view(bytes).substr(0, *response.stallAfter));
                 holdSilently(fd, stopping_, mutex_);
-            } else if (response.PauseBetweenBytes.count() > 0) {
+            } else if (response.pauseBetweenBytes.count() > 0) {
                 for (char byte : bytes) {
-                    std::this_thread::sleep_for(response.PauseBetweenBytes);
+                    std::this_thread::sleep_for(response.pauseBetweenBytes);
                     if (!link.writeAll(std::string_view(&byte, 1)))
                         break;
                 }

@@ -15,15 +15,15 @@ namespace pollinet::test {
 
 // One request as the fixture server received it.
 struct RecordedRequest {
-    std::string RequestLine; // "GET /path?q=1 HTTP/1.1"
-    std::string Method;
-    std::string Target; // as on the request line: a path, or an absolute URL from a proxy
-    std::string Path; // the target's path without the query
-    std::vector<std::string> HeaderLines; // as received, in order, without CR LF
-    std::string Body;
-    std::string PeerAddress;
-    int PeerPort = 0;
-    std::string TlsVersion; // "TLSv1.2", "TLSv1.3"; empty over plain TCP
+    std::string requestLine; // "GET /path?q=1 HTTP/1.1"
+    std::string method;
+    std::string target; // as on the request line: a path, or an absolute URL from a proxy
+    std::string path; // the target's path without the query
+    std::vector<std::string> headerLines; // as received, in order, without CR LF
+    std::string body;
+    std::string peerAddress;
+    int peerPort = 0;
+    std::string tlsVersion; // "TLSv1.2", "TLSv1.3"; empty over plain TCP
 
     // The values of every header of that name (any case), trimmed, in order.
     std::vector<std::string> headerValues(std::string_view name) const;
@@ -33,32 +33,32 @@ struct RecordedRequest {
 
 // What the server answers to one request.
 struct FixtureResponse {
-    int Status = 200;
-    std::string Reason = "OK";
+    int status = 200;
+    std::string reason = "OK";
     // "Name: value" lines. Content-Length and "Connection: close" are added unless given.
-    std::vector<std::string> HeaderLines;
-    std::string Body; // not sent to a HEAD request
+    std::vector<std::string> headerLines;
+    std::string body; // not sent to a HEAD request
     // When set, these bytes are the whole answer, sent exactly as they are.
-    std::optional<std::string> Raw;
+    std::optional<std::string> raw;
     // When set, only this many bytes of the answer are sent; the connection then stays silent
     // until the client closes it or the server stops.
-    std::optional<size_t> StallAfter;
+    std::optional<size_t> stallAfter;
     // When not zero, the answer goes out one byte at a time with this pause before each byte.
-    std::chrono::milliseconds PauseBetweenBytes { 0 };
+    std::chrono::milliseconds pauseBetweenBytes { 0 };
 
-    static FixtureResponse text(std::string body, std::string contentType = "text/plain");
-    static FixtureResponse status(int status, std::string reason, std::string body = {});
-    static FixtureResponse redirect(int status, std::string location);
-    static FixtureResponse raw(std::string bytes);
+    static FixtureResponse withText(std::string body, std::string contentType = "text/plain");
+    static FixtureResponse withStatus(int status, std::string reason, std::string body = {});
+    static FixtureResponse redirectTo(int status, std::string location);
+    static FixtureResponse rawBytes(std::string bytes);
 };
 
 using FixtureHandler = std::function<FixtureResponse(const RecordedRequest&)>;
 
 // TLS for every connection of a server.
 struct FixtureTls {
-    std::string CertificateFile; // PEM, the leaf first
-    std::string KeyFile;
-    int MaxVersion = 0; // TLS1_2_VERSION and the like; 0 leaves OpenSSL's highest
+    std::string certificateFile; // PEM, the leaf first
+    std::string keyFile;
+    int maxVersion = 0; // TLS1_2_VERSION and the like; 0 leaves OpenSSL's highest
 };
 
 // An HTTP/1.1 (or HTTPS) server on 127.0.0.1 for tests: it answers from a table of routes and
@@ -67,7 +67,7 @@ struct FixtureTls {
 //
 //     FixtureHttpServer server; // or server(certificates.serverTls()) for HTTPS
 //     server.route("/page", [](const RecordedRequest&) {
-//         return FixtureResponse::text("<p>hi</p>", "text/html; charset=utf-8");
+//         return FixtureResponse::withText("<p>hi</p>", "text/html; charset=utf-8");
 //     });
 //     ... request server.url("/page?q=1") ...
 //     EXPECT_EQ(server.lastRequest().header("User-Agent"), "Agent");

@@ -24,9 +24,9 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr auto startLimit = 10s;
-constexpr auto stopLimit = 5s;
-constexpr int startAttempts = 3;
+constexpr auto StartLimit = 10s;
+constexpr auto StopLimit = 5s;
+constexpr int StartAttempts = 3;
 
 sockaddr_in loopback(int port)
 {
@@ -90,7 +90,7 @@ void ProxyServer::stop()
     if (pid_ <= 0)
         return;
     ::kill(-pid_, SIGTERM); // the proxy's own process group: dante forks helpers
-    auto until = std::chrono::steady_clock::now() + stopLimit;
+    auto until = std::chrono::steady_clock::now() + StopLimit;
     while (!exited(pid_) && std::chrono::steady_clock::now() < until)
         std::this_thread::sleep_for(20ms);
     ::kill(-pid_, SIGKILL);
@@ -122,7 +122,7 @@ std::unique_ptr<ProxyServer> ProxyServer::start(
     std::vector<std::string> command, const std::string& configFile, const std::string& configText)
 {
     std::string failure;
-    for (int attempt = 0; attempt < startAttempts; ++attempt) {
+    for (int attempt = 0; attempt < StartAttempts; ++attempt) {
         std::unique_ptr<ProxyServer> server(new ProxyServer);
         server->port_ = freePort();
         server->logFile_ = server->directory_.file("proxy.log");
@@ -157,7 +157,7 @@ std::unique_ptr<ProxyServer> ProxyServer::start(
         }
         ::setpgid(pid, pid); // also from here, so the group exists before any kill
         server->pid_ = pid;
-        auto until = std::chrono::steady_clock::now() + startLimit;
+        auto until = std::chrono::steady_clock::now() + StartLimit;
         while (std::chrono::steady_clock::now() < until) {
             if (answers(server->port_))
                 return server;
@@ -182,7 +182,7 @@ std::unique_ptr<ProxyServer> ProxyServer::tinyproxy(std::optional<ProxyCredentia
                          "MaxClients 20\n"
                          "Allow 127.0.0.1\n";
     if (credentials)
-        config += "BasicAuth " + credentials->User + " " + credentials->Password + "\n";
+        config += "BasicAuth " + credentials->user + " " + credentials->password + "\n";
     return start({ "tinyproxy", "-d", "-c", "{dir}/tinyproxy.conf" }, "tinyproxy.conf", config);
 }
 
@@ -190,7 +190,7 @@ std::unique_ptr<ProxyServer> ProxyServer::microsocks(std::optional<ProxyCredenti
 {
     std::vector<std::string> command = { "microsocks", "-i", "127.0.0.1", "-p", "{port}" };
     if (credentials)
-        command.insert(command.end(), { "-u", credentials->User, "-P", credentials->Password });
+        command.insert(command.end(), { "-u", credentials->user, "-P", credentials->password });
     return start(command, "", "");
 }
 

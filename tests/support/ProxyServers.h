@@ -12,8 +12,8 @@
 namespace pollinet::test {
 
 struct ProxyCredentials {
-    std::string User;
-    std::string Password;
+    std::string user;
+    std::string password;
 };
 
 // A real proxy server from the distribution, started for a test on a free port of 127.0.0.1

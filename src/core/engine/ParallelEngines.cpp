@@ -11,19 +11,19 @@ namespace pollinet {
 
 int defaultEngineTaskCount(std::int32_t threadCount, const WorkerDefaults& workers)
 {
-    return threadCount >= 1 ? threadCount : workers.DefaultMinWorkerThreads * 8;
+    return threadCount >= 1 ? threadCount : workers.defaultMinWorkerThreads * 8;
 }
 
 int classicPoolMaximum(std::int32_t threadCount, const WorkerDefaults& workers)
 {
-    int maximum = threadCount > 0 ? threadCount : workers.DefaultMaxWorkerThreads;
-    return maximum < workers.DefaultMinWorkerThreads ? workers.DefaultMaxWorkerThreads : maximum;
+    int maximum = threadCount > 0 ? threadCount : workers.defaultMaxWorkerThreads;
+    return maximum < workers.defaultMinWorkerThreads ? workers.defaultMaxWorkerThreads : maximum;
 }
 
 int classicEngineConcurrency(
     std::int32_t threadCount, std::int64_t positions, const WorkerDefaults& workers)
 {
-    std::int64_t limit = std::min<std::int64_t>(2LL * workers.LogicalProcessors, positions);
+    std::int64_t limit = std::min<std::int64_t>(2LL * workers.logicalProcessors, positions);
     return static_cast<int>(
         std::min<std::int64_t>(limit, classicPoolMaximum(threadCount, workers)));
 }

@@ -7,9 +7,9 @@ namespace pollinet {
 
 // The pool sizes recorded once at program start.
 struct WorkerDefaults {
-    int LogicalProcessors = 1;
-    int DefaultMinWorkerThreads = 1; // the logical processors
-    int DefaultMaxWorkerThreads = 25; // 25 times that
+    int logicalProcessors = 1;
+    int defaultMinWorkerThreads = 1; // the logical processors
+    int defaultMaxWorkerThreads = 25; // 25 times that
 
     static WorkerDefaults forProcessors(int logicalProcessors)
     {

@@ -40,15 +40,15 @@ ProxyFields parseProxyLine(std::string_view line, const std::string& defaultProx
     std::string rest(line);
     std::string scheme = proxyScheme(line);
     if (!scheme.empty()) {
-        proxy.ProxyType = proxyTypeOfScheme(scheme);
+        proxy.proxyType = proxyTypeOfScheme(scheme);
         rest = stripProxyScheme(line);
     }
-    if (proxy.ProxyType.empty())
-        proxy.ProxyType = defaultProxyType;
+    if (proxy.proxyType.empty())
+        proxy.proxyType = defaultProxyType;
     if (rest.find(':') != std::string::npos) {
         auto fields = splitAt(rest, ':');
         std::string* targets[]
-            = { &proxy.ProxyHost, &proxy.ProxyPort, &proxy.ProxyUser, &proxy.ProxyPass };
+            = { &proxy.proxyHost, &proxy.proxyPort, &proxy.proxyUser, &proxy.proxyPass };
         for (size_t i = 0; i < fields.size() && i < 4; ++i)
             *targets[i] = std::move(fields[i]);
     }
@@ -59,7 +59,7 @@ std::string proxyLabel(bool proxyListInUse, const ProxyFields& proxy)
 {
     if (!proxyListInUse)
         return "Proxy: None";
-    return "Proxy: " + proxy.ProxyType + "://" + proxy.ProxyHost + ":" + proxy.ProxyPort;
+    return "Proxy: " + proxy.proxyType + "://" + proxy.proxyHost + ":" + proxy.proxyPort;
 }
 
 std::vector<std::string> removeBlankLines(const std::vector<std::string>& lines)

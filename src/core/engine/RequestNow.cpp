@@ -18,58 +18,58 @@ std::string errorText(const std::string& kind, const std::string& message)
 namespace {
 
 struct Failure {
-    std::string Kind;
-    std::string Message;
+    std::string kind;
+    std::string message;
 };
 
 std::string callTransport(RunContext& run, const std::string& url,
     const RequestParameters& parameters, const ProxyFields& proxy)
 {
-    CallSettings settings { run.Request, run.Switches };
-    switch (run.Options.Method) {
+    CallSettings settings { run.request, run.switches };
+    switch (run.options.method) {
     case RequestMethod::Post:
-        return run.Http.HttpPost(url, proxy, parameters.FormFields, settings);
+        return run.http.httpPost(url, proxy, parameters.formFields, settings);
     case RequestMethod::Head:
-        return run.Http.HttpHead(url + "?" + parameters.Encoded, proxy, settings);
+        return run.http.httpHead(url + "?" + parameters.encoded, proxy, settings);
     case RequestMethod::Get:
         break;
     }
-    return run.Http.HttpGet(url + "?" + parameters.Encoded, proxy, settings);
+    return run.http.httpGet(url + "?" + parameters.encoded, proxy, settings);
 }
 
 // The failure step, on the UI thread: the item is marked, the error logged and, when asked, shown.
 void failureStep(RunContext& run, const RunItem& item, const std::string& encodedParameters,
     const Failure& failure, const std::string& failureText)
 {
-    run.Counters.RequestingCount--;
-    run.Counters.ErrorCount++;
-    run.Host.setItemStatus(item.id, ItemStatus::Failed);
-    run.Host.appendErrorLog(formatDateTime(std::chrono::system_clock::now(), run.Locale)
-        + " (Error) " + item.item.url + " " + encodedParameters + " " + failure.Message);
-    if (run.Switches.showErrors)
-        run.Host.showErrorBox(item.item.url + CR + CR + failureText);
+    run.counters.requestingCount--;
+    run.counters.errorCount++;
+    run.host.setItemStatus(item.id, ItemStatus::Failed);
+    run.host.appendErrorLog(formatDateTime(std::chrono::system_clock::now(), run.locale)
+        + " (Error) " + item.item.url + " " + encodedParameters + " " + failure.message);
+    if (run.switches.showErrors)
+        run.host.showErrorBox(item.item.url + CR + CR + failureText);
 }
 
 } // namespace
 
 void requestItem(RunContext& run, std::int64_t urlIndex)
 {
-    const RunItem& item = run.Items.at(static_cast<size_t>(urlIndex));
+    const RunItem& item = run.items.at(static_cast<size_t>(urlIndex));
     const std::string& url = item.item.url;
     if (isBlank(url))
         return;
     const RequestParameters parameters = buildRequestParameters(item.item);
 
     ProxyFields proxy;
-    if (run.Options.ProxyListInUse) {
-        run.Ui.send([&] {
-            proxy = run.Proxies.pick([&](std::int32_t i) { return run.Host.proxyLine(i); });
+    if (run.options.proxyListInUse) {
+        run.ui.send([&] {
+            proxy = run.proxies.pick([&](std::int32_t i) { return run.host.proxyLine(i); });
         });
     }
 
     std::string text;
     std::optional<Failure> failure;
-    run.Counters.RequestingCount++;
+    run.counters.requestingCount++;
     try {
         text = callTransport(run, url, parameters, proxy);
     } catch (const Error& e) {
@@ -79,24 +79,24 @@ void requestItem(RunContext& run, std::int64_t urlIndex)
     }
 
     if (!failure) {
-        run.Counters.RequestingCount--;
-        run.Counters.FinishedCount++;
-        run.Ui.post([&host = run.Host, id = item.id] { host.setItemStatus(id, ItemStatus::Ok); });
+        run.counters.requestingCount--;
+        run.counters.finishedCount++;
+        run.ui.post([&host = run.host, id = item.id] { host.setItemStatus(id, ItemStatus::Ok); });
     } else {
-        text = errorText(failure->Kind, failure->Message);
-        run.Ui.send([&] { failureStep(run, item, parameters.Encoded, *failure, text); });
+        text = errorText(failure->kind, failure->message);
+        run.ui.send([&] { failureStep(run, item, parameters.encoded, *failure, text); });
     }
 
     ShowErrorBox showErrorBox = [&run](const std::string& message) {
-        run.Ui.send([&] { run.Host.showErrorBox(message); });
+        run.ui.send([&] { run.host.showErrorBox(message); });
     };
-    text = run.Reducer.reduce(
-        std::move(text), item.item.regex, url, run.Switches.showErrors, showErrorBox);
+    text = run.reducer.reduce(
+        std::move(text), item.item.regex, url, run.switches.showErrors, showErrorBox);
 
-    OutputResult result { std::move(text), url, parameters.Encoded,
-        proxyLabel(run.Options.ProxyListInUse, proxy) };
-    run.Ui.send([&] {
-        runOutputStep(run.Host.currentOutputChoice(), result, run.Switches.showErrors, run.Host);
+    OutputResult result { std::move(text), url, parameters.encoded,
+        proxyLabel(run.options.proxyListInUse, proxy) };
+    run.ui.send([&] {
+        runOutputStep(run.host.currentOutputChoice(), result, run.switches.showErrors, run.host);
     });
 }
 

@@ -25,7 +25,7 @@ static bool keptAsIs(unsigned char c)
 
 std::string encodeQueryComponent(std::string_view text)
 {
-    static constexpr char hex[] = "0123456789ABCDEF";
+    static constexpr char Hex[] = "0123456789ABCDEF";
     std::string out;
     out.reserve(text.size() * 3);
     for (char ch : text) {
@@ -36,8 +36,8 @@ std::string encodeQueryComponent(std::string_view text)
             out += '+';
         } else {
             out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 0xF];
+            out += Hex[c >> 4];
+            out += Hex[c & 0xF];
         }
     }
     return out;
@@ -51,12 +51,12 @@ RequestParameters buildRequestParameters(const UrlItem& item)
         if (key.empty())
             continue;
         const std::string& value = item.values[slot];
-        parameters.FormFields.push_back(key + "=" + value);
+        parameters.formFields.push_back(key + "=" + value);
         if (slot > 0)
-            parameters.Encoded += '&';
-        parameters.Encoded += encodeQueryComponent(key);
-        parameters.Encoded += '=';
-        parameters.Encoded += encodeQueryComponent(value);
+            parameters.encoded += '&';
+        parameters.encoded += encodeQueryComponent(key);
+        parameters.encoded += '=';
+        parameters.encoded += encodeQueryComponent(value);
     }
     return parameters;
 }

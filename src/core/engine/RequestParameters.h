@@ -16,9 +16,9 @@ std::string encodeQueryComponent(std::string_view text);
 struct RequestParameters {
     // encodedParameters: slot 1 as key=value, every later used slot as &key=value (even when slot 1
     // is empty), encoded.
-    std::string Encoded;
+    std::string encoded;
     // One unencoded "key=value" line per used slot, for POST.
-    std::vector<std::string> FormFields;
+    std::vector<std::string> formFields;
 };
 
 // A slot is used when its key is not the empty string.

@@ -18,19 +18,19 @@ namespace pollinet {
 // What every worker of one run shares. Built at START, read-only afterwards except the atomics;
 // the host and the proxy rotation are only ever reached through Ui.
 struct RunContext {
-    UiDispatcher& Ui;
-    RunHost& Host;
-    Transport& Http;
-    const LiveSwitches& Switches;
-    const LocaleInfo& Locale;
-    ProxyRotation& Proxies;
-    RunCounters& Counters;
-    const std::atomic<bool>& StopRequested;
+    UiDispatcher& ui;
+    RunHost& host;
+    Transport& http;
+    const LiveSwitches& switches;
+    const LocaleInfo& locale;
+    ProxyRotation& proxies;
+    RunCounters& counters;
+    const std::atomic<bool>& stopRequested;
 
-    const RunOptions Options;
-    const RequestOptions Request;
-    const std::vector<RunItem> Items; // the run's own copy, indexed by positions
-    const ResultReducer Reducer;
+    const RunOptions options;
+    const RequestOptions request;
+    const std::vector<RunItem> items; // the run's own copy, indexed by positions
+    const ResultReducer reducer;
 };
 
 } // namespace pollinet

@@ -27,13 +27,13 @@ struct RunContext;
 class RunController {
 public:
     struct Environment {
-        UiDispatcher& Ui;
-        RunHost& Host;
-        Transport& Http;
-        const LiveSwitches& Switches;
-        const LocaleInfo& Locale;
-        WorkerDefaults Workers = WorkerDefaults::ofThisMachine();
-        std::function<std::uint32_t()> Tick; // the 32-bit millisecond tick; the system's when empty
+        UiDispatcher& ui;
+        RunHost& host;
+        Transport& http;
+        const LiveSwitches& switches;
+        const LocaleInfo& locale;
+        WorkerDefaults workers = WorkerDefaults::ofThisMachine();
+        std::function<std::uint32_t()> tick; // the 32-bit millisecond tick; the system's when empty
     };
 
     explicit RunController(Environment environment);
@@ -45,7 +45,7 @@ public:
     // done the checks, reset the statuses and removed blank proxy lines. UI thread.
     void start(RunOptions options, std::vector<RunItem> items);
     // STOP: positions not yet started are passed over.
-    void stop() { StopRequested = true; }
+    void stop() { stopRequested = true; }
     bool isRunning() const { return running_; }
     // The message of the error that ended the last run, if one did. UI thread.
     const std::optional<std::string>& runError() const { return runError_; }
@@ -56,7 +56,7 @@ public:
     // The text the status timer shows every 100 ms during a parallel run.
     std::string multiThreadStatusText() const;
 
-    std::atomic<bool> StopRequested { false };
+    std::atomic<bool> stopRequested { false };
 
 private:
     void returnToIdle();

@@ -36,57 +36,57 @@ void RunThread::start(CompletionHandler onTerminate)
         } catch (...) {
             error = "Unknown error";
         }
-        run_.Ui.post([onTerminate, error] { onTerminate(error); });
+        run_.ui.post([onTerminate, error] { onTerminate(error); });
     });
 }
 
 void RunThread::runBody()
 {
     runStartTick_ = tick_();
-    run_.Counters.reset(static_cast<std::int64_t>(positions.size()));
-    if (run_.Options.MultiThreaded)
+    run_.counters.reset(static_cast<std::int64_t>(positions.size()));
+    if (run_.options.multiThreaded)
         runParallel();
     else
         runSingleThreaded();
-    run_.Ui.send([&] { run_.Host.setStatusText(""); });
-    run_.Ui.send([&] { run_.Host.beep(); });
-    run_.Ui.send(returnToIdle_);
+    run_.ui.send([&] { run_.host.setStatusText(""); });
+    run_.ui.send([&] { run_.host.beep(); });
+    run_.ui.send(returnToIdle_);
 }
 
 void RunThread::runSingleThreaded()
 {
     const std::int64_t n = static_cast<std::int64_t>(positions.size());
-    const std::int32_t delayMs = run_.Options.DelayMs;
+    const std::int32_t delayMs = run_.options.delayMs;
     for (std::int64_t i = 0; i < n; ++i) {
         const bool isLast = i == n - 1;
         const std::int64_t position = positions[static_cast<size_t>(i)];
-        if (run_.StopRequested)
+        if (run_.stopRequested)
             continue;
-        run_.Ui.send([&] {
-            run_.Host.setStatusText("(" + formatCount(position + 1, run_.Locale) + " / "
-                + formatCount(n, run_.Locale) + ") Requesting "
-                + run_.Items.at(static_cast<size_t>(position)).item.url + "...");
+        run_.ui.send([&] {
+            run_.host.setStatusText("(" + formatCount(position + 1, run_.locale) + " / "
+                + formatCount(n, run_.locale) + ") Requesting "
+                + run_.items.at(static_cast<size_t>(position)).item.url + "...");
         });
         requestItem(run_, position);
-        run_.Ui.send([&] {
-            run_.Host.setStatusText("");
+        run_.ui.send([&] {
+            run_.host.setStatusText("");
             if (isLast || delayMs <= 0)
                 return;
-            run_.Host.setStatusText("Delaying...");
-            run_.Host.waitPumpingMessages(delayMs);
+            run_.host.setStatusText("Delaying...");
+            run_.host.waitPumpingMessages(delayMs);
         });
     }
 }
 
 void RunThread::runParallel()
 {
-    run_.Ui.send([&] { run_.Host.startStatusTimer(); });
+    run_.ui.send([&] { run_.host.startStatusTimer(); });
     const std::int64_t n = static_cast<std::int64_t>(positions.size());
-    const int workers = run_.Options.ClassicEngine
-        ? classicEngineConcurrency(run_.Options.ThreadCount, n, workers_)
-        : defaultEngineTaskCount(run_.Options.ThreadCount, workers_);
+    const int workers = run_.options.classicEngine
+        ? classicEngineConcurrency(run_.options.threadCount, n, workers_)
+        : defaultEngineTaskCount(run_.options.threadCount, workers_);
     parallelForEach(n, workers, [&](std::int64_t p) {
-        if (run_.StopRequested)
+        if (run_.stopRequested)
             return;
         requestItem(run_, positions[static_cast<size_t>(p)]);
     });

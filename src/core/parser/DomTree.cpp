@@ -28,8 +28,8 @@ std::string_view typeTemplateText(NodeType type) noexcept
 const std::string_view* AttributeList::find(std::string_view name) const noexcept
 {
     for (const Attribute& a : *this)
-        if (a.Name == name)
-            return &a.Value;
+        if (a.name == name)
+            return &a.value;
     return nullptr;
 }
 
@@ -164,12 +164,12 @@ bool DomTree::addAttribute(DomNode& node, std::string_view name, std::string_vie
     const Attribute* first = node.attributes_;
     if (node.attributeCount_ < LinearLimit) {
         for (std::uint32_t i = 0; i < node.attributeCount_; ++i)
-            if (first[i].Name == name)
+            if (first[i].name == name)
                 return false;
     } else {
         if (largeDictionary_.empty())
             for (std::uint32_t i = 0; i < node.attributeCount_; ++i)
-                largeDictionary_.insert(first[i].Name);
+                largeDictionary_.insert(first[i].name);
         if (!largeDictionary_.insert(name).second)
             return false;
     }

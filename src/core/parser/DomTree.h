@@ -22,8 +22,8 @@ enum class NodeType : std::uint8_t { None, Open, SelfClosing, Closing, Plain };
 std::string_view typeTemplateText(NodeType type) noexcept;
 
 struct Attribute {
-    std::string_view Name;
-    std::string_view Value; // with the quote characters it was written with
+    std::string_view name;
+    std::string_view value; // with the quote characters it was written with
 };
 
 // An attribute dictionary: names compared exactly, in the order they were added. A view into the
@@ -52,7 +52,7 @@ private:
 // nodes). Iterating is linear; Get(index) walks from the first child.
 class ChildList {
 public:
-    class iterator {
+    class Iterator {
     public:
         using iterator_category = std::forward_iterator_tag;
         using value_type = DomNode*;
@@ -60,20 +60,20 @@ public:
         using pointer = DomNode* const*;
         using reference = DomNode* const&;
 
-        iterator() = default;
-        explicit iterator(DomNode* node)
+        Iterator() = default;
+        explicit Iterator(DomNode* node)
             : node_(node)
         {
         }
         reference operator*() const noexcept { return node_; }
-        iterator& operator++() noexcept;
-        iterator operator++(int) noexcept
+        Iterator& operator++() noexcept;
+        Iterator operator++(int) noexcept
         {
-            iterator old = *this;
+            Iterator old = *this;
             ++*this;
             return old;
         }
-        bool operator==(const iterator&) const = default;
+        bool operator==(const Iterator&) const = default;
 
     private:
         DomNode* node_ = nullptr;
@@ -86,8 +86,8 @@ public:
     int count() const noexcept;
     // Raises DomError("EListError", ...) for an index outside 0 .. Count - 1.
     DomNode& at(int index) const;
-    iterator begin() const noexcept;
-    iterator end() const noexcept { return iterator(); }
+    Iterator begin() const noexcept;
+    Iterator end() const noexcept { return Iterator(); }
 
 private:
     const DomNode* parent_;
@@ -188,15 +188,15 @@ private:
     bool isRoot_ = false;
 };
 
-inline ChildList::iterator& ChildList::iterator::operator++() noexcept
+inline ChildList::Iterator& ChildList::Iterator::operator++() noexcept
 {
     node_ = node_->nextSibling_;
     return *this;
 }
 
-inline ChildList::iterator ChildList::begin() const noexcept
+inline ChildList::Iterator ChildList::begin() const noexcept
 {
-    return iterator(parent_->firstChild_);
+    return Iterator(parent_->firstChild_);
 }
 
 inline int ChildList::count() const noexcept

@@ -25,30 +25,30 @@ bool directoryExists(const std::string& path)
 
 void saveToDirectory(const OutputChoice& choice, const OutputResult& result)
 {
-    std::string text = choice.DirIncludeParameters
-        ? result.Parameters + std::string(CRLF) + result.Text
-        : result.Text;
+    std::string text = choice.dirIncludeParameters
+        ? result.parameters + std::string(CRLF) + result.text
+        : result.text;
     std::vector<std::string> lines = splitLines(text);
-    createDirectories(choice.ResultDir);
+    createDirectories(choice.resultDir);
     std::string fileName
-        = uniqueFileName(withTrailingSlash(choice.ResultDir) + "result.txt");
+        = uniqueFileName(withTrailingSlash(choice.resultDir) + "result.txt");
     writeFileBytes(fileName, joinLinesCrLf(lines));
 }
 
 void appendToFile(
     const OutputChoice& choice, const OutputResult& result, bool showErrors, OutputHost& host)
 {
-    std::string text(trimmed(result.Text));
-    if (!result.Parameters.empty() && choice.FileIncludeParameters)
-        text = result.Parameters + std::string(CRLF) + text;
+    std::string text(trimmed(result.text));
+    if (!result.parameters.empty() && choice.fileIncludeParameters)
+        text = result.parameters + std::string(CRLF) + text;
     if (text.empty())
         return;
     // Outside the catch below: a directory that cannot be made ends the run.
-    std::string directory = parentDirectory(choice.ResultFile);
+    std::string directory = parentDirectory(choice.resultFile);
     if (!directoryExists(directory))
         createDirectories(directory);
     try {
-        appendLineToFile(choice.ResultFile, text);
+        appendLineToFile(choice.resultFile, text);
     } catch (const Error& error) {
         if (showErrors)
             host.showErrorBox(error.message());
@@ -60,7 +60,7 @@ void appendToFile(
 void runOutputStep(
     const OutputChoice& choice, const OutputResult& result, bool showErrors, OutputHost& host)
 {
-    switch (choice.Action) {
+    switch (choice.action) {
     case OutputAction::SaveToDirectory:
         saveToDirectory(choice, result);
         break;
@@ -68,7 +68,7 @@ void runOutputStep(
         appendToFile(choice, result, showErrors, host);
         break;
     case OutputAction::ShowResults:
-        host.showResultsWindow(result.Text, result.Url, result.proxyLabel);
+        host.showResultsWindow(result.text, result.url, result.proxyLabel);
         break;
     case OutputAction::None:
         break;

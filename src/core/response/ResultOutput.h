@@ -10,18 +10,18 @@ namespace pollinet {
 enum class OutputAction { SaveToDirectory, AppendToFile, ShowResults, None };
 
 struct OutputChoice {
-    OutputAction Action = OutputAction::None;
-    std::string ResultDir; // EditDir
-    std::string ResultFile; // EditFile
-    bool DirIncludeParameters = false; // "Include Parameters" of the directory row
-    bool FileIncludeParameters = false; // "Include Parameters" of the file row
+    OutputAction action = OutputAction::None;
+    std::string resultDir; // EditDir
+    std::string resultFile; // EditFile
+    bool dirIncludeParameters = false; // "Include Parameters" of the directory row
+    bool fileIncludeParameters = false; // "Include Parameters" of the file row
 };
 
 // One reduced result and what the output needs to know about its request.
 struct OutputResult {
-    std::string Text; // text
-    std::string Url; // url, as stored
-    std::string Parameters; // encodedParameters
+    std::string text; // text
+    std::string url; // url, as stored
+    std::string parameters; // encodedParameters
     std::string proxyLabel; // "Proxy: None" or "Proxy: type://host:port"
 };
 

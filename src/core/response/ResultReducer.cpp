@@ -6,24 +6,24 @@ namespace pollinet {
 
 ResultReducer::ResultReducer(ReductionOptions options)
     : options_(std::move(options))
-    , globalRegex_(options_.GlobalRegex, options_.RegexCaseSensitive)
+    , globalRegex_(options_.globalRegex, options_.regexCaseSensitive)
 {
 }
 
 std::string ResultReducer::reduce(std::string result, const std::string& itemRegex,
     const std::string& url, bool showErrors, const ShowErrorBox& showErrorBox) const
 {
-    const std::string urlSuffix = std::string(1, options_.ListSeparator) + url;
-    if (!options_.XPathExpr.empty()) {
+    const std::string urlSuffix = std::string(1, options_.listSeparator) + url;
+    if (!options_.xpathExpression.empty()) {
         result = extractXPath(
-            result, options_.XPathExpr, options_.XPathMode, showErrors, showErrorBox);
-        if (!result.empty() && options_.XPathIncludeUrl)
+            result, options_.xpathExpression, options_.xpathMode, showErrors, showErrorBox);
+        if (!result.empty() && options_.xpathIncludeUrl)
             result += urlSuffix;
     }
-    const std::string& appendToMatch = options_.RegexIncludeUrl ? urlSuffix : std::string();
+    const std::string& appendToMatch = options_.regexIncludeUrl ? urlSuffix : std::string();
     if (!itemRegex.empty())
-        return ReductionRegex(itemRegex, options_.RegexCaseSensitive).reduce(result, appendToMatch);
-    if (!options_.GlobalRegex.empty())
+        return ReductionRegex(itemRegex, options_.regexCaseSensitive).reduce(result, appendToMatch);
+    if (!options_.globalRegex.empty())
         return globalRegex_.reduce(result, appendToMatch);
     return result;
 }

@@ -9,13 +9,13 @@ namespace pollinet {
 
 // The reductions of one run, fixed at its start.
 struct ReductionOptions {
-    std::string XPathExpr;
-    int XPathMode = 0;
-    bool XPathIncludeUrl = false;
-    std::string GlobalRegex;
-    bool RegexCaseSensitive = false;
-    bool RegexIncludeUrl = false;
-    char ListSeparator = ','; // CsvSeparator
+    std::string xpathExpression;
+    int xpathMode = 0;
+    bool xpathIncludeUrl = false;
+    std::string globalRegex;
+    bool regexCaseSensitive = false;
+    bool regexIncludeUrl = false;
+    char listSeparator = ','; // CsvSeparator
 };
 
 // Reduces each result of a run: XPath first (with the URL after it when asked), then the item's

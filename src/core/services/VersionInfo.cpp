@@ -40,18 +40,18 @@ VersionStrings readVersionStrings(const std::string& fileName)
 
     VersionStrings data;
     std::pair<const char*, std::string*> entries[] = {
-        { "\\CompanyName", &data.CompanyName },
-        { "\\FileDescription", &data.FileDescription },
-        { "\\FileVersion", &data.FileVersion },
-        { "\\InternalName", &data.InternalName },
-        { "\\LegalCopyright", &data.LegalCopyright },
-        { "\\LegalTrademarks", &data.LegalTrademarks },
-        { "\\OriginalFileName", &data.OriginalFileName },
-        { "\\ProductName", &data.ProductName },
-        { "\\ProductVersion", &data.ProductVersion },
-        { "\\Comments", &data.Comments },
-        { "\\PrivateBuild", &data.PrivateBuild },
-        { "\\SpecialBuild", &data.SpecialBuild },
+        { "\\CompanyName", &data.companyName },
+        { "\\FileDescription", &data.fileDescription },
+        { "\\FileVersion", &data.fileVersion },
+        { "\\InternalName", &data.internalName },
+        { "\\LegalCopyright", &data.legalCopyright },
+        { "\\LegalTrademarks", &data.legalTrademarks },
+        { "\\OriginalFileName", &data.originalFileName },
+        { "\\ProductName", &data.productName },
+        { "\\ProductVersion", &data.productVersion },
+        { "\\Comments", &data.comments },
+        { "\\PrivateBuild", &data.privateBuild },
+        { "\\SpecialBuild", &data.specialBuild },
     };
     for (auto [name, field] : entries)
         if (auto value = block.query(std::string("\\StringFileInfo\\") + language + name))

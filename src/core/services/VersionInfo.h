@@ -6,18 +6,18 @@ namespace pollinet {
 
 // The string entries of an executable's version block; empty where the block has none.
 struct VersionStrings {
-    std::string CompanyName;
-    std::string FileDescription;
-    std::string FileVersion;
-    std::string InternalName;
-    std::string LegalCopyright;
-    std::string LegalTrademarks;
-    std::string OriginalFileName;
-    std::string ProductName;
-    std::string ProductVersion;
-    std::string Comments;
-    std::string PrivateBuild;
-    std::string SpecialBuild;
+    std::string companyName;
+    std::string fileDescription;
+    std::string fileVersion;
+    std::string internalName;
+    std::string legalCopyright;
+    std::string legalTrademarks;
+    std::string originalFileName;
+    std::string productName;
+    std::string productVersion;
+    std::string comments;
+    std::string privateBuild;
+    std::string specialBuild;
 
     bool operator==(const VersionStrings&) const = default;
 };

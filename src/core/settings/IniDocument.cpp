@@ -106,10 +106,10 @@ IniDocument IniDocument::parse(std::string_view bytes)
             continue;
         size_t equals = line.find('=');
         if (text.front() == ';' || equals == std::string::npos) {
-            section->Entries.push_back({ std::string(text), "", false });
+            section->entries.push_back({ std::string(text), "", false });
             continue;
         }
-        section->Entries.push_back({ std::string(trimmed(std::string_view(line).substr(0, equals))),
+        section->entries.push_back({ std::string(trimmed(std::string_view(line).substr(0, equals))),
             decodeValue(std::string_view(line).substr(equals + 1)), true });
     }
     return document;
@@ -120,14 +120,14 @@ std::string IniDocument::serialize() const
     std::string out(Utf8Bom);
     for (const auto& section : sections_) {
         out += '[';
-        out += section.Name;
+        out += section.name;
         out += ']';
         out += CRLF;
-        for (const auto& entry : section.Entries) {
-            out += entry.Name;
-            if (entry.IsKey) {
+        for (const auto& entry : section.entries) {
+            out += entry.name;
+            if (entry.isKey) {
                 out += '=';
-                out += encodeValue(entry.Value);
+                out += encodeValue(entry.value);
             }
             out += CRLF;
         }
@@ -141,9 +141,9 @@ std::optional<std::string> IniDocument::value(std::string_view section, std::str
     const Section* found = findSection(section);
     if (!found)
         return std::nullopt;
-    for (const auto& entry : found->Entries)
-        if (entry.IsKey && sameName(entry.Name, key))
-            return entry.Value;
+    for (const auto& entry : found->entries)
+        if (entry.isKey && sameName(entry.name, key))
+            return entry.value;
     return std::nullopt;
 }
 
@@ -152,19 +152,19 @@ void IniDocument::setValue(std::string_view section, std::string_view key, std::
     Section* found = findSection(section);
     if (!found)
         found = &sections_.emplace_back(Section { std::string(section), {} });
-    for (auto& entry : found->Entries) {
-        if (entry.IsKey && sameName(entry.Name, key)) {
-            entry.Value = value;
+    for (auto& entry : found->entries) {
+        if (entry.isKey && sameName(entry.name, key)) {
+            entry.value = value;
             return;
         }
     }
-    found->Entries.push_back({ std::string(key), std::string(value), true });
+    found->entries.push_back({ std::string(key), std::string(value), true });
 }
 
 IniDocument::Section* IniDocument::findSection(std::string_view name)
 {
     auto it = std::find_if(sections_.begin(), sections_.end(),
-        [&](const Section& s) { return sameName(s.Name, name); });
+        [&](const Section& s) { return sameName(s.name, name); });
     return it == sections_.end() ? nullptr : &*it;
 }
 

@@ -27,13 +27,13 @@ public:
 
 private:
     struct Entry {
-        std::string Name; // the whole line when IsKey is false
-        std::string Value;
-        bool IsKey = true;
+        std::string name; // the whole line when IsKey is false
+        std::string value;
+        bool isKey = true;
     };
     struct Section {
-        std::string Name;
-        std::vector<Entry> Entries;
+        std::string name;
+        std::vector<Entry> entries;
     };
 
     Section* findSection(std::string_view name);

@@ -20,7 +20,7 @@ RememberedEditorLists::RememberedEditorLists(std::string settingsFolder, ListPro
 
 std::string RememberedEditorLists::filePath(const RememberedList& list) const
 {
-    return folder_ + list.FileName;
+    return folder_ + list.fileName;
 }
 
 std::optional<std::vector<std::string>> RememberedEditorLists::load(
@@ -47,8 +47,8 @@ void deleteSettingsFiles(const std::string& settingsFolder)
 {
     std::string folder = withTrailingSlash(settingsFolder);
     for (const char* name :
-        { SettingsFileName, RememberedCookieList.FileName, RememberedProxyList.FileName,
-            RememberedCustomHeaders.FileName, RememberedUrlList.FileName })
+        { SettingsFileName, RememberedCookieList.fileName, RememberedProxyList.fileName,
+            RememberedCustomHeaders.fileName, RememberedUrlList.fileName })
         ::unlink((folder + name).c_str());
 }
 

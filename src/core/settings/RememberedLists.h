@@ -11,8 +11,8 @@ namespace pollinet {
 
 // A list remembered beside settings.ini under a Remember switch.
 struct RememberedList {
-    SwitchKey Key;
-    const char* FileName;
+    SwitchKey key;
+    const char* fileName;
 };
 
 inline constexpr RememberedList RememberedUrlList { keys::RememberURLList, "urllist.csv" };

@@ -12,28 +12,28 @@ inline constexpr const char* SettingsSection = "Settings";
 
 // A free text; absent reads as empty.
 struct TextKey {
-    const char* Name;
+    const char* name;
 };
 
 // "ON" / "OFF", compared exactly: a switch that defaults to off is on only on "ON", one that
 // defaults to on is off only on "OFF".
 struct SwitchKey {
-    const char* Name;
-    bool Default;
+    const char* name;
+    bool fallback;
 };
 
 // A decimal integer; absent or unreadable gives the default.
 struct IntegerKey {
-    const char* Name;
-    int Default;
+    const char* name;
+    int fallback;
 };
 
 // One of a fixed list of words, compared exactly; an absent or unlisted word gives the default.
 // The enum's values are the positions of the words.
 template <class Choice, std::size_t Count> struct WordKey {
-    const char* Name;
-    std::array<const char*, Count> Words;
-    Choice Default;
+    const char* name;
+    std::array<const char*, Count> words;
+    Choice fallback;
 };
 
 enum class XPathOutputChoice { TagValue, Tag, Value }; // extractXPath's mode 0, 1, 2
@@ -81,14 +81,14 @@ inline constexpr SwitchKey PrefixHttps { "PrefixHttps", false };
 inline constexpr SwitchKey PrefixWww { "PrefixWww", false };
 
 // Every key name, in the order of the table above.
-inline constexpr std::array AllNames { RegEx.Name, RegExCaseSensitive.Name, RegExIncludeURL.Name,
-    XPath.Name, XPathType.Name, XPathIncludeURL.Name, ResultDir.Name, ResultFile.Name,
-    ResultDirIncludeParameters.Name, ResultFileIncludeParameters.Name, Action.Name,
-    ConnectionTimeout.Name, ResponseTimeout.Name, Delay.Name, OpenSSL.Name, Method.Name,
-    ProxyType.Name, ShowErrors.Name, MultiThreaded.Name, MultiThreads.Name,
-    ClassicMultiThreads.Name, FollowRedirects.Name, ConvertResultsToUTF8.Name, RememberURLList.Name,
-    RememberProxyList.Name, RememberCookieList.Name, RememberCustomHeaders.Name, Agent.Name,
-    PrefixHttp.Name, PrefixHttps.Name, PrefixWww.Name };
+inline constexpr std::array AllNames { RegEx.name, RegExCaseSensitive.name, RegExIncludeURL.name,
+    XPath.name, XPathType.name, XPathIncludeURL.name, ResultDir.name, ResultFile.name,
+    ResultDirIncludeParameters.name, ResultFileIncludeParameters.name, Action.name,
+    ConnectionTimeout.name, ResponseTimeout.name, Delay.name, OpenSSL.name, Method.name,
+    ProxyType.name, ShowErrors.name, MultiThreaded.name, MultiThreads.name,
+    ClassicMultiThreads.name, FollowRedirects.name, ConvertResultsToUTF8.name, RememberURLList.name,
+    RememberProxyList.name, RememberCookieList.name, RememberCustomHeaders.name, Agent.name,
+    PrefixHttp.name, PrefixHttps.name, PrefixWww.name };
 
 } // namespace keys
 

@@ -75,18 +75,18 @@ void SettingsStore::save() const
 
 bool SettingsStore::read(const SwitchKey& key) const
 {
-    std::string stored = text(key.Name);
-    return key.Default ? stored != SwitchOff : stored == SwitchOn;
+    std::string stored = text(key.name);
+    return key.fallback ? stored != SwitchOff : stored == SwitchOn;
 }
 
 void SettingsStore::write(const SwitchKey& key, bool on)
 {
-    write(key.Name, on ? SwitchOn : SwitchOff);
+    write(key.name, on ? SwitchOn : SwitchOff);
 }
 
 int SettingsStore::read(const IntegerKey& key) const
 {
-    std::string stored = text(key.Name);
+    std::string stored = text(key.name);
     std::string_view digits(stored);
     if (digits.starts_with('+') && !digits.starts_with("+-"))
         digits.remove_prefix(1);
@@ -94,13 +94,13 @@ int SettingsStore::read(const IntegerKey& key) const
     auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
     if (digits.empty() || error != std::errc() || end != digits.data() + digits.size()
         || value < INT_MIN || value > INT_MAX)
-        return key.Default;
+        return key.fallback;
     return static_cast<int>(value);
 }
 
 void SettingsStore::write(const IntegerKey& key, int value)
 {
-    write(key.Name, std::to_string(value));
+    write(key.name, std::to_string(value));
 }
 
 std::string startupResultDir(const SettingsStore& settings, const std::string& documentsFolder)

@@ -27,11 +27,11 @@ public:
     const std::string& fileName() const { return fileName_; }
 
     // The stored text of any key, verbatim; empty when absent.
-    template <class Key> std::string readText(const Key& key) const { return text(key.Name); }
+    template <class Key> std::string readText(const Key& key) const { return text(key.name); }
     // Stores the text as it is (a spin box's text, say) and saves.
     template <class Key> void writeText(const Key& key, std::string_view value)
     {
-        write(key.Name, value);
+        write(key.name, value);
     }
 
     bool read(const SwitchKey& key) const;
@@ -42,16 +42,16 @@ public:
 
     template <class Choice, std::size_t Count> Choice read(const WordKey<Choice, Count>& key) const
     {
-        std::string stored = text(key.Name);
+        std::string stored = text(key.name);
         for (std::size_t i = 0; i < Count; ++i)
-            if (stored == key.Words[i])
+            if (stored == key.words[i])
                 return static_cast<Choice>(i);
-        return key.Default;
+        return key.fallback;
     }
     template <class Choice, std::size_t Count>
     void write(const WordKey<Choice, Count>& key, Choice choice)
     {
-        write(key.Name, key.Words[static_cast<std::size_t>(choice)]);
+        write(key.name, key.words[static_cast<std::size_t>(choice)]);
     }
 
     // Writes the whole document to the file.

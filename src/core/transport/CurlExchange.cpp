@@ -24,7 +24,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // Bodies announced as larger than this grow as they arrive instead of being reserved up front.
-constexpr size_t largestReservation = 512u * 1024 * 1024;
+constexpr size_t LargestReservation = 512u * 1024 * 1024;
 
 struct EasyDeleter {
     void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
@@ -149,7 +149,7 @@ ExchangeResult Exchange::run()
     EasyHandle easy(curl_easy_init());
     if (!multi || !easy)
         throw std::bad_alloc();
-    HeaderList headers = buildHeaderList(request_.HeaderLines);
+    HeaderList headers = buildHeaderList(request_.headerLines);
     configure(easy.get(), headers.get());
     {
         Attachment attachment(multi.get(), easy.get());
@@ -157,59 +157,59 @@ ExchangeResult Exchange::run()
     }
     if (callbackError_)
         std::rethrow_exception(callbackError_);
-    if (result_.Code != CURLE_OK || result_.IdleTimedOut) {
-        result_.errorText = errorBuffer_[0] ? errorBuffer_ : curl_easy_strerror(result_.Code);
+    if (result_.code != CURLE_OK || result_.idleTimedOut) {
+        result_.errorText = errorBuffer_[0] ? errorBuffer_ : curl_easy_strerror(result_.code);
         return std::move(result_);
     }
-    curl_easy_getinfo(easy.get(), CURLINFO_RESPONSE_CODE, &result_.Status);
+    curl_easy_getinfo(easy.get(), CURLINFO_RESPONSE_CODE, &result_.status);
     char* location = nullptr;
     if (curl_easy_getinfo(easy.get(), CURLINFO_REDIRECT_URL, &location) == CURLE_OK && location)
-        result_.RedirectUrl = location;
+        result_.redirectUrl = location;
     return std::move(result_);
 }
 
 void Exchange::configure(CURL* easy, curl_slist* headers)
 {
-    setOption(easy, CURLOPT_URL, request_.Url.c_str());
+    setOption(easy, CURLOPT_URL, request_.url.c_str());
     setOption(easy, CURLOPT_NOSIGNAL, 1L);
     setOption(easy, CURLOPT_ERRORBUFFER, errorBuffer_);
     setOption(easy, CURLOPT_PROTOCOLS_STR, "http,https");
     setOption(easy, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
     setOption(easy, CURLOPT_HTTPHEADER, headers);
     setOption(easy, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
-    switch (request_.Method) {
+    switch (request_.method) {
     case HttpMethod::Get:
         setOption(easy, CURLOPT_HTTPGET, 1L);
         break;
     case HttpMethod::Post:
         setOption(easy, CURLOPT_POST, 1L);
-        setOption(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request_.Body.size()));
-        setOption(easy, CURLOPT_POSTFIELDS, request_.Body.c_str());
+        setOption(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request_.body.size()));
+        setOption(easy, CURLOPT_POSTFIELDS, request_.body.c_str());
         break;
     case HttpMethod::Head:
         setOption(easy, CURLOPT_NOBODY, 1L);
         break;
     }
 
-    const CurlProxy& proxy = request_.Proxy;
-    setOption(easy, CURLOPT_PROXY, proxy.Address.c_str());
+    const CurlProxy& proxy = request_.proxy;
+    setOption(easy, CURLOPT_PROXY, proxy.address.c_str());
     setOption(easy, CURLOPT_NOPROXY, ""); // the environment's exceptions do not apply either
-    if (!proxy.Address.empty()) {
-        setOption(easy, CURLOPT_PROXYTYPE, static_cast<long>(proxy.Type));
-        if (proxy.Port != 0)
-            setOption(easy, CURLOPT_PROXYPORT, proxy.Port);
-        if (!proxy.User.empty()) {
-            setOption(easy, CURLOPT_PROXYUSERNAME, proxy.User.c_str());
-            setOption(easy, CURLOPT_PROXYPASSWORD, proxy.Password.c_str());
+    if (!proxy.address.empty()) {
+        setOption(easy, CURLOPT_PROXYTYPE, static_cast<long>(proxy.type));
+        if (proxy.port != 0)
+            setOption(easy, CURLOPT_PROXYPORT, proxy.port);
+        if (!proxy.user.empty()) {
+            setOption(easy, CURLOPT_PROXYUSERNAME, proxy.user.c_str());
+            setOption(easy, CURLOPT_PROXYPASSWORD, proxy.password.c_str());
             setOption(easy, CURLOPT_PROXYAUTH, static_cast<unsigned long>(CURLAUTH_BASIC));
         }
         setOption(easy, CURLOPT_SOCKS5_AUTH, static_cast<unsigned long>(CURLAUTH_BASIC));
     }
 
-    setOption(easy, CURLOPT_SSLVERSION, request_.SslVersion);
+    setOption(easy, CURLOPT_SSLVERSION, request_.sslVersion);
     applyTrustedRoots(easy);
-    if (request_.ConnectTimeoutMs > 0)
-        setOption(easy, CURLOPT_CONNECTTIMEOUT_MS, request_.ConnectTimeoutMs);
+    if (request_.connectTimeoutMs > 0)
+        setOption(easy, CURLOPT_CONNECTTIMEOUT_MS, request_.connectTimeoutMs);
 
     setOption(easy, CURLOPT_HEADERFUNCTION, &Exchange::onHeader);
     setOption(easy, CURLOPT_HEADERDATA, this);
@@ -226,34 +226,34 @@ void Exchange::configure(CURL* easy, curl_slist* headers)
 // Runs the transfer, waking at least once a second and exactly when the idle limit runs out.
 void Exchange::drive(CURLM* multi)
 {
-    const IdleLimit& idle = request_.Idle;
-    armed_ = idle.FromStart;
+    const IdleLimit& idle = request_.idle;
+    armed_ = idle.fromStart;
     noteActivity();
     for (;;) {
         int running = 0;
         CURLMcode code = curl_multi_perform(multi, &running);
         if (code != CURLM_OK) {
-            result_.Code = CURLE_FAILED_INIT;
+            result_.code = CURLE_FAILED_INIT;
             std::snprintf(errorBuffer_, sizeof errorBuffer_, "%s", curl_multi_strerror(code));
             return;
         }
         if (running == 0)
             break;
         long waitMs = 1000;
-        if (idle.Milliseconds > 0 && armed_) {
+        if (idle.milliseconds > 0 && armed_) {
             long silent = silentMilliseconds();
-            if (silent >= idle.Milliseconds) {
-                result_.IdleTimedOut = true;
+            if (silent >= idle.milliseconds) {
+                result_.idleTimedOut = true;
                 return;
             }
-            waitMs = std::min(waitMs, static_cast<long>(idle.Milliseconds - silent));
+            waitMs = std::min(waitMs, static_cast<long>(idle.milliseconds - silent));
         }
         curl_multi_poll(multi, nullptr, 0, static_cast<int>(waitMs), nullptr);
     }
     int remaining = 0;
     while (CURLMsg* message = curl_multi_info_read(multi, &remaining))
         if (message->msg == CURLMSG_DONE)
-            result_.Code = message->data.result;
+            result_.code = message->data.result;
 }
 
 // Callbacks see whole header lines and body chunks only; the kernel knows when the last byte of
@@ -269,7 +269,7 @@ long Exchange::silentMilliseconds() const
         && ::getsockopt(socket_, IPPROTO_TCP, TCP_INFO, &info, &size) == 0
         && info.tcpi_state == TCP_ESTABLISHED) {
         silent = std::min(silent, static_cast<long>(info.tcpi_last_data_recv));
-        if (request_.Idle.SendingCounts)
+        if (request_.idle.sendingCounts)
             silent = std::min(silent, static_cast<long>(info.tcpi_last_data_sent));
     }
     return silent;
@@ -326,12 +326,12 @@ void Exchange::header(std::string line)
 {
     noteActivity();
     if (line.starts_with("HTTP/")) { // a new response: an interim one may have come before
-        result_.StatusLine = std::move(line);
-        result_.HeaderLines.clear();
-        result_.Body.clear();
+        result_.statusLine = std::move(line);
+        result_.headerLines.clear();
+        result_.body.clear();
         decoder_.reset();
     } else if (!line.empty()) {
-        result_.HeaderLines.push_back(std::move(line));
+        result_.headerLines.push_back(std::move(line));
     }
 }
 
@@ -345,10 +345,10 @@ void Exchange::body(std::string_view chunk)
             std::string length = result_.header("Content-Length");
             unsigned long long announced = std::strtoull(length.c_str(), &end, 10);
             if (!length.empty() && end && *end == '\0')
-                result_.Body.reserve(std::min<unsigned long long>(announced, largestReservation));
+                result_.body.reserve(std::min<unsigned long long>(announced, LargestReservation));
         }
     }
-    decoder_->feed(chunk, result_.Body);
+    decoder_->feed(chunk, result_.body);
 }
 
 } // namespace
@@ -356,7 +356,7 @@ void Exchange::body(std::string_view chunk)
 std::string ExchangeResult::header(std::string_view name) const
 {
     std::string wanted = asciiLower(name);
-    for (const auto& line : HeaderLines) {
+    for (const auto& line : headerLines) {
         size_t colon = line.find(':');
         if (colon != std::string::npos && asciiLower(trimmed(line.substr(0, colon))) == wanted)
             return std::string(trimmed(std::string_view(line).substr(colon + 1)));

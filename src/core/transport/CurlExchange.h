@@ -13,44 +13,44 @@ enum class HttpMethod { Get, Post, Head };
 // A proxy in libcurl's terms. An empty Address means no proxy at all, not even one named by the
 // environment.
 struct CurlProxy {
-    std::string Address;
-    long Port = 0; // 0: the port written in Address, or libcurl's default
-    curl_proxytype Type = CURLPROXY_HTTP;
-    std::string User; // with Password, Basic (HTTP) or user/password (SOCKS 5) when not empty
-    std::string Password;
+    std::string address;
+    long port = 0; // 0: the port written in Address, or libcurl's default
+    curl_proxytype type = CURLPROXY_HTTP;
+    std::string user; // with Password, Basic (HTTP) or user/password (SOCKS 5) when not empty
+    std::string password;
 };
 
 // The longest silence allowed during one exchange.
 struct IdleLimit {
-    long Milliseconds = 0; // 0: no limit
-    bool FromStart = false; // else it counts from the moment the request is sent
-    bool SendingCounts = false; // data sent ends a silence too, not only data received
+    long milliseconds = 0; // 0: no limit
+    bool fromStart = false; // else it counts from the moment the request is sent
+    bool sendingCounts = false; // data sent ends a silence too, not only data received
 };
 
 // One request and its one response: redirects are the caller's to follow.
 struct ExchangeRequest {
-    HttpMethod Method = HttpMethod::Get;
-    std::string Url;
-    std::vector<std::string> HeaderLines; // "Name: value", sent in this order
-    std::string Body; // POST only
-    CurlProxy Proxy;
-    long SslVersion = CURL_SSLVERSION_DEFAULT;
-    long ConnectTimeoutMs = 0; // 0: libcurl's default
-    IdleLimit Idle;
+    HttpMethod method = HttpMethod::Get;
+    std::string url;
+    std::vector<std::string> headerLines; // "Name: value", sent in this order
+    std::string body; // POST only
+    CurlProxy proxy;
+    long sslVersion = CURL_SSLVERSION_DEFAULT;
+    long connectTimeoutMs = 0; // 0: libcurl's default
+    IdleLimit idle;
 };
 
 struct ExchangeResult {
-    CURLcode Code = CURLE_OK;
+    CURLcode code = CURLE_OK;
     std::string errorText; // libcurl's own explanation when Code is not CURLE_OK
-    bool IdleTimedOut = false;
+    bool idleTimedOut = false;
 
-    long Status = 0;
-    std::string StatusLine; // of the last response, without CR LF
-    std::vector<std::string> HeaderLines; // of the last response, without CR LF
-    std::string Body; // content coding undone
-    std::string RedirectUrl; // Location of a 3xx response, made absolute
+    long status = 0;
+    std::string statusLine; // of the last response, without CR LF
+    std::vector<std::string> headerLines; // of the last response, without CR LF
+    std::string body; // content coding undone
+    std::string redirectUrl; // Location of a 3xx response, made absolute
 
-    bool failed() const { return Code != CURLE_OK || IdleTimedOut; }
+    bool failed() const { return code != CURLE_OK || idleTimedOut; }
     // The value of the first header of that name, trimmed; empty when there is none.
     std::string header(std::string_view name) const;
 };

@@ -4,19 +4,19 @@
 
 namespace pollinet {
 
-std::string CurlTransport::HttpGet(
+std::string CurlTransport::httpGet(
     const std::string& url, const ProxyFields& proxy, const CallSettings& settings)
 {
     return perform(HttpMethod::Get, url, proxy, {}, settings);
 }
 
-std::string CurlTransport::HttpPost(const std::string& url, const ProxyFields& proxy,
+std::string CurlTransport::httpPost(const std::string& url, const ProxyFields& proxy,
     const std::vector<std::string>& formFields, const CallSettings& settings)
 {
     return perform(HttpMethod::Post, url, proxy, encodeFormBody(formFields), settings);
 }
 
-std::string CurlTransport::HttpHead(
+std::string CurlTransport::httpHead(
     const std::string& url, const ProxyFields& proxy, const CallSettings& settings)
 {
     return perform(HttpMethod::Head, url, proxy, {}, settings);

@@ -9,11 +9,11 @@ namespace pollinet {
 // encoded form fields. The back end decides everything else in perform.
 class CurlTransport : public Transport {
 public:
-    std::string HttpGet(
+    std::string httpGet(
         const std::string& url, const ProxyFields& proxy, const CallSettings& settings) final;
-    std::string HttpPost(const std::string& url, const ProxyFields& proxy,
+    std::string httpPost(const std::string& url, const ProxyFields& proxy,
         const std::vector<std::string>& formFields, const CallSettings& settings) final;
-    std::string HttpHead(
+    std::string httpHead(
         const std::string& url, const ProxyFields& proxy, const CallSettings& settings) final;
 
 protected:

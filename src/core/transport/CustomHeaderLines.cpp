@@ -11,7 +11,7 @@ std::optional<CustomHeader> parseCustomHeaderLine(std::string_view line)
         return std::nullopt;
     CustomHeader header { std::string(trimmed(line.substr(0, equals))),
         std::string(trimmed(line.substr(equals + 1))) };
-    if (header.Name.empty())
+    if (header.name.empty())
         return std::nullopt;
     return header;
 }

@@ -9,8 +9,8 @@ namespace pollinet {
 
 // One header of the custom header list, which is written as name "=" value per line.
 struct CustomHeader {
-    std::string Name;
-    std::string Value;
+    std::string name;
+    std::string value;
 };
 
 // The header a custom header line stands for: split at the first "=", both parts trimmed. A line

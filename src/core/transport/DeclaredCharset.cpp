@@ -9,7 +9,7 @@ namespace pollinet {
 namespace {
 
 // Where a document's own declaration is looked for: the head, and no further than this.
-constexpr size_t headScanLimit = 1024 * 1024;
+constexpr size_t HeadScanLimit = 1024 * 1024;
 
 char lowerAscii(char c)
 {
@@ -56,7 +56,7 @@ std::string valueAfter(std::string_view text, std::string_view name)
 
 std::string htmlMetaCharset(std::string_view body)
 {
-    std::string_view head = body.substr(0, headScanLimit);
+    std::string_view head = body.substr(0, HeadScanLimit);
     size_t headEnd = findNoCase(head, "</head");
     if (headEnd != std::string_view::npos)
         head = head.substr(0, headEnd);

@@ -4,27 +4,27 @@ namespace pollinet {
 
 Transport& DispatchingTransport::backEnd(const CallSettings& settings)
 {
-    if (settings.Options.OpenSSLGeneration == 3)
+    if (settings.options.openSslGeneration == 3)
         return generation3_;
     return generation1_;
 }
 
-std::string DispatchingTransport::HttpGet(
+std::string DispatchingTransport::httpGet(
     const std::string& url, const ProxyFields& proxy, const CallSettings& settings)
 {
-    return backEnd(settings).HttpGet(url, proxy, settings);
+    return backEnd(settings).httpGet(url, proxy, settings);
 }
 
-std::string DispatchingTransport::HttpPost(const std::string& url, const ProxyFields& proxy,
+std::string DispatchingTransport::httpPost(const std::string& url, const ProxyFields& proxy,
     const std::vector<std::string>& formFields, const CallSettings& settings)
 {
-    return backEnd(settings).HttpPost(url, proxy, formFields, settings);
+    return backEnd(settings).httpPost(url, proxy, formFields, settings);
 }
 
-std::string DispatchingTransport::HttpHead(
+std::string DispatchingTransport::httpHead(
     const std::string& url, const ProxyFields& proxy, const CallSettings& settings)
 {
-    return backEnd(settings).HttpHead(url, proxy, settings);
+    return backEnd(settings).httpHead(url, proxy, settings);
 }
 
 } // namespace pollinet

@@ -10,11 +10,11 @@ namespace pollinet {
 // back end otherwise.
 class DispatchingTransport : public Transport {
 public:
-    std::string HttpGet(
+    std::string httpGet(
         const std::string& url, const ProxyFields& proxy, const CallSettings& settings) override;
-    std::string HttpPost(const std::string& url, const ProxyFields& proxy,
+    std::string httpPost(const std::string& url, const ProxyFields& proxy,
         const std::vector<std::string>& formFields, const CallSettings& settings) override;
-    std::string HttpHead(
+    std::string httpHead(
         const std::string& url, const ProxyFields& proxy, const CallSettings& settings) override;
 
 private:

@@ -8,7 +8,7 @@ namespace {
 
 void appendEncoded(std::string& out, std::string_view text)
 {
-    static constexpr char hex[] = "0123456789ABCDEF";
+    static constexpr char Hex[] = "0123456789ABCDEF";
     for (char c : text) {
         auto byte = static_cast<unsigned char>(c);
         bool kept = (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z')
@@ -20,8 +20,8 @@ void appendEncoded(std::string& out, std::string_view text)
             out += '+';
         } else {
             out += '%';
-            out += hex[byte >> 4];
-            out += hex[byte & 0x0F];
+            out += Hex[byte >> 4];
+            out += Hex[byte & 0x0F];
         }
     }
 }

@@ -15,12 +15,12 @@ namespace pollinet {
 
 namespace {
 
-constexpr const char* clientAccept
+constexpr const char* ClientAccept
     = "text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8";
-constexpr const char* clientAcceptEncoding = "deflate, gzip, identity";
+constexpr const char* ClientAcceptEncoding = "deflate, gzip, identity";
 // A redirect is followed while the count of redirects is below this: eight at most.
-constexpr int redirectCountLimit = 9;
-constexpr int defaultTimeoutMs = 10000;
+constexpr int RedirectCountLimit = 9;
+constexpr int DefaultTimeoutMs = 10000;
 
 bool sameName(const std::string& a, const std::string& b)
 {
@@ -32,30 +32,30 @@ bool sameName(const std::string& a, const std::string& b)
 std::vector<std::string> requestHeaders(const std::string& url, const RequestOptions& options)
 {
     std::vector<CustomHeader> custom;
-    for (const auto& line : options.HeaderLines)
+    for (const auto& line : options.headerLines)
         if (auto header = parseCustomHeaderLine(line))
             custom.push_back(std::move(*header));
 
     std::vector<CustomHeader> client;
     if (auto host = hostHeaderValue(url))
         client.push_back({ "Host", *host });
-    client.push_back({ "Accept", clientAccept });
-    client.push_back({ "Accept-Encoding", clientAcceptEncoding });
-    if (!options.UserAgent.empty())
-        client.push_back({ "User-Agent", options.UserAgent });
+    client.push_back({ "Accept", ClientAccept });
+    client.push_back({ "Accept-Encoding", ClientAcceptEncoding });
+    if (!options.userAgent.empty())
+        client.push_back({ "User-Agent", options.userAgent });
 
     std::vector<std::string> lines;
     for (const auto& own : client) {
         auto same = std::find_if(custom.begin(), custom.end(),
-            [&](const CustomHeader& header) { return sameName(header.Name, own.Name); });
+            [&](const CustomHeader& header) { return sameName(header.name, own.name); });
         if (same != custom.end())
-            same->Value = own.Value;
+            same->value = own.value;
         else
-            lines.push_back(own.Name + ": " + own.Value);
+            lines.push_back(own.name + ": " + own.value);
     }
     for (const auto& header : custom)
-        lines.push_back(header.Name + ": " + header.Value);
-    for (auto& cookie : cookieHeaderLines(options.CookieLines))
+        lines.push_back(header.name + ": " + header.value);
+    for (auto& cookie : cookieHeaderLines(options.cookieLines))
         lines.push_back(std::move(cookie));
     return lines;
 }
@@ -71,26 +71,26 @@ long proxyPort(const std::string& text, int fallback)
 CurlProxy proxySetup(const ProxyFields& fields)
 {
     CurlProxy proxy;
-    if (fields.ProxyHost.empty())
+    if (fields.proxyHost.empty())
         return proxy;
-    proxy.Address = fields.ProxyHost;
-    if (fields.ProxyType == "http") {
-        proxy.Type = CURLPROXY_HTTP;
-        proxy.Port = proxyPort(fields.ProxyPort, 8080);
+    proxy.address = fields.proxyHost;
+    if (fields.proxyType == "http") {
+        proxy.type = CURLPROXY_HTTP;
+        proxy.port = proxyPort(fields.proxyPort, 8080);
     } else {
-        if (fields.ProxyType == "socks5")
-            proxy.Type = CURLPROXY_SOCKS5_HOSTNAME;
-        else if (fields.ProxyType == "socks4a")
-            proxy.Type = CURLPROXY_SOCKS4A;
-        else if (fields.ProxyType == "socks4")
-            proxy.Type = CURLPROXY_SOCKS4;
+        if (fields.proxyType == "socks5")
+            proxy.type = CURLPROXY_SOCKS5_HOSTNAME;
+        else if (fields.proxyType == "socks4a")
+            proxy.type = CURLPROXY_SOCKS4A;
+        else if (fields.proxyType == "socks4")
+            proxy.type = CURLPROXY_SOCKS4;
         else // never silently go out without the proxy the user asked for
-            throw Error("EProxyError", "Unknown proxy type \"" + fields.ProxyType + "\"");
-        proxy.Port = proxyPort(fields.ProxyPort, 1080);
+            throw Error("EProxyError", "Unknown proxy type \"" + fields.proxyType + "\"");
+        proxy.port = proxyPort(fields.proxyPort, 1080);
     }
-    if (!fields.ProxyUser.empty()) {
-        proxy.User = fields.ProxyUser;
-        proxy.Password = fields.ProxyPass;
+    if (!fields.proxyUser.empty()) {
+        proxy.user = fields.proxyUser;
+        proxy.password = fields.proxyPass;
     }
     return proxy;
 }
@@ -133,11 +133,11 @@ std::string failureKind(CURLcode code)
 
 [[noreturn]] void raiseFailure(const ExchangeResult& result)
 {
-    if (result.IdleTimedOut)
+    if (result.idleTimedOut)
         throw Error("EIdReadTimeout", "Read timed out.");
-    if (result.Code == CURLE_OPERATION_TIMEDOUT) // only the connect time-out is left to libcurl
+    if (result.code == CURLE_OPERATION_TIMEDOUT) // only the connect time-out is left to libcurl
         throw Error("EIdConnectTimeout", "Connect timed out.");
-    throw Error(failureKind(result.Code), result.errorText);
+    throw Error(failureKind(result.code), result.errorText);
 }
 
 } // namespace
@@ -145,46 +145,46 @@ std::string failureKind(CURLcode code)
 std::string Generation1Transport::perform(HttpMethod operation, const std::string& url,
     const ProxyFields& proxy, std::string body, const CallSettings& settings)
 {
-    const RequestOptions& options = settings.Options;
-    const bool followRedirects = settings.Switches.followRedirects.load();
-    const bool convertToUtf8 = settings.Switches.convertToUtf8.load();
+    const RequestOptions& options = settings.options;
+    const bool followRedirects = settings.switches.followRedirects.load();
+    const bool convertToUtf8 = settings.switches.convertToUtf8.load();
 
     ExchangeRequest request;
-    request.Method = operation;
-    request.Url = url;
-    request.HeaderLines = requestHeaders(url, options);
-    request.Body = std::move(body);
-    request.Proxy = proxySetup(proxy);
-    request.SslVersion = static_cast<long>(CURL_SSLVERSION_TLSv1_0)
+    request.method = operation;
+    request.url = url;
+    request.headerLines = requestHeaders(url, options);
+    request.body = std::move(body);
+    request.proxy = proxySetup(proxy);
+    request.sslVersion = static_cast<long>(CURL_SSLVERSION_TLSv1_0)
         | static_cast<long>(CURL_SSLVERSION_MAX_TLSv1_2);
-    request.ConnectTimeoutMs = std::max(integerOr(options.ConnectTimeoutText, defaultTimeoutMs), 0);
-    request.Idle.Milliseconds
-        = std::max(integerOr(options.ResponseTimeoutText, defaultTimeoutMs), 0);
+    request.connectTimeoutMs = std::max(integerOr(options.connectTimeoutText, DefaultTimeoutMs), 0);
+    request.idle.milliseconds
+        = std::max(integerOr(options.responseTimeoutText, DefaultTimeoutMs), 0);
 
     int redirectCount = 0;
     for (;;) {
         ExchangeResult response = performExchange(request);
         if (response.failed())
             raiseFailure(response);
-        bool redirect = response.Status >= 300 && response.Status <= 399 && response.Status != 304
-            && !response.RedirectUrl.empty();
+        bool redirect = response.status >= 300 && response.status <= 399 && response.status != 304
+            && !response.redirectUrl.empty();
         if (redirect) {
-            if (!followRedirects || ++redirectCount >= redirectCountLimit)
+            if (!followRedirects || ++redirectCount >= RedirectCountLimit)
                 return {}; // an unfollowed redirect is an empty success
-            request.Url = response.RedirectUrl;
-            request.HeaderLines = requestHeaders(request.Url, options);
-            if (response.Status == 303) {
-                request.Method = HttpMethod::Get;
-                request.Body.clear();
+            request.url = response.redirectUrl;
+            request.headerLines = requestHeaders(request.url, options);
+            if (response.status == 303) {
+                request.method = HttpMethod::Get;
+                request.body.clear();
             }
             continue;
         }
-        if (response.Status < 200 || response.Status > 299)
-            throw Error("EIdHTTPProtocolException", response.StatusLine);
+        if (response.status < 200 || response.status > 299)
+            throw Error("EIdHTTPProtocolException", response.statusLine);
 
         std::string text = operation == HttpMethod::Head
-            ? latin1ToUtf8(joinLinesCrLf(response.HeaderLines))
-            : textByDeclaredCharset(std::move(response.Body), response.header("Content-Type"));
+            ? latin1ToUtf8(joinLinesCrLf(response.headerLines))
+            : textByDeclaredCharset(std::move(response.body), response.header("Content-Type"));
         if (convertToUtf8)
             return convertedToUtf8(std::move(text));
         return text;

@@ -12,9 +12,9 @@ namespace pollinet {
 
 namespace {
 
-constexpr const char* clientAccept = "image/gif, image/x-xbitmap, image/jpeg, image/pjpeg, */*";
-constexpr int redirectLimit = 5;
-constexpr int timeoutErrorNumber = 8;
+constexpr const char* ClientAccept = "image/gif, image/x-xbitmap, image/jpeg, image/pjpeg, */*";
+constexpr int RedirectLimit = 5;
+constexpr int TimeoutErrorNumber = 8;
 
 const char* requestName(HttpMethod method)
 {
@@ -35,13 +35,13 @@ std::vector<std::string> requestHeaders(const std::string& url, const RequestOpt
     std::vector<std::string> lines;
     if (auto host = hostHeaderValue(url))
         lines.push_back("Host: " + *host);
-    lines.push_back(std::string("Accept: ") + clientAccept);
-    if (!options.UserAgent.empty())
-        lines.push_back("User-Agent: " + options.UserAgent);
-    for (const auto& line : options.HeaderLines)
+    lines.push_back(std::string("Accept: ") + ClientAccept);
+    if (!options.userAgent.empty())
+        lines.push_back("User-Agent: " + options.userAgent);
+    for (const auto& line : options.headerLines)
         if (auto header = parseCustomHeaderLine(line))
-            lines.push_back(header->Name + ": " + header->Value);
-    for (auto& cookie : cookieHeaderLines(options.CookieLines))
+            lines.push_back(header->name + ": " + header->value);
+    for (auto& cookie : cookieHeaderLines(options.cookieLines))
         lines.push_back(std::move(cookie));
     return lines;
 }
@@ -49,26 +49,26 @@ std::vector<std::string> requestHeaders(const std::string& url, const RequestOpt
 CurlProxy proxySetup(const ProxyFields& fields)
 {
     CurlProxy proxy;
-    if (fields.ProxyHost.empty())
+    if (fields.proxyHost.empty())
         return proxy;
     std::string scheme;
-    if (fields.ProxyType == "http") {
+    if (fields.proxyType == "http") {
         scheme = "http";
-        proxy.Type = CURLPROXY_HTTP;
-        if (!fields.ProxyUser.empty() && !fields.ProxyPass.empty()) {
-            proxy.User = fields.ProxyUser;
-            proxy.Password = fields.ProxyPass;
+        proxy.type = CURLPROXY_HTTP;
+        if (!fields.proxyUser.empty() && !fields.proxyPass.empty()) {
+            proxy.user = fields.proxyUser;
+            proxy.password = fields.proxyPass;
         }
-    } else if (fields.ProxyType == "socks5") {
+    } else if (fields.proxyType == "socks5") {
         scheme = "socks5";
-        proxy.Type = CURLPROXY_SOCKS5;
-    } else if (fields.ProxyType == "socks4a" || fields.ProxyType == "socks4") {
+        proxy.type = CURLPROXY_SOCKS5;
+    } else if (fields.proxyType == "socks4a" || fields.proxyType == "socks4") {
         scheme = "socks4";
-        proxy.Type = CURLPROXY_SOCKS4;
+        proxy.type = CURLPROXY_SOCKS4;
     } else { // never silently go out without the proxy the user asked for
-        throw Error("EProxyError", "Unknown proxy type \"" + fields.ProxyType + "\"");
+        throw Error("EProxyError", "Unknown proxy type \"" + fields.proxyType + "\"");
     }
-    proxy.Address = scheme + "://" + fields.ProxyHost + ":" + fields.ProxyPort;
+    proxy.address = scheme + "://" + fields.proxyHost + ":" + fields.proxyPort;
     return proxy;
 }
 
@@ -85,15 +85,15 @@ std::string reasonPhrase(const std::string& statusLine)
 [[noreturn]] void raiseFailure(HttpMethod method, const ExchangeResult& result)
 {
     std::string prefix = std::string(requestName(method)) + ": Error# ";
-    if (result.IdleTimedOut || result.Code == CURLE_OPERATION_TIMEDOUT)
+    if (result.idleTimedOut || result.code == CURLE_OPERATION_TIMEDOUT)
         throw Error("EHttpException",
-            prefix + std::to_string(timeoutErrorNumber) + "Request aborted on timeout");
-    throw Error("EHttpException", prefix + std::to_string(result.Code) + result.errorText);
+            prefix + std::to_string(TimeoutErrorNumber) + "Request aborted on timeout");
+    throw Error("EHttpException", prefix + std::to_string(result.code) + result.errorText);
 }
 
 bool isRedirect(const ExchangeResult& response)
 {
-    return response.Status >= 301 && response.Status <= 308 && !response.RedirectUrl.empty();
+    return response.status >= 301 && response.status <= 308 && !response.redirectUrl.empty();
 }
 
 } // namespace
@@ -101,41 +101,41 @@ bool isRedirect(const ExchangeResult& response)
 std::string Generation3Transport::perform(HttpMethod operation, const std::string& url,
     const ProxyFields& proxy, std::string body, const CallSettings& settings)
 {
-    const RequestOptions& options = settings.Options;
+    const RequestOptions& options = settings.options;
     ExchangeRequest request;
-    request.Method = operation;
-    request.Url = url;
-    request.HeaderLines = requestHeaders(url, options);
-    request.Body = std::move(body);
-    request.Proxy = proxySetup(proxy);
-    request.Idle = { idleTimeoutSeconds(options.ConnectTimeoutText) * 1000, true, true };
+    request.method = operation;
+    request.url = url;
+    request.headerLines = requestHeaders(url, options);
+    request.body = std::move(body);
+    request.proxy = proxySetup(proxy);
+    request.idle = { idleTimeoutSeconds(options.connectTimeoutText) * 1000, true, true };
 
     for (int redirects = 0;; ++redirects) {
         ExchangeResult response = performExchange(request);
         if (response.failed())
             raiseFailure(operation, response);
-        if (isRedirect(response) && redirects < redirectLimit) {
-            bool becomesGet = (request.Method == HttpMethod::Post
-                                  && (response.Status == 301 || response.Status == 302))
-                || (response.Status == 303 && request.Method != HttpMethod::Head);
+        if (isRedirect(response) && redirects < RedirectLimit) {
+            bool becomesGet = (request.method == HttpMethod::Post
+                                  && (response.status == 301 || response.status == 302))
+                || (response.status == 303 && request.method != HttpMethod::Head);
             if (becomesGet) {
-                request.Method = HttpMethod::Get;
-                request.Body.clear();
+                request.method = HttpMethod::Get;
+                request.body.clear();
             }
-            request.Url = response.RedirectUrl;
-            request.HeaderLines = requestHeaders(request.Url, options);
+            request.url = response.redirectUrl;
+            request.headerLines = requestHeaders(request.url, options);
             continue;
         }
         // A further redirect answer ends the request as it is, like any other 3xx.
-        if (response.Status >= 400 && response.Status != 401 && response.Status != 407)
+        if (response.status >= 400 && response.status != 401 && response.status != 407)
             throw Error("EHttpException",
-                std::string(requestName(operation)) + ": Status# " + std::to_string(response.Status)
-                    + reasonPhrase(response.StatusLine));
+                std::string(requestName(operation)) + ": Status# " + std::to_string(response.status)
+                    + reasonPhrase(response.statusLine));
         if (operation == HttpMethod::Head) {
-            response.HeaderLines.insert(response.HeaderLines.begin(), response.StatusLine);
-            return textWithUtf8Fallback(joinLinesCrLf(response.HeaderLines));
+            response.headerLines.insert(response.headerLines.begin(), response.statusLine);
+            return textWithUtf8Fallback(joinLinesCrLf(response.headerLines));
         }
-        return textWithUtf8Fallback(std::move(response.Body));
+        return textWithUtf8Fallback(std::move(response.body));
     }
 }
 

@@ -11,9 +11,9 @@ namespace pollinet {
 
 namespace {
 
-constexpr std::string_view utf8Bom = "\xEF\xBB\xBF";
-constexpr std::string_view utf16LeBom = "\xFF\xFE";
-constexpr std::string_view utf16BeBom = "\xFE\xFF";
+constexpr std::string_view Utf8Bom = "\xEF\xBB\xBF";
+constexpr std::string_view Utf16LeBom = "\xFF\xFE";
+constexpr std::string_view Utf16BeBom = "\xFE\xFF";
 
 bool isAscii(std::string_view text)
 {
@@ -69,14 +69,14 @@ std::string textWithUtf8Fallback(std::string body)
     std::string_view bytes(body);
     std::string text;
     if (isValidUtf8(bytes))
-        text = bytes.starts_with(utf8Bom) ? withoutPrefix(std::move(body), utf8Bom.size())
+        text = bytes.starts_with(Utf8Bom) ? withoutPrefix(std::move(body), Utf8Bom.size())
                                           : std::move(body);
-    else if (bytes.starts_with(utf8Bom))
-        text = utf8WithReplacement(withoutPrefix(std::move(body), utf8Bom.size()));
-    else if (bytes.starts_with(utf16LeBom))
-        text = *decodeCharset(withoutPrefix(std::move(body), utf16LeBom.size()), "UTF-16LE");
-    else if (bytes.starts_with(utf16BeBom))
-        text = *decodeCharset(withoutPrefix(std::move(body), utf16BeBom.size()), "UTF-16BE");
+    else if (bytes.starts_with(Utf8Bom))
+        text = utf8WithReplacement(withoutPrefix(std::move(body), Utf8Bom.size()));
+    else if (bytes.starts_with(Utf16LeBom))
+        text = *decodeCharset(withoutPrefix(std::move(body), Utf16LeBom.size()), "UTF-16LE");
+    else if (bytes.starts_with(Utf16BeBom))
+        text = *decodeCharset(withoutPrefix(std::move(body), Utf16BeBom.size()), "UTF-16BE");
     else
         text = ansiToUtf8(bytes);
     return crLfAfterEveryLine(std::move(text));

@@ -10,28 +10,28 @@ namespace pollinet {
 // The proxy handed to one request. An empty ProxyHost means no proxy; the port stays text and the
 // back end converts it.
 struct ProxyFields {
-    std::string ProxyType; // "http", "socks5", "socks4a" or "socks4"
-    std::string ProxyHost;
-    std::string ProxyPort = "0";
-    std::string ProxyUser;
-    std::string ProxyPass;
+    std::string proxyType; // "http", "socks5", "socks4a" or "socks4"
+    std::string proxyHost;
+    std::string proxyPort = "0";
+    std::string proxyUser;
+    std::string proxyPass;
 };
 
 // What every call of one run applies: fixed at the start of the run.
 struct RequestOptions {
-    std::string UserAgent;
-    std::string ConnectTimeoutText = "10000";
-    std::string ResponseTimeoutText = "10000";
-    std::vector<std::string> HeaderLines;
-    std::vector<std::string> CookieLines;
-    int OpenSSLGeneration = 1; // 3 picks the generation-3 back end, anything else generation 1
+    std::string userAgent;
+    std::string connectTimeoutText = "10000";
+    std::string responseTimeoutText = "10000";
+    std::vector<std::string> headerLines;
+    std::vector<std::string> cookieLines;
+    int openSslGeneration = 1; // 3 picks the generation-3 back end, anything else generation 1
 };
 
 // Everything a call reads besides its own arguments. The switches are read at the moment of the
 // call, so a change during a run applies to the calls after it.
 struct CallSettings {
-    const RequestOptions& Options;
-    const LiveSwitches& Switches;
+    const RequestOptions& options;
+    const LiveSwitches& switches;
 };
 
 // The transport contract. Each operation blocks the calling thread until the request has finished
@@ -41,14 +41,14 @@ public:
     virtual ~Transport() = default;
 
     // The response body.
-    virtual std::string HttpGet(const std::string& url, const ProxyFields& proxy,
+    virtual std::string httpGet(const std::string& url, const ProxyFields& proxy,
                                 const CallSettings& settings) = 0;
     // formFields: one unencoded "key=value" line per used slot.
-    virtual std::string HttpPost(const std::string& url, const ProxyFields& proxy,
+    virtual std::string httpPost(const std::string& url, const ProxyFields& proxy,
                                  const std::vector<std::string>& formFields,
                                  const CallSettings& settings) = 0;
     // The response header lines.
-    virtual std::string HttpHead(const std::string& url, const ProxyFields& proxy,
+    virtual std::string httpHead(const std::string& url, const ProxyFields& proxy,
                                  const CallSettings& settings) = 0;
 };
 

@@ -12,7 +12,7 @@ namespace pollinet {
 namespace {
 
 constexpr char Quote = '"';
-constexpr size_t npos = std::string_view::npos;
+constexpr size_t Npos = std::string_view::npos;
 
 bool isLineBreak(char c)
 {
@@ -36,7 +36,7 @@ void appendQuoted(std::string& out, std::string_view field, char separator)
     out += Quote;
     for (;;) {
         size_t at = field.find(Quote);
-        if (at == npos)
+        if (at == Npos)
             break;
         out += field.substr(0, at + 1);
         out += Quote;
@@ -122,15 +122,15 @@ private:
     {
         for (;;) {
             size_t at = text_.find(Quote, from);
-            if (at == npos)
-                return npos;
+            if (at == Npos)
+                return Npos;
             if (at + 1 < text_.size() && text_[at + 1] == Quote) {
                 from = at + 2;
                 continue;
             }
             if (at + 1 == text_.size() || text_[at + 1] == separator_ || isLineBreak(text_[at + 1]))
                 return at;
-            return npos;
+            return Npos;
         }
     }
 
@@ -138,7 +138,7 @@ private:
     {
         for (;;) {
             size_t at = piece.find(Quote);
-            if (at == npos)
+            if (at == Npos)
                 break;
             out += piece.substr(0, at + 1); // the first of a doubled pair
             piece.remove_prefix(at + 2);
@@ -179,14 +179,14 @@ private:
     std::string_view unclosedAtLineEnd(size_t start, bool decoded, size_t& end)
     {
         size_t close = continuedFieldEnd(end);
-        if (close == npos && !decoded) {
+        if (close == Npos && !decoded) {
             pos_ = end;
             return text_.substr(start, end - start);
         }
         if (!decoded)
             field_.clear();
         field_.append(text_.substr(pos_, end - pos_));
-        if (close == npos) {
+        if (close == Npos) {
             pos_ = end;
             return field_;
         }

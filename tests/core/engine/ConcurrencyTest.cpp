@@ -45,12 +45,12 @@ TEST(Concurrency, engines_never_exceed_their_limits_and_reach_them)
             e.host.items.append(item("http://h.example/" + std::to_string(i)));
         e.transport.holdUntilConcurrent = c.expectedPeak;
         RunOptions options;
-        options.MultiThreaded = true;
-        options.ClassicEngine = c.classic;
-        options.ThreadCount = c.threadCount;
+        options.multiThreaded = true;
+        options.classicEngine = c.classic;
+        options.threadCount = c.threadCount;
         e.run(options);
         EXPECT_EQ(e.transport.peakConcurrency(), c.expectedPeak);
         EXPECT_EQ(e.transport.calls().size(), static_cast<size_t>(c.items));
-        EXPECT_EQ(e.controller.counters().FinishedCount, c.items);
+        EXPECT_EQ(e.controller.counters().finishedCount, c.items);
     }
 }

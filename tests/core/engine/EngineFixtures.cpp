@@ -28,22 +28,22 @@ std::string FakeTransport::handle(TransportCall call)
     return respond(call);
 }
 
-std::string FakeTransport::HttpGet(
+std::string FakeTransport::httpGet(
     const std::string& url, const ProxyFields& proxy, const CallSettings& settings)
 {
-    return handle({ Verb::Get, url, proxy, {}, settings.Options.UserAgent });
+    return handle({ Verb::Get, url, proxy, {}, settings.options.userAgent });
 }
 
-std::string FakeTransport::HttpPost(const std::string& url, const ProxyFields& proxy,
+std::string FakeTransport::httpPost(const std::string& url, const ProxyFields& proxy,
     const std::vector<std::string>& formFields, const CallSettings& settings)
 {
-    return handle({ Verb::Post, url, proxy, formFields, settings.Options.UserAgent });
+    return handle({ Verb::Post, url, proxy, formFields, settings.options.userAgent });
 }
 
-std::string FakeTransport::HttpHead(
+std::string FakeTransport::httpHead(
     const std::string& url, const ProxyFields& proxy, const CallSettings& settings)
 {
-    return handle({ Verb::Head, url, proxy, {}, settings.Options.UserAgent });
+    return handle({ Verb::Head, url, proxy, {}, settings.options.userAgent });
 }
 
 std::vector<TransportCall> FakeTransport::calls() const

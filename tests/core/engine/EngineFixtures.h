@@ -18,11 +18,11 @@ namespace pollinet::test {
 enum class Verb { Get, Post, Head };
 
 struct TransportCall {
-    Verb Method;
-    std::string Url;
-    ProxyFields Proxy;
-    std::vector<std::string> FormFields;
-    std::string UserAgent;
+    Verb method;
+    std::string url;
+    ProxyFields proxy;
+    std::vector<std::string> formFields;
+    std::string userAgent;
 };
 
 // A transport that answers at once (or as `respond` says) and remembers every call, with the
@@ -31,16 +31,16 @@ class FakeTransport final : public Transport {
 public:
     // Throw pollinet::Error from it to make a request fail.
     std::function<std::string(const TransportCall&)> respond
-        = [](const TransportCall& call) { return "body of " + call.Url; };
+        = [](const TransportCall& call) { return "body of " + call.url; };
     // When set, calls wait until this many have been inside at once (bounded by a timeout), so
     // the peak shows the engine's true limit rather than a scheduling accident.
     int holdUntilConcurrent = 0;
 
-    std::string HttpGet(
+    std::string httpGet(
         const std::string& url, const ProxyFields& proxy, const CallSettings& settings) override;
-    std::string HttpPost(const std::string& url, const ProxyFields& proxy,
+    std::string httpPost(const std::string& url, const ProxyFields& proxy,
         const std::vector<std::string>& formFields, const CallSettings& settings) override;
-    std::string HttpHead(
+    std::string httpHead(
         const std::string& url, const ProxyFields& proxy, const CallSettings& settings) override;
 
     std::vector<TransportCall> calls() const;

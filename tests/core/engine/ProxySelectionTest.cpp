@@ -38,11 +38,11 @@ TEST(ProxySelection, proxy_lines_give_the_five_texts)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
         ProxyFields got = parseProxyLine(c.line, c.defaultType);
-        EXPECT_EQ(got.ProxyType, c.expected.ProxyType);
-        EXPECT_EQ(got.ProxyHost, c.expected.ProxyHost);
-        EXPECT_EQ(got.ProxyPort, c.expected.ProxyPort);
-        EXPECT_EQ(got.ProxyUser, c.expected.ProxyUser);
-        EXPECT_EQ(got.ProxyPass, c.expected.ProxyPass);
+        EXPECT_EQ(got.proxyType, c.expected.proxyType);
+        EXPECT_EQ(got.proxyHost, c.expected.proxyHost);
+        EXPECT_EQ(got.proxyPort, c.expected.proxyPort);
+        EXPECT_EQ(got.proxyUser, c.expected.proxyUser);
+        EXPECT_EQ(got.proxyPass, c.expected.proxyPass);
     }
 }
 
@@ -72,7 +72,7 @@ TEST(ProxySelection, rotation_is_strict_and_fails_when_the_line_is_gone)
     rotation.reset(2, "http");
     std::string hosts;
     for (int i = 0; i < 7; ++i)
-        hosts += rotation.pick(lineAt).ProxyHost;
+        hosts += rotation.pick(lineAt).proxyHost;
     EXPECT_EQ(hosts, "abcabca");
 
     editor.resize(1); // shortened during the run: the next pick wants line 1

@@ -35,8 +35,8 @@ TEST(RequestParameters, used_slots_build_the_query_and_the_unencoded_form_fields
     twoSlots.keys[1] = "lang";
     twoSlots.values[1] = "en/us";
     auto p = buildRequestParameters(twoSlots);
-    EXPECT_EQ(p.Encoded, "q=apple+pie&lang=en%2Fus");
-    EXPECT_EQ(p.FormFields, (std::vector<std::string> { "q=apple pie", "lang=en/us" }));
+    EXPECT_EQ(p.encoded, "q=apple+pie&lang=en%2Fus");
+    EXPECT_EQ(p.formFields, (std::vector<std::string> { "q=apple pie", "lang=en/us" }));
 }
 
 TEST(RequestParameters, separator_comes_before_every_slot_from_two_on_even_after_empty_ones)
@@ -79,7 +79,7 @@ TEST(RequestParameters, separator_comes_before_every_slot_from_two_on_even_after
         UrlItem record;
         c.fill(record);
         auto p = buildRequestParameters(record);
-        EXPECT_EQ(p.Encoded, c.encoded);
-        EXPECT_EQ(p.FormFields, c.formFields);
+        EXPECT_EQ(p.encoded, c.encoded);
+        EXPECT_EQ(p.formFields, c.formFields);
     }
 }

@@ -16,7 +16,7 @@ namespace {
 RunOptions singleThreaded(std::int32_t delayMs = 0)
 {
     RunOptions options;
-    options.DelayMs = delayMs;
+    options.delayMs = delayMs;
     return options;
 }
 
@@ -24,7 +24,7 @@ std::vector<std::string> urlsOf(const std::vector<TransportCall>& calls)
 {
     std::vector<std::string> urls;
     for (const auto& call : calls)
-        urls.push_back(call.Url);
+        urls.push_back(call.url);
     return urls;
 }
 
@@ -53,8 +53,8 @@ TEST(Run, single_threaded_requests_every_item_in_order_with_progress_and_ends_id
             "(3 / 3) Requesting http://c.example/...", "", "", "Elapsed Time: 1.234 sec" }));
     EXPECT_EQ(e.host.beeps, 1);
     EXPECT_EQ(e.host.buttonRestores, 1);
-    EXPECT_EQ(e.controller.counters().FinishedCount, 3);
-    EXPECT_EQ(e.controller.counters().TotalCount, 3);
+    EXPECT_EQ(e.controller.counters().finishedCount, 3);
+    EXPECT_EQ(e.controller.counters().totalCount, 3);
     EXPECT_FALSE(e.controller.isRunning());
 }
 
@@ -100,7 +100,7 @@ TEST(Run, empty_list_ends_at_once_with_one_beep_and_the_elapsed_time)
         SCOPED_TRACE(multi);
         EngineHarness e;
         RunOptions options;
-        options.MultiThreaded = multi;
+        options.multiThreaded = multi;
         e.run(options);
         EXPECT_EQ(e.host.beeps, 1);
         ASSERT_FALSE(e.host.statusTexts.empty());
@@ -125,9 +125,9 @@ TEST(Run, failed_request_marks_logs_shows_and_outputs_the_error_text)
     failing.keys[0] = "k";
     failing.values[0] = "v w";
     e.host.items.append({ failing, item("http://up.example/") });
-    e.host.output.Action = OutputAction::ShowResults;
+    e.host.output.action = OutputAction::ShowResults;
     e.transport.respond = [](const TransportCall& call) -> std::string {
-        if (call.Url.find("down") != std::string::npos)
+        if (call.url.find("down") != std::string::npos)
             throw Error("EIdSocketError", "Socket Error # 10061\r\nConnection refused.");
         return "";
     };
@@ -137,9 +137,9 @@ TEST(Run, failed_request_marks_logs_shows_and_outputs_the_error_text)
     e.run(singleThreaded());
 
     EXPECT_EQ(e.host.statuses(), (std::vector<std::string> { "FAILED", "OK" }));
-    EXPECT_EQ(e.controller.counters().ErrorCount, 1);
-    EXPECT_EQ(e.controller.counters().FinishedCount, 1);
-    EXPECT_EQ(e.controller.counters().RequestingCount, 0);
+    EXPECT_EQ(e.controller.counters().errorCount, 1);
+    EXPECT_EQ(e.controller.counters().finishedCount, 1);
+    EXPECT_EQ(e.controller.counters().requestingCount, 0);
     ASSERT_EQ(e.host.errorLog.size(), 1u);
     const std::string& line = e.host.errorLog[0];
     EXPECT_EQ(line.substr(4),
@@ -160,7 +160,7 @@ TEST(Run, no_error_box_when_show_errors_is_off_and_kind_alone_when_message_is_em
     EngineHarness e;
     e.switches.showErrors = false;
     e.host.items.append(item("http://h.example/"));
-    e.host.output.Action = OutputAction::ShowResults;
+    e.host.output.action = OutputAction::ShowResults;
     e.transport.respond = [](const TransportCall&) -> std::string { throw Error("EAbort", ""); };
     e.run(singleThreaded());
     EXPECT_TRUE(e.host.errorBoxes.empty());
@@ -180,20 +180,20 @@ TEST(Run, post_sends_unencoded_form_fields_to_the_stored_url_and_head_builds_the
         record.values[1] = "en/us";
         e.host.items.append(record);
         RunOptions options = singleThreaded();
-        options.Method = method;
-        options.UserAgent = "Agent/1";
+        options.method = method;
+        options.userAgent = "Agent/1";
         e.run(options);
         auto calls = e.transport.calls();
         ASSERT_EQ(calls.size(), 1u);
-        EXPECT_EQ(calls[0].UserAgent, "Agent/1");
+        EXPECT_EQ(calls[0].userAgent, "Agent/1");
         if (method == RequestMethod::Post) {
-            EXPECT_EQ(calls[0].Method, Verb::Post);
-            EXPECT_EQ(calls[0].Url, "http://h.example/form?x=1");
+            EXPECT_EQ(calls[0].method, Verb::Post);
+            EXPECT_EQ(calls[0].url, "http://h.example/form?x=1");
             EXPECT_EQ(
-                calls[0].FormFields, (std::vector<std::string> { "q=apple pie", "lang=en/us" }));
+                calls[0].formFields, (std::vector<std::string> { "q=apple pie", "lang=en/us" }));
         } else {
-            EXPECT_EQ(calls[0].Method, Verb::Head);
-            EXPECT_EQ(calls[0].Url, "http://h.example/form?x=1?q=apple+pie&lang=en%2Fus");
+            EXPECT_EQ(calls[0].method, Verb::Head);
+            EXPECT_EQ(calls[0].url, "http://h.example/form?x=1?q=apple+pie&lang=en%2Fus");
         }
     }
 }
@@ -205,17 +205,17 @@ TEST(Run, proxies_rotate_line_by_line_and_blank_urls_take_none)
         e.host.items.append(item("http://h.example/" + std::to_string(i)));
     e.host.items.append(item("")); // takes no proxy
     e.host.proxyEditor = { "socks5://one:1", "  ", "two:2:u:p", "three:3" };
-    e.host.output.Action = OutputAction::ShowResults;
+    e.host.output.action = OutputAction::ShowResults;
     RunOptions options = singleThreaded();
-    options.DefaultProxyType = "socks4a";
+    options.defaultProxyType = "socks4a";
     e.run(options);
     std::string hosts;
     for (const auto& call : e.transport.calls())
-        hosts += call.Proxy.ProxyHost + ",";
+        hosts += call.proxy.proxyHost + ",";
     EXPECT_EQ(hosts, "one,two,three,one,two,three,one,");
     auto calls = e.transport.calls();
-    EXPECT_EQ(calls[1].Proxy.ProxyType, "socks4a");
-    EXPECT_EQ(calls[1].Proxy.ProxyUser, "u");
+    EXPECT_EQ(calls[1].proxy.proxyType, "socks4a");
+    EXPECT_EQ(calls[1].proxy.proxyUser, "u");
     EXPECT_EQ(e.host.resultsWindows.at(0).proxy, "Proxy: socks5://one:1");
     EXPECT_EQ(e.host.resultsWindows.at(2).proxy, "Proxy: socks4a://three:3");
 }
@@ -228,8 +228,8 @@ TEST(Run, without_proxy_lines_requests_go_direct)
     e.run(singleThreaded());
     auto calls = e.transport.calls();
     ASSERT_EQ(calls.size(), 1u);
-    EXPECT_EQ(calls[0].Proxy.ProxyHost, "");
-    EXPECT_EQ(calls[0].Proxy.ProxyPort, "0");
+    EXPECT_EQ(calls[0].proxy.proxyHost, "");
+    EXPECT_EQ(calls[0].proxy.proxyPort, "0");
 }
 
 TEST(Run, stop_lets_the_current_item_finish_and_leaves_the_rest_new)
@@ -238,7 +238,7 @@ TEST(Run, stop_lets_the_current_item_finish_and_leaves_the_rest_new)
     for (int i = 0; i < 5; ++i)
         e.host.items.append(item("http://h.example/" + std::to_string(i)));
     e.transport.respond = [&](const TransportCall& call) {
-        if (call.Url == "http://h.example/1?")
+        if (call.url == "http://h.example/1?")
             e.controller.stop(); // as if STOP was clicked while item 2 was in flight
         return std::string("ok");
     };
@@ -247,7 +247,7 @@ TEST(Run, stop_lets_the_current_item_finish_and_leaves_the_rest_new)
     EXPECT_EQ(e.host.beeps, 1);
     EXPECT_EQ(e.host.statusTexts.back().rfind("Elapsed Time: ", 0), 0u);
     EXPECT_EQ(e.host.waits.size(), 2u); // the stopped item still has its delay
-    EXPECT_TRUE(e.controller.StopRequested); // kept until the next START
+    EXPECT_TRUE(e.controller.stopRequested); // kept until the next START
 }
 
 TEST(Run, a_vanished_proxy_line_ends_the_run_with_an_error_box)
@@ -273,12 +273,12 @@ TEST(Run, invalid_regex_ends_the_run_at_the_first_item_with_a_line)
     EngineHarness e;
     e.host.items.append(
         { item("http://empty.example/"), item("http://h.example/1"), item("http://h.example/2") });
-    e.host.output.Action = OutputAction::ShowResults;
+    e.host.output.action = OutputAction::ShowResults;
     e.transport.respond = [](const TransportCall& call) {
-        return call.Url.find("empty") != std::string::npos ? std::string() : "some text";
+        return call.url.find("empty") != std::string::npos ? std::string() : "some text";
     };
     RunOptions options = singleThreaded();
-    options.GlobalRegex = "(ab";
+    options.globalRegex = "(ab";
     e.run(options);
     EXPECT_EQ(e.host.statuses(), (std::vector<std::string> { "OK", "OK", "NEW" }));
     EXPECT_EQ(e.host.resultsWindows.size(), 1u); // the failing item's result is not output
@@ -294,11 +294,11 @@ TEST(Run, regex_and_xpath_reduce_each_result_before_output)
     UrlItem own = item("http://own.example/");
     own.regex = "[0-9]+";
     e.host.items.append({ item("http://global.example/"), own });
-    e.host.output.Action = OutputAction::ShowResults;
+    e.host.output.action = OutputAction::ShowResults;
     e.transport.respond = [](const TransportCall&) { return std::string("ab 12 cd\r\nEF 3"); };
     RunOptions options = singleThreaded();
-    options.GlobalRegex = "[a-z]+";
-    options.RegexIncludeUrl = true;
+    options.globalRegex = "[a-z]+";
+    options.regexIncludeUrl = true;
     e.locale.decimalSeparator = ","; // list separator ';'
     e.run(options);
     ASSERT_EQ(e.host.resultsWindows.size(), 2u);
@@ -314,8 +314,8 @@ TEST(Run, saving_to_a_directory_writes_one_file_per_result)
     EngineHarness e;
     for (int i = 0; i < 3; ++i)
         e.host.items.append(item("http://h.example/" + std::to_string(i)));
-    e.host.output.Action = OutputAction::SaveToDirectory;
-    e.host.output.ResultDir = dir.file("out");
+    e.host.output.action = OutputAction::SaveToDirectory;
+    e.host.output.resultDir = dir.file("out");
     e.run(singleThreaded());
     EXPECT_EQ(readFile(dir.file("out/result.txt")), "body of http://h.example/0?\r\n");
     EXPECT_EQ(readFile(dir.file("out/result (3).txt")), "body of http://h.example/2?\r\n");
@@ -338,8 +338,8 @@ TEST(Run, emptying_the_list_mid_run_is_safe_and_drops_the_late_statuses)
             return std::string("x");
         };
         RunOptions options = singleThreaded();
-        options.MultiThreaded = multi;
-        options.ThreadCount = 4;
+        options.multiThreaded = multi;
+        options.threadCount = 4;
         e.run(options);
         EXPECT_EQ(e.transport.calls().size(), 40u); // the run works on its own copy
         EXPECT_EQ(e.host.statuses(), (std::vector<std::string> { "NEW" }));
@@ -353,7 +353,7 @@ TEST(Run, deleting_an_earlier_item_mid_run_still_marks_the_right_ones)
     for (int i = 0; i < 4; ++i)
         e.host.items.append(item("http://h.example/" + std::to_string(i)));
     e.transport.respond = [&](const TransportCall& call) {
-        if (call.Url == "http://h.example/1?")
+        if (call.url == "http://h.example/1?")
             e.ui.send([&] { e.host.items.deleteRow(0); });
         return std::string();
     };
@@ -369,9 +369,9 @@ TEST(Run, multi_thread_status_text_shows_the_four_counters_with_separators)
     for (int i = 0; i < 1500; ++i)
         e.host.items.append(item("http://h.example/" + std::to_string(i)));
     RunOptions options;
-    options.MultiThreaded = true;
+    options.multiThreaded = true;
     e.transport.respond = [](const TransportCall& call) -> std::string {
-        if (call.Url == "http://h.example/7?")
+        if (call.url == "http://h.example/7?")
             throw Error("E", "m");
         return "";
     };
@@ -396,8 +396,8 @@ TEST(Run, stop_in_a_parallel_run_leaves_unstarted_items_new)
         return std::string();
     };
     RunOptions options;
-    options.MultiThreaded = true;
-    options.ThreadCount = 4;
+    options.multiThreaded = true;
+    options.threadCount = 4;
     e.run(options);
     auto statuses = e.host.statuses();
     auto ok = std::count(statuses.begin(), statuses.end(), std::string("OK"));
@@ -413,11 +413,11 @@ TEST(Run, an_error_escaping_a_parallel_body_ends_the_run)
     EngineHarness e;
     for (int i = 0; i < 50; ++i)
         e.host.items.append(item("http://h.example/" + std::to_string(i)));
-    e.host.output.Action = OutputAction::SaveToDirectory;
-    e.host.output.ResultDir = ""; // emptied during the run: saving raises
+    e.host.output.action = OutputAction::SaveToDirectory;
+    e.host.output.resultDir = ""; // emptied during the run: saving raises
     RunOptions options;
-    options.MultiThreaded = true;
-    options.ThreadCount = 2;
+    options.multiThreaded = true;
+    options.threadCount = 2;
     e.run(options);
     ASSERT_EQ(e.host.errorBoxes.size(), 1u);
     EXPECT_EQ(e.host.errorBoxes[0], "Unable to create directory");

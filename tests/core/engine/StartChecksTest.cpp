@@ -13,11 +13,11 @@ TEST(StartChecks, result_directory_is_created_and_probed)
 {
     TempDir dir;
     OutputChoice choice;
-    choice.Action = OutputAction::SaveToDirectory;
-    choice.ResultDir = dir.file("a/b/c");
+    choice.action = OutputAction::SaveToDirectory;
+    choice.resultDir = dir.file("a/b/c");
     EXPECT_EQ(checkOutputDirectory(choice), std::nullopt);
     struct stat st { };
-    EXPECT_EQ(::stat(choice.ResultDir.c_str(), &st), 0);
+    EXPECT_EQ(::stat(choice.resultDir.c_str(), &st), 0);
     EXPECT_FALSE(::stat(dir.file("a/b/c/chk.tmp").c_str(), &st) == 0); // the probe is gone
 }
 
@@ -26,8 +26,8 @@ TEST(StartChecks, leftover_probe_file_makes_the_directory_not_writable)
     TempDir dir;
     writeFile(dir.file("chk.tmp"), "");
     OutputChoice choice;
-    choice.Action = OutputAction::SaveToDirectory;
-    choice.ResultDir = dir.path();
+    choice.action = OutputAction::SaveToDirectory;
+    choice.resultDir = dir.path();
     EXPECT_EQ(
         checkOutputDirectory(choice), std::string("Directory is not writable!\r\r") + dir.path());
 }
@@ -36,8 +36,8 @@ TEST(StartChecks, result_file_directory_is_the_one_checked)
 {
     TempDir dir;
     OutputChoice choice;
-    choice.Action = OutputAction::AppendToFile;
-    choice.ResultFile = dir.file("sub/out.txt");
+    choice.action = OutputAction::AppendToFile;
+    choice.resultFile = dir.file("sub/out.txt");
     EXPECT_EQ(checkOutputDirectory(choice), std::nullopt);
     writeFile(dir.file("sub/chk.tmp"), "");
     EXPECT_EQ(checkOutputDirectory(choice),
@@ -47,16 +47,16 @@ TEST(StartChecks, result_file_directory_is_the_one_checked)
 TEST(StartChecks, missing_directory_part_cannot_be_created)
 {
     OutputChoice choice;
-    choice.Action = OutputAction::AppendToFile;
-    choice.ResultFile = "out.txt";
+    choice.action = OutputAction::AppendToFile;
+    choice.resultFile = "out.txt";
     try {
         checkOutputDirectory(choice);
         FAIL() << "no error";
     } catch (const Error& e) {
         EXPECT_EQ(e.message(), "Unable to create directory");
     }
-    choice.Action = OutputAction::SaveToDirectory;
-    choice.ResultDir = "";
+    choice.action = OutputAction::SaveToDirectory;
+    choice.resultDir = "";
     EXPECT_THROW(checkOutputDirectory(choice), Error);
 }
 
@@ -64,7 +64,7 @@ TEST(StartChecks, show_and_none_need_no_directory)
 {
     for (auto action : { OutputAction::ShowResults, OutputAction::None }) {
         OutputChoice choice;
-        choice.Action = action;
+        choice.action = action;
         EXPECT_EQ(checkOutputDirectory(choice), std::nullopt);
     }
 }

@@ -11,7 +11,7 @@ using namespace pollinet;
 
 namespace {
 
-constexpr int kDepth = 100000;
+constexpr int Depth = 100000;
 
 std::string repeat(const std::string& s, int n)
 {
@@ -24,7 +24,7 @@ std::string repeat(const std::string& s, int n)
 
 class DeepNesting : public testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(tree.root().parse(repeat("<div>", kDepth) + "x")); }
+    void SetUp() override { ASSERT_TRUE(tree.root().parse(repeat("<div>", Depth) + "x")); }
 
     const DomNode& deepest() const
     {
@@ -39,13 +39,13 @@ protected:
 
 TEST_F(DeepNesting, every_div_opens_a_level)
 {
-    EXPECT_EQ(tree.count(), kDepth + 1);
+    EXPECT_EQ(tree.count(), Depth + 1);
     const DomNode& last = deepest();
     EXPECT_EQ(last.textValue(0), "x");
     int depth = 0;
     for (const DomNode* n = &last; n->parent(); n = n->parent())
         ++depth;
-    EXPECT_EQ(depth, kDepth);
+    EXPECT_EQ(depth, Depth);
 }
 
 TEST_F(DeepNesting, any_level_queries_walk_every_level)
@@ -53,8 +53,8 @@ TEST_F(DeepNesting, any_level_queries_walk_every_level)
     NodeList nodes;
     std::vector<std::string> values;
     EXPECT_TRUE(tree.root().findXPath("//div", nodes, values));
-    EXPECT_EQ(nodes.count(), kDepth);
-    EXPECT_EQ(&nodes.at(kDepth - 1), &deepest());
+    EXPECT_EQ(nodes.count(), Depth);
+    EXPECT_EQ(&nodes.at(Depth - 1), &deepest());
 
     NodeList texts;
     EXPECT_TRUE(tree.root().findXPath("//*/text()", texts, values));
@@ -63,7 +63,7 @@ TEST_F(DeepNesting, any_level_queries_walk_every_level)
 
     NodeList parents;
     EXPECT_TRUE(tree.root().findXPath("//div[1]/..", parents, values));
-    ASSERT_EQ(parents.count(), kDepth); // the parent of the top div is the root
+    ASSERT_EQ(parents.count(), Depth); // the parent of the top div is the root
     EXPECT_EQ(&parents.at(0), &tree.root());
 
     NodeList none;
@@ -72,7 +72,7 @@ TEST_F(DeepNesting, any_level_queries_walk_every_level)
 
 TEST_F(DeepNesting, a_path_as_long_as_the_document_is_walked)
 {
-    const std::string path = repeat("/div", kDepth) + "/text()";
+    const std::string path = repeat("/div", Depth) + "/text()";
     NodeList nodes;
     std::vector<std::string> values;
     EXPECT_TRUE(tree.root().findXPath(path, nodes, values));
@@ -82,16 +82,16 @@ TEST_F(DeepNesting, a_path_as_long_as_the_document_is_walked)
 TEST_F(DeepNesting, paths_and_renderings_of_the_deepest_node)
 {
     const DomNode& last = deepest();
-    EXPECT_EQ(last.xpath(false), "." + repeat("/div", kDepth));
-    EXPECT_EQ(last.xpath(true), "." + repeat("/div", kDepth));
+    EXPECT_EQ(last.xpath(false), "." + repeat("/div", Depth));
+    EXPECT_EQ(last.xpath(true), "." + repeat("/div", Depth));
     EXPECT_EQ(last.renderTag(), "<div >");
 }
 
 TEST(DeepNestingClosed, closing_tags_climb_all_the_way_back)
 {
     DomTree tree;
-    ASSERT_TRUE(tree.root().parse(repeat("<b>", kDepth) + repeat("</b>", kDepth) + "<i>"));
-    EXPECT_EQ(tree.count(), 2 * kDepth + 1);
+    ASSERT_TRUE(tree.root().parse(repeat("<b>", Depth) + repeat("</b>", Depth) + "<i>"));
+    EXPECT_EQ(tree.count(), 2 * Depth + 1);
     EXPECT_EQ(tree.root().children().count(), 2);
     EXPECT_EQ(tree.root().children().at(1).tag(), "i");
 }

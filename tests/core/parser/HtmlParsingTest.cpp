@@ -20,7 +20,7 @@ struct ParseCase {
     std::vector<std::string> parseErr;
 };
 
-const ParseCase kParseCases[] = {
+const ParseCase ParseCases[] = {
     { "closing_tags_climb_back_to_the_root", "<html><body><p>Hello</p></body></html>",
         "<html>\n  <body>\n    <p>\n      \"Hello\"\n      </p>\n    </body>\n  </html>\n", {} },
     { "text_before_the_first_tag_is_dropped_silently", "Hello <b>x</b>", "<b>\n  \"x\"\n  </b>\n",
@@ -121,7 +121,7 @@ TEST_P(HtmlParsing, builds_the_tree_and_the_diagnostic_lines)
     EXPECT_EQ(tree.count(), test::countNodes(tree.root()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, HtmlParsing, testing::ValuesIn(kParseCases),
+INSTANTIATE_TEST_SUITE_P(Cases, HtmlParsing, testing::ValuesIn(ParseCases),
     [](const testing::TestParamInfo<ParseCase>& info) { return std::string(info.param.name); });
 
 TEST(HtmlParsingErrors, text_without_a_tag_raises_and_adds_nothing)

@@ -19,12 +19,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path kPages = "/usr/share/doc/python3.11/html";
+const fs::path Pages = "/usr/share/doc/python3.11/html";
 
 std::vector<fs::path> htmlPages()
 {
     std::vector<fs::path> pages;
-    for (const auto& entry : fs::recursive_directory_iterator(kPages))
+    for (const auto& entry : fs::recursive_directory_iterator(Pages))
         if (entry.is_regular_file() && entry.path().extension() == ".html")
             pages.push_back(entry.path());
     std::sort(pages.begin(), pages.end());
@@ -82,8 +82,8 @@ bool pathIsExpressible(const DomNode& element)
 // An id holding "/", "]" or white space cannot stand in a predicate of the dialect.
 bool idFitsAPredicate(std::string_view relativePath)
 {
-    constexpr std::string_view head = "//*[@id=";
-    const std::string_view rest = relativePath.substr(head.size());
+    constexpr std::string_view Head = "//*[@id=";
+    const std::string_view rest = relativePath.substr(Head.size());
     const std::string_view id = rest.substr(0, rest.find("]/"));
     return id.find_first_of("/] \t\r\n") == std::string_view::npos;
 }
@@ -97,8 +97,8 @@ class RealPages : public testing::Test {
 protected:
     void SetUp() override
     {
-        if (!fs::is_directory(kPages))
-            GTEST_SKIP() << kPages << " is absent (Debian package python3.11-doc)";
+        if (!fs::is_directory(Pages))
+            GTEST_SKIP() << Pages << " is absent (Debian package python3.11-doc)";
     }
 };
 
@@ -141,7 +141,7 @@ TEST_F(RealPages, the_path_of_every_element_selects_it)
     const char* const largest[] = { "library/os.html", "library/stdtypes.html",
         "library/functions.html", "reference/datamodel.html", "glossary.html" };
     for (const char* name : largest) {
-        const fs::path page = kPages / name;
+        const fs::path page = Pages / name;
         SCOPED_TRACE(page.string());
         ASSERT_TRUE(fs::exists(page));
         DomTree tree;

@@ -31,7 +31,7 @@ std::string describe(const DomNode& n)
         line += " {";
         bool first = true;
         for (const Attribute& a : n.attributes()) {
-            line += (first ? "" : "; ") + std::string(a.Name) + "=" + std::string(a.Value);
+            line += (first ? "" : "; ") + std::string(a.name) + "=" + std::string(a.value);
             first = false;
         }
         line += "}";

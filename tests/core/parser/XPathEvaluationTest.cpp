@@ -12,7 +12,7 @@ using namespace pollinet;
 
 namespace {
 
-const char* const kPage = "<html><body>\n"
+const char* const Page = "<html><body>\n"
                           "<div id=\"main\" class=\"sidebox big\"><ul><li>a</li><li class=x>b</li>"
                           "</ul><p>p1</p></div>\n"
                           "<div class='x'><p>p2</p><div><p>p3</p></div></div>\n"
@@ -45,7 +45,7 @@ std::vector<std::string> identify(const NodeList& nodes)
 
 struct QueryCase {
     const char* name;
-    const char* html; // nullptr: kPage
+    const char* html; // nullptr: Page
     const char* expression;
     std::vector<std::string> nodes;
     std::vector<std::string> values;
@@ -57,7 +57,7 @@ void PrintTo(const QueryCase& c, std::ostream* os)
     *os << c.name;
 }
 
-const QueryCase kQueries[] = {
+const QueryCase Queries[] = {
     { "any_level_in_document_order", nullptr, "//a",
         { "a href=\"/1\":one", "a:two", "a href='/3':three" }, {}, true },
     { "child_steps_with_a_position", nullptr, "/html/body/div[2]", { "div class='x'" }, {}, true },
@@ -133,7 +133,7 @@ TEST_P(XPathQuery, selects_nodes_and_values)
 {
     const QueryCase& c = GetParam();
     DomTree tree;
-    ASSERT_TRUE(tree.root().parse(c.html ? c.html : kPage));
+    ASSERT_TRUE(tree.root().parse(c.html ? c.html : Page));
     NodeList nodes;
     std::vector<std::string> values;
     EXPECT_EQ(tree.root().findXPath(c.expression, nodes, values), c.result);
@@ -141,7 +141,7 @@ TEST_P(XPathQuery, selects_nodes_and_values)
     EXPECT_EQ(values, c.values);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, XPathQuery, testing::ValuesIn(kQueries),
+INSTANTIATE_TEST_SUITE_P(Cases, XPathQuery, testing::ValuesIn(Queries),
     [](const testing::TestParamInfo<QueryCase>& info) { return std::string(info.param.name); });
 
 TEST(XPathErrors, each_error_text)
@@ -166,7 +166,7 @@ TEST(XPathErrors, each_error_text)
         { "//a[@href=/x]", "Attribute not found: href=" },
     };
     DomTree tree;
-    ASSERT_TRUE(tree.root().parse(kPage));
+    ASSERT_TRUE(tree.root().parse(Page));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.expression);
         NodeList nodes;
@@ -209,7 +209,7 @@ TEST(XPathSteps, any_level_flag_passes_over_parent_steps)
 TEST(XPathLists, queries_append_to_the_lists_they_are_given)
 {
     DomTree tree;
-    ASSERT_TRUE(tree.root().parse(kPage));
+    ASSERT_TRUE(tree.root().parse(Page));
     NodeList nodes;
     std::vector<std::string> values;
     ASSERT_TRUE(tree.root().findXPath("//a/@href", nodes, values));

@@ -69,7 +69,7 @@ TEST(RegexReduction, invalid_utf8_subject_does_not_break_matching)
 TEST(ResultReducer, item_expression_wins_and_an_empty_one_falls_back_to_the_run_expression)
 {
     ReductionOptions options;
-    options.GlobalRegex = "[a-z]+";
+    options.globalRegex = "[a-z]+";
     ResultReducer reducer(options);
     EXPECT_EQ(reducer.reduce("ab 12", "", "u", false, {}), "ab\r\n");
     EXPECT_EQ(reducer.reduce("ab 12", "\\d+", "u", false, {}), "12\r\n");
@@ -81,7 +81,7 @@ TEST(ResultReducer, item_expression_wins_and_an_empty_one_falls_back_to_the_run_
 TEST(ResultReducer, error_text_of_a_failed_request_is_matched_line_by_line)
 {
     ReductionOptions options;
-    options.GlobalRegex = "^E\\w+";
+    options.globalRegex = "^E\\w+";
     EXPECT_EQ(ResultReducer(options).reduce("EIdReadTimeout\rRead timed out.", "", "u", false, {}),
         "EIdReadTimeout\r\n");
 }
@@ -89,18 +89,18 @@ TEST(ResultReducer, error_text_of_a_failed_request_is_matched_line_by_line)
 TEST(ResultReducer, xpath_runs_first_and_its_url_is_seen_by_the_regex)
 {
     ReductionOptions options;
-    options.XPathExpr = "//p";
-    options.XPathMode = 2;
-    options.XPathIncludeUrl = true;
-    options.ListSeparator = ';';
+    options.xpathExpression = "//p";
+    options.xpathMode = 2;
+    options.xpathIncludeUrl = true;
+    options.listSeparator = ';';
     const std::string page = "<html><body><p>one</p><p>two</p></body></html>";
     EXPECT_EQ(
         ResultReducer(options).reduce(page, "", "http://u/", false, {}), "one\rtwo;http://u/");
 
-    options.GlobalRegex = "[a-z]+;http";
+    options.globalRegex = "[a-z]+;http";
     EXPECT_EQ(ResultReducer(options).reduce(page, "", "http://u/", false, {}), "two;http\r\n");
 
-    options.XPathExpr = "//nothing";
-    options.GlobalRegex = "";
+    options.xpathExpression = "//nothing";
+    options.globalRegex = "";
     EXPECT_EQ(ResultReducer(options).reduce(page, "", "http://u/", false, {}), "");
 }

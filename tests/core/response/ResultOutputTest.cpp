@@ -48,17 +48,17 @@ protected:
     OutputChoice directoryChoice(bool includeParameters = false) const
     {
         OutputChoice choice;
-        choice.Action = OutputAction::SaveToDirectory;
-        choice.ResultDir = dir.file("results");
-        choice.DirIncludeParameters = includeParameters;
+        choice.action = OutputAction::SaveToDirectory;
+        choice.resultDir = dir.file("results");
+        choice.dirIncludeParameters = includeParameters;
         return choice;
     }
     OutputChoice fileChoice(bool includeParameters = false) const
     {
         OutputChoice choice;
-        choice.Action = OutputAction::AppendToFile;
-        choice.ResultFile = dir.file("out/all.txt");
-        choice.FileIncludeParameters = includeParameters;
+        choice.action = OutputAction::AppendToFile;
+        choice.resultFile = dir.file("out/all.txt");
+        choice.fileIncludeParameters = includeParameters;
         return choice;
     }
     static OutputResult result(std::string text, std::string parameters = "")
@@ -75,8 +75,8 @@ protected:
 TEST_F(ResultOutputTest, none_writes_nothing_and_opens_nothing)
 {
     OutputChoice choice = directoryChoice();
-    choice.Action = OutputAction::None;
-    choice.ResultFile = dir.file("all.txt");
+    choice.action = OutputAction::None;
+    choice.resultFile = dir.file("all.txt");
     runOutputStep(choice, result("body"), true, host);
     EXPECT_TRUE(entriesOf(dir.path()).empty());
     EXPECT_TRUE(host.windows.empty());
@@ -88,17 +88,17 @@ TEST_F(ResultOutputTest, three_results_into_a_missing_directory_get_numbered_nam
     OutputChoice choice = directoryChoice();
     for (const char* text : { "one", "two", "three" })
         runOutputStep(choice, result(text), true, host);
-    EXPECT_EQ(entriesOf(choice.ResultDir),
+    EXPECT_EQ(entriesOf(choice.resultDir),
         (std::vector<std::string> { "result (2).txt", "result (3).txt", "result.txt" }));
-    EXPECT_EQ(readFile(choice.ResultDir + "/result.txt"), "one\r\n");
-    EXPECT_EQ(readFile(choice.ResultDir + "/result (2).txt"), "two\r\n");
-    EXPECT_EQ(readFile(choice.ResultDir + "/result (3).txt"), "three\r\n");
+    EXPECT_EQ(readFile(choice.resultDir + "/result.txt"), "one\r\n");
+    EXPECT_EQ(readFile(choice.resultDir + "/result (2).txt"), "two\r\n");
+    EXPECT_EQ(readFile(choice.resultDir + "/result (3).txt"), "three\r\n");
 }
 
 TEST_F(ResultOutputTest, directory_with_trailing_slash_gets_no_second_one)
 {
     OutputChoice choice = directoryChoice();
-    choice.ResultDir += "/";
+    choice.resultDir += "/";
     runOutputStep(choice, result("x"), true, host);
     EXPECT_EQ(readFile(dir.file("results/result.txt")), "x\r\n");
 }
@@ -127,7 +127,7 @@ TEST_F(ResultOutputTest, saved_file_has_every_line_ended_by_crlf)
         SCOPED_TRACE(c.name);
         TempDir fresh;
         OutputChoice choice = directoryChoice(c.includeParameters);
-        choice.ResultDir = fresh.path();
+        choice.resultDir = fresh.path();
         runOutputStep(choice, result(c.text, c.parameters), true, host);
         EXPECT_EQ(readFile(fresh.file("result.txt")), c.expected);
     }
@@ -136,11 +136,11 @@ TEST_F(ResultOutputTest, saved_file_has_every_line_ended_by_crlf)
 TEST_F(ResultOutputTest, directory_that_cannot_be_made_raises)
 {
     OutputChoice choice = directoryChoice();
-    choice.ResultDir = "";
+    choice.resultDir = "";
     EXPECT_THROW(runOutputStep(choice, result("x"), false, host), Error);
 
     writeFile(dir.file("plain"), "not a directory");
-    choice.ResultDir = dir.file("plain/sub");
+    choice.resultDir = dir.file("plain/sub");
     EXPECT_THROW(runOutputStep(choice, result("x"), false, host), Error);
     EXPECT_TRUE(host.errorBoxes.empty());
 }
@@ -150,7 +150,7 @@ TEST_F(ResultOutputTest, append_creates_file_and_directories_without_byte_order_
     OutputChoice choice = fileChoice();
     runOutputStep(choice, result("first\nsecond"), true, host);
     runOutputStep(choice, result("  third \r\n"), true, host);
-    EXPECT_EQ(readFile(choice.ResultFile), "first\nsecond\r\nthird\r\n");
+    EXPECT_EQ(readFile(choice.resultFile), "first\nsecond\r\nthird\r\n");
 }
 
 TEST_F(ResultOutputTest, append_include_parameters_only_when_there_are_parameters)
@@ -173,37 +173,37 @@ TEST_F(ResultOutputTest, append_include_parameters_only_when_there_are_parameter
         SCOPED_TRACE(c.name);
         TempDir fresh;
         OutputChoice choice = fileChoice(c.includeParameters);
-        choice.ResultFile = fresh.file("all.txt");
+        choice.resultFile = fresh.file("all.txt");
         runOutputStep(choice, result(c.text, c.parameters), true, host);
         if (c.expected.empty())
-            EXPECT_FALSE(std::filesystem::exists(choice.ResultFile));
+            EXPECT_FALSE(std::filesystem::exists(choice.resultFile));
         else
-            EXPECT_EQ(readFile(choice.ResultFile), c.expected);
+            EXPECT_EQ(readFile(choice.resultFile), c.expected);
     }
 }
 
 TEST_F(ResultOutputTest, failed_append_is_shown_only_with_show_errors_and_never_raises)
 {
     OutputChoice choice = fileChoice();
-    std::filesystem::create_directories(choice.ResultFile); // a directory where the file should be
+    std::filesystem::create_directories(choice.resultFile); // a directory where the file should be
     EXPECT_NO_THROW(runOutputStep(choice, result("x"), false, host));
     EXPECT_TRUE(host.errorBoxes.empty());
     EXPECT_NO_THROW(runOutputStep(choice, result("x"), true, host));
     ASSERT_EQ(host.errorBoxes.size(), 1u);
-    EXPECT_NE(host.errorBoxes[0].find(choice.ResultFile), std::string::npos);
+    EXPECT_NE(host.errorBoxes[0].find(choice.resultFile), std::string::npos);
 }
 
 TEST_F(ResultOutputTest, append_with_a_file_name_without_directory_ends_the_run)
 {
     OutputChoice choice = fileChoice();
-    choice.ResultFile = "all.txt";
+    choice.resultFile = "all.txt";
     EXPECT_THROW(runOutputStep(choice, result("x"), true, host), Error);
 }
 
 TEST_F(ResultOutputTest, show_results_opens_one_window_per_result_with_its_labels)
 {
     OutputChoice choice;
-    choice.Action = OutputAction::ShowResults;
+    choice.action = OutputAction::ShowResults;
     for (int i = 0; i < 10; ++i) {
         OutputResult r = result("body " + std::to_string(i));
         r.proxyLabel = "Proxy: socks5://127.0.0.1:1080";

@@ -27,9 +27,9 @@ struct ExtractionCase {
     const char* result;
 };
 
-const char* const kLinks = "<p><a href=\"/1\">one</a><a>two</a></p>";
+const char* const Links = "<p><a href=\"/1\">one</a><a>two</a></p>";
 
-const ExtractionCase kCases[] = {
+const ExtractionCase Cases[] = {
     { "tag_and_value_keep_the_space_before_the_closing_bracket", "<p>Hi</p>", "//p", 0, "<p > Hi" },
     { "element_without_text_renders_as_its_tag_and_a_space", "<p></p>", "//p", 0, "<p > " },
     { "tag_only", "<p class=\"a\">Hi</p>", "//p", 1, "<p class=\"a\">" },
@@ -37,8 +37,8 @@ const ExtractionCase kCases[] = {
     { "any_other_mode_is_value_only", "<p>Hi</p>", "//p", 7, "Hi" },
     { "empty_renderings_keep_their_place", "<p>a</p><p></p><p>c</p>", "//p", 2, "a\r\rc" },
     { "renderings_joined_by_a_single_cr", "<p>a</p><p>b</p>", "//p", 0, "<p > a\r<p > b" },
-    { "attribute_step_renders_the_elements", kLinks, "//a/@href", 1, "<a href=\"/1\">\r<a >" },
-    { "attribute_step_without_any_value_renders_nothing", kLinks, "//p/@href", 1, "" },
+    { "attribute_step_renders_the_elements", Links, "//a/@href", 1, "<a href=\"/1\">\r<a >" },
+    { "attribute_step_without_any_value_renders_nothing", Links, "//p/@href", 1, "" },
     { "text_step_renders_a_space_in_mode_0", "<p>a</p><p>b</p>", "//p/text()", 0, " \r " },
     { "text_step_renders_nothing_as_tag", "<p>a</p><p>b</p>", "//p/text()", 1, "\r" },
     { "text_step_renders_nothing_as_value", "<p>a</p>", "//p/text()", 2, "" },
@@ -63,7 +63,7 @@ TEST_P(XPathExtraction, renders_the_selected_nodes)
     EXPECT_TRUE(boxes.shown.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, XPathExtraction, testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(Cases, XPathExtraction, testing::ValuesIn(Cases),
     [](const testing::TestParamInfo<ExtractionCase>& info) {
         return std::string(info.param.name);
     });

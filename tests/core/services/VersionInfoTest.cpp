@@ -89,7 +89,7 @@ std::string elfFile(const Entries& sections, bool is64 = true, bool bigEndian = 
     return file;
 }
 
-const Entries usEnglishBlock {
+const Entries UsEnglishBlock {
     { "\\", words({ 2, 7, 1, 0 }) },
     { "\\VarFileInfo\\Translation", words({ 0x0409, 0x04B0 }) },
     { "\\StringFileInfo\\040904b0\\CompanyName", "Kelpmar" },
@@ -115,11 +115,11 @@ TEST_F(VersionInfoTest, own_executable_carries_the_build_block)
 {
     std::string self = executableFileName();
     VersionStrings data = readVersionStrings(self);
-    EXPECT_EQ(data.CompanyName, "Kelpmar");
-    EXPECT_EQ(data.ProductName, "Pollinet");
-    EXPECT_EQ(data.ProductVersion, POLLINET_PROJECT_VERSION);
-    EXPECT_EQ(data.OriginalFileName, "test_services");
-    EXPECT_EQ(data.Comments, "");
+    EXPECT_EQ(data.companyName, "Kelpmar");
+    EXPECT_EQ(data.productName, "Pollinet");
+    EXPECT_EQ(data.productVersion, POLLINET_PROJECT_VERSION);
+    EXPECT_EQ(data.originalFileName, "test_services");
+    EXPECT_EQ(data.comments, "");
     std::string version = POLLINET_PROJECT_VERSION;
     EXPECT_EQ(readAppVersion(self), version.substr(0, version.find('.', version.find('.') + 1)));
 }
@@ -127,9 +127,9 @@ TEST_F(VersionInfoTest, own_executable_carries_the_build_block)
 TEST_F(VersionInfoTest, company_and_product_without_comments)
 {
     VersionStrings expected;
-    expected.CompanyName = "Kelpmar";
-    expected.ProductName = "Pollinet";
-    std::string file = fileWith(elfFile({ { ".pollinet_version", versionBlock(usEnglishBlock) } }));
+    expected.companyName = "Kelpmar";
+    expected.productName = "Pollinet";
+    std::string file = fileWith(elfFile({ { ".pollinet_version", versionBlock(UsEnglishBlock) } }));
     EXPECT_EQ(readVersionStrings(file), expected);
     EXPECT_EQ(readAppVersion(file), "2.7");
 }
@@ -159,19 +159,19 @@ TEST_F(VersionInfoTest, reads_32_bit_and_big_endian_files)
         for (bool bigEndian : { false, true }) {
             SCOPED_TRACE(std::to_string(is64) + std::to_string(bigEndian));
             std::string file = fileWith(elfFile(
-                { { ".pollinet_version", versionBlock(usEnglishBlock) } }, is64, bigEndian));
-            EXPECT_EQ(readVersionStrings(file).ProductName, "Pollinet");
+                { { ".pollinet_version", versionBlock(UsEnglishBlock) } }, is64, bigEndian));
+            EXPECT_EQ(readVersionStrings(file).productName, "Pollinet");
         }
     }
 }
 
 TEST_F(VersionInfoTest, file_without_a_readable_block_raises_the_system_error)
 {
-    Entries noTranslation = usEnglishBlock;
+    Entries noTranslation = UsEnglishBlock;
     noTranslation.erase(noTranslation.begin() + 1);
-    std::string truncatedBlock = versionBlock(usEnglishBlock);
+    std::string truncatedBlock = versionBlock(UsEnglishBlock);
     truncatedBlock.pop_back();
-    std::string badOffsets = elfFile({ { ".pollinet_version", versionBlock(usEnglishBlock) } });
+    std::string badOffsets = elfFile({ { ".pollinet_version", versionBlock(UsEnglishBlock) } });
     badOffsets[40] = '\x7F'; // section headers far past the end
     struct Case {
         const char* name;
@@ -213,9 +213,9 @@ TEST_F(VersionInfoTest, file_without_a_readable_block_raises_the_system_error)
 
 TEST_F(VersionInfoTest, app_version_needs_the_fixed_version)
 {
-    Entries noFixed = usEnglishBlock;
+    Entries noFixed = UsEnglishBlock;
     noFixed.erase(noFixed.begin());
     std::string file = fileWith(elfFile({ { ".pollinet_version", versionBlock(noFixed) } }));
-    EXPECT_EQ(readVersionStrings(file).CompanyName, "Kelpmar");
+    EXPECT_EQ(readVersionStrings(file).companyName, "Kelpmar");
     EXPECT_THROW(readAppVersion(file), Error);
 }

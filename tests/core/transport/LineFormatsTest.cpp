@@ -33,8 +33,8 @@ TEST(CustomHeaderLine, is_split_at_the_first_equals_sign_and_trimmed)
         auto header = parseCustomHeaderLine(c.line);
         ASSERT_EQ(header.has_value(), c.header.has_value());
         if (header) {
-            EXPECT_EQ(header->Name, c.header->first);
-            EXPECT_EQ(header->Value, c.header->second);
+            EXPECT_EQ(header->name, c.header->first);
+            EXPECT_EQ(header->value, c.header->second);
         }
     }
 }

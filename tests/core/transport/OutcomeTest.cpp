@@ -21,7 +21,7 @@ TEST_F(Outcome, generation1_fails_every_status_outside_2xx_with_its_status_line)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.status);
         server.route(
-            "/status", [&](auto&) { return FixtureResponse::status(c.status, c.reason, "b"); });
+            "/status", [&](auto&) { return FixtureResponse::withStatus(c.status, c.reason, "b"); });
         Error error = failureOf([&] { return get(1, server.url("/status")); });
         EXPECT_EQ(error.kind(), "EIdHTTPProtocolException");
         EXPECT_EQ(error.message(), "HTTP/1.1 " + std::to_string(c.status) + " " + c.reason);
@@ -30,20 +30,20 @@ TEST_F(Outcome, generation1_fails_every_status_outside_2xx_with_its_status_line)
 
 TEST_F(Outcome, generation1_takes_any_2xx_as_success)
 {
-    server.route("/created", [](auto&) { return FixtureResponse::status(201, "Created", "new"); });
-    server.route("/empty", [](auto&) { return FixtureResponse::status(204, "No Content"); });
+    server.route("/created", [](auto&) { return FixtureResponse::withStatus(201, "Created", "new"); });
+    server.route("/empty", [](auto&) { return FixtureResponse::withStatus(204, "No Content"); });
     EXPECT_EQ(get(1, server.url("/created")), "new");
     EXPECT_EQ(get(1, server.url("/empty")), "");
 }
 
 TEST_F(Outcome, generation3_fails_statuses_from_400_except_401_and_407)
 {
-    server.route("/missing", [](auto&) { return FixtureResponse::status(404, "Not Found", "x"); });
+    server.route("/missing", [](auto&) { return FixtureResponse::withStatus(404, "Not Found", "x"); });
     server.route(
-        "/broken", [](auto&) { return FixtureResponse::status(500, "Internal Server Error"); });
-    server.route("/gone", [](auto&) { return FixtureResponse::status(410, "Gone"); });
+        "/broken", [](auto&) { return FixtureResponse::withStatus(500, "Internal Server Error"); });
+    server.route("/gone", [](auto&) { return FixtureResponse::withStatus(410, "Gone"); });
     server.route("/bare", [](auto&) {
-        return FixtureResponse::raw(
+        return FixtureResponse::rawBytes(
             "HTTP/1.1 404\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
     });
     struct Case {
@@ -76,7 +76,7 @@ TEST_F(Outcome, generation3_returns_the_body_of_401_407_and_other_3xx)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.status);
         server.route("/status", [&](auto&) {
-            return FixtureResponse::status(c.status, c.reason, c.status == 304 ? "" : "answer");
+            return FixtureResponse::withStatus(c.status, c.reason, c.status == 304 ? "" : "answer");
         });
         EXPECT_EQ(get(3, server.url("/status")), c.status == 304 ? "" : "answer\r\n");
     }
@@ -102,7 +102,7 @@ TEST_F(Outcome, a_refused_connection_fails_with_the_library_message)
 
 TEST_F(Outcome, an_empty_reply_is_a_network_failure)
 {
-    server.route("/nothing", [](auto&) { return FixtureResponse::raw(""); });
+    server.route("/nothing", [](auto&) { return FixtureResponse::rawBytes(""); });
     EXPECT_EQ(failureOf([&] { return get(1, server.url("/nothing")); }).kind(), "ESocketError");
     EXPECT_EQ(failureOf([&] { return head(3, server.url("/nothing")); }).message(),
         "httpHEAD: Error# 52Empty reply from server");
@@ -111,7 +111,7 @@ TEST_F(Outcome, an_empty_reply_is_a_network_failure)
 TEST_F(Outcome, generation1_connect_time_out_is_EIdConnectTimeout)
 {
     UnansweredPort silent;
-    options.ConnectTimeoutText = "300";
+    options.connectTimeoutText = "300";
     Error error = failureOf(
         [&] { return get(1, "http://127.0.0.1:" + std::to_string(silent.port()) + "/"); });
     EXPECT_EQ(error.kind(), "EIdConnectTimeout");
@@ -121,17 +121,17 @@ TEST_F(Outcome, generation1_connect_time_out_is_EIdConnectTimeout)
 TEST_F(Outcome, generation1_read_time_out_is_EIdReadTimeout_while_waiting_or_mid_body)
 {
     server.route("/silent", [](auto&) {
-        FixtureResponse response = FixtureResponse::text("never");
-        response.StallAfter = 0;
+        FixtureResponse response = FixtureResponse::withText("never");
+        response.stallAfter = 0;
         return response;
     });
     server.route("/stall", [](auto&) {
         FixtureResponse response
-            = FixtureResponse::raw("HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nthe first part");
-        response.StallAfter = response.Raw->size();
+            = FixtureResponse::rawBytes("HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nthe first part");
+        response.stallAfter = response.raw->size();
         return response;
     });
-    options.ResponseTimeoutText = "300";
+    options.responseTimeoutText = "300";
     for (const char* path : { "/silent", "/stall" }) {
         SCOPED_TRACE(path);
         Error error = failureOf([&] { return get(1, server.url(path)); });
@@ -145,12 +145,12 @@ TEST_F(Outcome, generation3_idle_time_out_ends_a_stalled_connect_or_body)
     UnansweredPort silent;
     server.route("/stall", [](auto&) {
         FixtureResponse response
-            = FixtureResponse::raw("HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nthe first part");
-        response.StallAfter = response.Raw->size();
+            = FixtureResponse::rawBytes("HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nthe first part");
+        response.stallAfter = response.raw->size();
         return response;
     });
-    options.ConnectTimeoutText = "1"; // one second of silence
-    options.ResponseTimeoutText = "999999"; // not used by this back end
+    options.connectTimeoutText = "1"; // one second of silence
+    options.responseTimeoutText = "999999"; // not used by this back end
     for (const std::string& url :
         { server.url("/stall"), "http://127.0.0.1:" + std::to_string(silent.port()) + "/" }) {
         SCOPED_TRACE(url);
@@ -165,19 +165,19 @@ TEST_F(Outcome, time_outs_limit_each_silence_not_the_whole_answer)
     // Forty-odd bytes 40 ms apart: the answer takes longer than either limit, no pause does.
     server.route("/drip", [](auto&) {
         FixtureResponse response
-            = FixtureResponse::raw("HTTP/1.1 200 OK\r\nContent-Length: 4\r\n\r\ndrip");
-        response.PauseBetweenBytes = std::chrono::milliseconds(40);
+            = FixtureResponse::rawBytes("HTTP/1.1 200 OK\r\nContent-Length: 4\r\n\r\ndrip");
+        response.pauseBetweenBytes = std::chrono::milliseconds(40);
         return response;
     });
-    options.ResponseTimeoutText = "500";
-    options.ConnectTimeoutText = "1000";
+    options.responseTimeoutText = "500";
+    options.connectTimeoutText = "1000";
     EXPECT_EQ(get(1, server.url("/drip")), "drip");
     EXPECT_EQ(get(3, server.url("/drip")), "drip\r\n");
 }
 
 TEST_F(Outcome, an_unknown_proxy_type_fails_instead_of_going_out_directly)
 {
-    server.route("/direct", [](auto&) { return FixtureResponse::text("direct"); });
+    server.route("/direct", [](auto&) { return FixtureResponse::withText("direct"); });
     ProxyFields proxy { "ftp", "127.0.0.1", "3128", "", "" };
     for (int generation : { 1, 3 }) {
         SCOPED_TRACE(generation);
@@ -203,11 +203,11 @@ TEST_F(Tls, each_generation_negotiates_its_own_tls_versions)
 {
     TrustedRootsVariable trust("SSL_CERT_FILE", certificates.caFile());
     FixtureHttpServer secure(certificates.serverTls());
-    secure.route("/", [](auto&) { return FixtureResponse::text("secret"); });
+    secure.route("/", [](auto&) { return FixtureResponse::withText("secret"); });
     EXPECT_EQ(get(1, secure.url("/")), "secret");
-    EXPECT_EQ(secure.lastRequest().TlsVersion, "TLSv1.2");
+    EXPECT_EQ(secure.lastRequest().tlsVersion, "TLSv1.2");
     EXPECT_EQ(get(3, secure.url("/")), "secret\r\n");
-    EXPECT_EQ(secure.lastRequest().TlsVersion, "TLSv1.3");
+    EXPECT_EQ(secure.lastRequest().tlsVersion, "TLSv1.3");
 }
 
 TEST_F(Tls, curl_ca_bundle_names_the_trusted_roots_too)
@@ -215,7 +215,7 @@ TEST_F(Tls, curl_ca_bundle_names_the_trusted_roots_too)
     TrustedRootsVariable trust("CURL_CA_BUNDLE", certificates.caFile());
     ::setenv("SSL_CERT_FILE", "/nonexistent/ca.pem", 1); // the bundle variable comes first
     FixtureHttpServer secure(certificates.serverTls());
-    secure.route("/", [](auto&) { return FixtureResponse::text("secret"); });
+    secure.route("/", [](auto&) { return FixtureResponse::withText("secret"); });
     EXPECT_EQ(get(1, secure.url("/")), "secret");
     EXPECT_EQ(get(3, secure.url("/")), "secret\r\n");
 }

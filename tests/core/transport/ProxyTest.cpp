@@ -11,7 +11,7 @@ class Proxies : public TransportTest {
 protected:
     Proxies()
     {
-        server.route("/target", [](auto&) { return FixtureResponse::text("through"); });
+        server.route("/target", [](auto&) { return FixtureResponse::withText("through"); });
     }
 
     static ProxyFields via(const char* type, const ProxyServer& proxy, std::string user = "",
@@ -77,7 +77,7 @@ TEST_F(Proxies, generation1_tunnels_https_through_an_http_proxy)
     TestCertificates certificates(directory.path());
     TrustedRootsVariable trust("SSL_CERT_FILE", certificates.caFile());
     FixtureHttpServer secure(certificates.serverTls());
-    secure.route("/", [](auto&) { return FixtureResponse::text("tunnelled"); });
+    secure.route("/", [](auto&) { return FixtureResponse::withText("tunnelled"); });
     auto tinyproxy = ProxyServer::tinyproxy();
     EXPECT_EQ(get(1, secure.url("/"), via("http", *tinyproxy)), "tunnelled");
     EXPECT_TRUE(tinyproxy->waitForLog("CONNECT 127.0.0.1:" + std::to_string(secure.port())))
@@ -90,7 +90,7 @@ TEST_F(Proxies, tls_runs_over_a_socks_connection)
     TestCertificates certificates(directory.path());
     TrustedRootsVariable trust("SSL_CERT_FILE", certificates.caFile());
     FixtureHttpServer secure(certificates.serverTls());
-    secure.route("/", [](auto&) { return FixtureResponse::text("over socks"); });
+    secure.route("/", [](auto&) { return FixtureResponse::withText("over socks"); });
     auto microsocks = ProxyServer::microsocks();
     EXPECT_EQ(get(1, secure.url("/"), via("socks5", *microsocks)), "over socks");
     EXPECT_EQ(get(3, secure.url("/"), via("socks5", *microsocks)), "over socks\r\n");

@@ -7,7 +7,7 @@ class Redirects : public TransportTest {
 protected:
     Redirects()
     {
-        server.route("/final", [](auto&) { return FixtureResponse::text("done"); });
+        server.route("/final", [](auto&) { return FixtureResponse::withText("done"); });
     }
 
     // /chain/1 redirects to /chain/2 and so on; /chain/length redirects to /final.
@@ -16,7 +16,7 @@ protected:
         for (int i = 1; i <= length; ++i) {
             std::string next = i == length ? "/final" : "/chain/" + std::to_string(i + 1);
             server.route("/chain/" + std::to_string(i),
-                [=](auto&) { return FixtureResponse::redirect(status, next); });
+                [=](auto&) { return FixtureResponse::redirectTo(status, next); });
         }
     }
 
@@ -24,7 +24,7 @@ protected:
     {
         std::vector<std::string> methods;
         for (const auto& request : server.requests())
-            methods.push_back(request.Method + " " + request.Path);
+            methods.push_back(request.method + " " + request.path);
         return methods;
     }
 };
@@ -51,12 +51,12 @@ TEST_F(Redirects, generation1_ends_a_ten_redirect_chain_at_the_ninth_answer_with
     chainOf(10);
     EXPECT_EQ(get(1, server.url("/chain/1")), "");
     EXPECT_EQ(server.requestCount(), 9u);
-    EXPECT_EQ(server.lastRequest().Path, "/chain/9");
+    EXPECT_EQ(server.lastRequest().path, "/chain/9");
 }
 
 TEST_F(Redirects, generation1_fails_a_redirect_status_without_location)
 {
-    server.route("/nowhere", [](auto&) { return FixtureResponse::status(302, "Found", "x"); });
+    server.route("/nowhere", [](auto&) { return FixtureResponse::withStatus(302, "Found", "x"); });
     Error error = failureOf([&] { return get(1, server.url("/nowhere")); });
     EXPECT_EQ(error.kind(), "EIdHTTPProtocolException");
     EXPECT_EQ(error.message(), "HTTP/1.1 302 Found");
@@ -79,14 +79,14 @@ TEST_F(Redirects, generation1_continues_with_get_only_after_303)
         SCOPED_TRACE(c.status);
         FixtureHttpServer fresh;
         fresh.route("/chain/1",
-            [&](auto&) { return FixtureResponse::redirect(c.status, fresh.url("/final")); });
-        fresh.route("/final", [](auto&) { return FixtureResponse::text("done"); });
+            [&](auto&) { return FixtureResponse::redirectTo(c.status, fresh.url("/final")); });
+        fresh.route("/final", [](auto&) { return FixtureResponse::withText("done"); });
         EXPECT_EQ(post(1, fresh.url("/chain/1"), { "k=v" }), "done");
         auto requests = fresh.requests();
         ASSERT_EQ(requests.size(), 2u);
-        EXPECT_EQ(requests[0].Method + " " + requests[0].Path, c.seen[0]);
-        EXPECT_EQ(requests[1].Method + " " + requests[1].Path, c.seen[1]);
-        EXPECT_EQ(requests[1].Body, c.bodyAtFinal);
+        EXPECT_EQ(requests[0].method + " " + requests[0].path, c.seen[0]);
+        EXPECT_EQ(requests[1].method + " " + requests[1].path, c.seen[1]);
+        EXPECT_EQ(requests[1].body, c.bodyAtFinal);
     }
 }
 
@@ -99,11 +99,11 @@ TEST_F(Redirects, generation1_head_follows_redirects_as_head)
 
 TEST_F(Redirects, relative_locations_are_resolved_against_the_request_url)
 {
-    server.route("/dir/start", [](auto&) { return FixtureResponse::redirect(302, "../final"); });
+    server.route("/dir/start", [](auto&) { return FixtureResponse::redirectTo(302, "../final"); });
     for (int generation : { 1, 3 }) {
         SCOPED_TRACE(generation);
         EXPECT_NO_THROW(get(generation, server.url("/dir/start")));
-        EXPECT_EQ(server.lastRequest().Path, "/final");
+        EXPECT_EQ(server.lastRequest().path, "/final");
     }
 }
 
@@ -126,7 +126,7 @@ TEST_F(Redirects, generation3_ends_at_a_sixth_redirect_answer_as_success_with_it
     chainOf(10);
     EXPECT_EQ(get(3, server.url("/chain/1")), "redirect body\r\n");
     EXPECT_EQ(server.requestCount(), 6u);
-    EXPECT_EQ(server.lastRequest().Path, "/chain/6");
+    EXPECT_EQ(server.lastRequest().path, "/chain/6");
 }
 
 TEST_F(Redirects, generation3_changes_the_method_by_status)
@@ -150,8 +150,8 @@ TEST_F(Redirects, generation3_changes_the_method_by_status)
         SCOPED_TRACE(std::string(c.method) + " " + std::to_string(c.status));
         FixtureHttpServer fresh;
         fresh.route("/start",
-            [&](auto&) { return FixtureResponse::redirect(c.status, fresh.url("/final")); });
-        fresh.route("/final", [](auto&) { return FixtureResponse::text("done"); });
+            [&](auto&) { return FixtureResponse::redirectTo(c.status, fresh.url("/final")); });
+        fresh.route("/final", [](auto&) { return FixtureResponse::withText("done"); });
         std::string method = c.method;
         if (method == "POST")
             post(3, fresh.url("/start"), { "k=v" });
@@ -160,17 +160,17 @@ TEST_F(Redirects, generation3_changes_the_method_by_status)
         else
             get(3, fresh.url("/start"));
         RecordedRequest final = fresh.lastRequest();
-        EXPECT_EQ(final.Path, "/final");
-        EXPECT_EQ(final.Method, c.methodAtFinal);
-        EXPECT_EQ(final.Body, final.Method == "POST" ? "k=v" : "");
+        EXPECT_EQ(final.path, "/final");
+        EXPECT_EQ(final.method, c.methodAtFinal);
+        EXPECT_EQ(final.body, final.method == "POST" ? "k=v" : "");
     }
 }
 
 TEST_F(Redirects, generation3_takes_300_with_location_as_an_answer)
 {
     server.route("/choices", [](auto&) {
-        FixtureResponse response = FixtureResponse::redirect(300, "/final");
-        response.Body = "pick one";
+        FixtureResponse response = FixtureResponse::redirectTo(300, "/final");
+        response.body = "pick one";
         return response;
     });
     EXPECT_EQ(get(3, server.url("/choices")), "pick one\r\n");

@@ -5,16 +5,16 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-const char* const generation1Accept
+const char* const Generation1Accept
     = "Accept: text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8";
-const char* const generation3Accept
+const char* const Generation3Accept
     = "Accept: image/gif, image/x-xbitmap, image/jpeg, image/pjpeg, */*";
 
 class RequestHeaders : public TransportTest {
 protected:
     RequestHeaders()
     {
-        server.route("/echo", [](auto&) { return FixtureResponse::text("ok"); });
+        server.route("/echo", [](auto&) { return FixtureResponse::withText("ok"); });
     }
 
     std::string host() const { return "Host: 127.0.0.1:" + std::to_string(server.port()); }
@@ -22,28 +22,28 @@ protected:
 
 TEST_F(RequestHeaders, generation1_sends_its_own_lines_then_custom_lines_then_cookies)
 {
-    options.UserAgent = "PollinetTest/1.0";
-    options.HeaderLines = { "X-One = 1 ", "X-Colon: skipped", "q=a=b", "=no name" };
-    options.CookieLines = { "a=1; b=2", "", "c=3" };
+    options.userAgent = "PollinetTest/1.0";
+    options.headerLines = { "X-One = 1 ", "X-Colon: skipped", "q=a=b", "=no name" };
+    options.cookieLines = { "a=1; b=2", "", "c=3" };
     EXPECT_EQ(get(1, server.url("/echo?x=1")), "ok");
     RecordedRequest request = server.lastRequest();
-    EXPECT_EQ(request.RequestLine, "GET /echo?x=1 HTTP/1.1");
-    EXPECT_EQ(request.HeaderLines,
-        (Lines { host(), generation1Accept, "Accept-Encoding: deflate, gzip, identity",
+    EXPECT_EQ(request.requestLine, "GET /echo?x=1 HTTP/1.1");
+    EXPECT_EQ(request.headerLines,
+        (Lines { host(), Generation1Accept, "Accept-Encoding: deflate, gzip, identity",
             "User-Agent: PollinetTest/1.0", "X-One: 1", "q: a=b", "Cookie: a=1; b=2",
             "Cookie: c=3" }));
 }
 
 TEST_F(RequestHeaders, generation3_sends_its_own_lines_then_custom_lines_then_cookies)
 {
-    options.UserAgent = "PollinetTest/3.0";
-    options.HeaderLines = { "X-One = 1 ", "X-Colon: skipped", "q=a=b", "=no name" };
-    options.CookieLines = { "a=1; b=2", "", "c=3" };
+    options.userAgent = "PollinetTest/3.0";
+    options.headerLines = { "X-One = 1 ", "X-Colon: skipped", "q=a=b", "=no name" };
+    options.cookieLines = { "a=1; b=2", "", "c=3" };
     EXPECT_EQ(get(3, server.url("/echo?x=1")), "ok\r\n");
     RecordedRequest request = server.lastRequest();
-    EXPECT_EQ(request.RequestLine, "GET /echo?x=1 HTTP/1.1");
-    EXPECT_EQ(request.HeaderLines,
-        (Lines { host(), generation3Accept, "User-Agent: PollinetTest/3.0", "X-One: 1", "q: a=b",
+    EXPECT_EQ(request.requestLine, "GET /echo?x=1 HTTP/1.1");
+    EXPECT_EQ(request.headerLines,
+        (Lines { host(), Generation3Accept, "User-Agent: PollinetTest/3.0", "X-One: 1", "q: a=b",
             "Cookie: a=1; b=2", "Cookie: c=3" }));
 }
 
@@ -58,27 +58,27 @@ TEST_F(RequestHeaders, no_user_agent_is_sent_when_it_is_empty)
 
 TEST_F(RequestHeaders, generation1_puts_its_own_value_in_the_first_custom_line_of_a_client_header)
 {
-    options.UserAgent = "Agent";
-    options.HeaderLines = { "Accept=text/plain", "user-agent=Custom", "Accept-Encoding=br",
+    options.userAgent = "Agent";
+    options.headerLines = { "Accept=text/plain", "user-agent=Custom", "Accept-Encoding=br",
         "Host=elsewhere.invalid", "Accept=second" };
     get(1, server.url("/echo"));
     // libcurl puts Host first wherever it stands in the list.
-    EXPECT_EQ(server.lastRequest().HeaderLines,
-        (Lines { host(), generation1Accept, "user-agent: Agent",
+    EXPECT_EQ(server.lastRequest().headerLines,
+        (Lines { host(), Generation1Accept, "user-agent: Agent",
             "Accept-Encoding: deflate, gzip, identity", "Accept: second" }));
 }
 
 TEST_F(RequestHeaders, generation1_sends_a_custom_user_agent_line_when_its_own_is_empty)
 {
-    options.HeaderLines = { "User-Agent=Custom" };
+    options.headerLines = { "User-Agent=Custom" };
     get(1, server.url("/echo"));
     EXPECT_EQ(server.lastRequest().headerValues("User-Agent"), Lines { "Custom" });
 }
 
 TEST_F(RequestHeaders, generation3_sends_custom_lines_in_addition_to_its_own)
 {
-    options.UserAgent = "Agent";
-    options.HeaderLines = { "Accept=text/plain", "User-Agent=Custom" };
+    options.userAgent = "Agent";
+    options.headerLines = { "Accept=text/plain", "User-Agent=Custom" };
     get(3, server.url("/echo"));
     RecordedRequest request = server.lastRequest();
     EXPECT_EQ(request.headerValues("Accept"),
@@ -88,8 +88,8 @@ TEST_F(RequestHeaders, generation3_sends_custom_lines_in_addition_to_its_own)
 
 TEST_F(RequestHeaders, empty_values_and_blank_cookie_lines_are_still_sent)
 {
-    options.HeaderLines = { "X-Empty=" };
-    options.CookieLines = { "   " };
+    options.headerLines = { "X-Empty=" };
+    options.cookieLines = { "   " };
     for (int generation : { 1, 3 }) {
         SCOPED_TRACE(generation);
         get(generation, server.url("/echo"));
@@ -106,17 +106,17 @@ TEST_P(PostBody, is_form_encoded_with_its_own_character_set)
     EXPECT_NO_THROW(post(
         GetParam(), server.url("/echo"), { "q=apple pie", "x=a&b", "c=\xC3\xA7", "k=!$'()@" }));
     RecordedRequest request = server.lastRequest();
-    EXPECT_EQ(request.RequestLine, "POST /echo HTTP/1.1");
-    EXPECT_EQ(request.Body, "q=apple+pie&x=a%26b&c=%C3%A7&k=%21%24%27%28%29%40");
+    EXPECT_EQ(request.requestLine, "POST /echo HTTP/1.1");
+    EXPECT_EQ(request.body, "q=apple+pie&x=a%26b&c=%C3%A7&k=%21%24%27%28%29%40");
     EXPECT_EQ(request.header("Content-Type"), "application/x-www-form-urlencoded");
-    EXPECT_EQ(request.header("Content-Length"), std::to_string(request.Body.size()));
+    EXPECT_EQ(request.header("Content-Length"), std::to_string(request.body.size()));
 }
 
 TEST_P(PostBody, of_no_fields_is_empty)
 {
     EXPECT_NO_THROW(post(GetParam(), server.url("/echo"), {}));
-    EXPECT_EQ(server.lastRequest().Body, "");
-    EXPECT_EQ(server.lastRequest().Method, "POST");
+    EXPECT_EQ(server.lastRequest().body, "");
+    EXPECT_EQ(server.lastRequest().method, "POST");
 }
 
 INSTANTIATE_TEST_SUITE_P(BothGenerations, PostBody, ::testing::Values(1, 3),

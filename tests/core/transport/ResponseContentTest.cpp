@@ -6,11 +6,11 @@ namespace pollinet::test {
 namespace {
 
 // "é € —" in UTF-8; each of the last two has a byte between 0x80 and 0x9F.
-const std::string utf8Sample = "\xC3\xA9 \xE2\x82\xAC \xE2\x80\x94";
+const std::string Utf8Sample = "\xC3\xA9 \xE2\x82\xAC \xE2\x80\x94";
 
 FixtureResponse page(std::string body, std::string contentType)
 {
-    return FixtureResponse::text(std::move(body), std::move(contentType));
+    return FixtureResponse::withText(std::move(body), std::move(contentType));
 }
 
 class ResponseContent : public TransportTest {
@@ -33,7 +33,7 @@ TEST_F(ResponseContent, generation1_decodes_gzip_and_deflate_bodies)
         SCOPED_TRACE(coding + std::to_string(windowBits));
         server.route("/coded", [&, coding = coding, windowBits = windowBits](auto&) {
             FixtureResponse response = page(compressed(original, windowBits), "text/plain");
-            response.HeaderLines.push_back(std::string("Content-Encoding: ") + coding);
+            response.headerLines.push_back(std::string("Content-Encoding: ") + coding);
             return response;
         });
         EXPECT_EQ(get(1, server.url("/coded")), original);
@@ -44,7 +44,7 @@ TEST_F(ResponseContent, generation3_offers_no_coding_but_decodes_a_gzip_body_sen
 {
     server.route("/coded", [](auto&) {
         FixtureResponse response = page(compressed("zipped\n", 31), "text/plain");
-        response.HeaderLines.push_back("Content-Encoding: gzip");
+        response.headerLines.push_back("Content-Encoding: gzip");
         return response;
     });
     EXPECT_EQ(get(3, server.url("/coded")), "zipped\r\n");
@@ -55,7 +55,7 @@ TEST_F(ResponseContent, a_body_that_does_not_decode_fails_with_a_decompression_e
 {
     server.route("/coded", [](auto&) {
         FixtureResponse response = page("not gzip at all", "text/plain");
-        response.HeaderLines.push_back("Content-Encoding: gzip");
+        response.headerLines.push_back("Content-Encoding: gzip");
         return response;
     });
     for (int generation : { 1, 3 }) {
@@ -91,10 +91,10 @@ TEST_F(ResponseContent, generation1_decodes_by_the_declared_charset)
 
 TEST_F(ResponseContent, generation1_utf8_option_repairs_a_utf8_page_without_charset)
 {
-    EXPECT_EQ(fetch(1, utf8Sample, "text/html"),
+    EXPECT_EQ(fetch(1, Utf8Sample, "text/html"),
         "\xC3\x83\xC2\xA9 \xC3\xA2\xC2\x82\xC2\xAC \xC3\xA2\xC2\x80\xC2\x94");
     switches.convertToUtf8 = true;
-    EXPECT_EQ(fetch(1, utf8Sample, "text/html"), utf8Sample);
+    EXPECT_EQ(fetch(1, Utf8Sample, "text/html"), Utf8Sample);
 }
 
 TEST_F(ResponseContent, generation1_utf8_option_leaves_a_page_that_is_not_utf8_unchanged)
@@ -107,7 +107,7 @@ TEST_F(ResponseContent, generation3_ignores_the_utf8_option_and_the_declared_cha
 {
     switches.convertToUtf8 = true;
     EXPECT_EQ(fetch(3, "caf\xE9", "text/plain; charset=utf-8"), "caf\xC3\xA9\r\n");
-    EXPECT_EQ(fetch(3, utf8Sample, "text/plain; charset=iso-8859-1"), utf8Sample + "\r\n");
+    EXPECT_EQ(fetch(3, Utf8Sample, "text/plain; charset=iso-8859-1"), Utf8Sample + "\r\n");
 }
 
 TEST_F(ResponseContent, generation3_rejoins_lines_with_crlf_after_every_line)
@@ -126,8 +126,8 @@ protected:
     HeadResult()
     {
         server.route("/head", [](auto&) {
-            FixtureResponse response = FixtureResponse::text("body!", "text/plain");
-            response.HeaderLines.push_back("X-Probe: caf\xE9");
+            FixtureResponse response = FixtureResponse::withText("body!", "text/plain");
+            response.headerLines.push_back("X-Probe: caf\xE9");
             return response;
         });
     }
@@ -140,7 +140,7 @@ TEST_F(HeadResult, generation1_gives_the_header_lines_without_the_status_line)
         "X-Probe: caf\xC3\xA9\r\n"
         "Content-Length: 5\r\n"
         "Connection: close\r\n");
-    EXPECT_EQ(server.lastRequest().Method, "HEAD");
+    EXPECT_EQ(server.lastRequest().method, "HEAD");
 }
 
 TEST_F(HeadResult, generation3_gives_the_status_line_then_the_header_lines)
@@ -156,13 +156,13 @@ TEST_F(HeadResult, generation3_gives_the_status_line_then_the_header_lines)
 TEST_F(HeadResult, generation1_applies_the_utf8_option_to_header_lines)
 {
     server.route("/head", [](auto&) {
-        FixtureResponse response = FixtureResponse::status(200, "OK");
-        response.HeaderLines.push_back("X-Name: " + utf8Sample);
+        FixtureResponse response = FixtureResponse::withStatus(200, "OK");
+        response.headerLines.push_back("X-Name: " + Utf8Sample);
         return response;
     });
     switches.convertToUtf8 = true;
-    EXPECT_EQ(head(1, server.url("/head")).substr(0, 8 + utf8Sample.size() + 2),
-        "X-Name: " + utf8Sample + "\r\n");
+    EXPECT_EQ(head(1, server.url("/head")).substr(0, 8 + Utf8Sample.size() + 2),
+        "X-Name: " + Utf8Sample + "\r\n");
 }
 
 } // namespace

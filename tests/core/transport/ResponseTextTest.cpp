@@ -10,7 +10,7 @@ namespace pollinet {
 namespace {
 
 // "é € —" in UTF-8; each of the last two has a byte between 0x80 and 0x9F.
-const std::string utf8Sample = "\xC3\xA9 \xE2\x82\xAC \xE2\x80\x94";
+const std::string Utf8Sample = "\xC3\xA9 \xE2\x82\xAC \xE2\x80\x94";
 
 TEST(DeclaredCharset, comes_from_the_header_then_the_document)
 {
@@ -48,7 +48,7 @@ TEST(Generation1Text, decodes_by_the_declared_charset_else_one_character_per_byt
         std::string text;
     };
     const Case cases[] = {
-        { "text/plain; charset=utf-8", utf8Sample, utf8Sample },
+        { "text/plain; charset=utf-8", Utf8Sample, Utf8Sample },
         { "text/plain; charset=windows-1251", "\xCF\xF0\xE8", "\xD0\x9F\xD1\x80\xD0\xB8" },
         { "text/html", "<meta charset=koi8-r>\xF0", "<meta charset=koi8-r>\xD0\x9F" },
         { "text/plain", "caf\xE9", "caf\xC3\xA9" },
@@ -65,9 +65,9 @@ TEST(Generation1Text, decodes_by_the_declared_charset_else_one_character_per_byt
 
 TEST(ConvertToUtf8Step, recovers_utf8_that_was_decoded_one_character_per_byte)
 {
-    std::string misread = textByDeclaredCharset(utf8Sample, "text/plain");
-    ASSERT_NE(misread, utf8Sample);
-    EXPECT_EQ(convertedToUtf8(misread), utf8Sample);
+    std::string misread = textByDeclaredCharset(Utf8Sample, "text/plain");
+    ASSERT_NE(misread, Utf8Sample);
+    EXPECT_EQ(convertedToUtf8(misread), Utf8Sample);
 }
 
 TEST(ConvertToUtf8Step, leaves_text_whose_bytes_are_not_utf8_unchanged)
@@ -102,7 +102,7 @@ TEST(Generation3Text, decodes_utf8_with_fallbacks_and_ends_every_line_with_crlf)
     };
     const Case cases[] = {
         { "lone LF", "one\ntwo", "one\r\ntwo\r\n" },
-        { "utf-8 kept", utf8Sample, utf8Sample + "\r\n" },
+        { "utf-8 kept", Utf8Sample, Utf8Sample + "\r\n" },
         { "utf-8 BOM dropped", "\xEF\xBB\xBFhi\r\n", "hi\r\n" },
         { "invalid utf-8 read as ANSI", "caf\xE9\x80", "caf\xC3\xA9\xE2\x82\xAC\r\n" },
         { "BOM with invalid utf-8",
@@ -132,7 +132,7 @@ TEST(CrLfAfterEveryLine, matches_splitting_into_lines_and_joining_them_again)
 
 TEST(Utf8, rejects_overlong_forms_surrogates_and_cut_sequences)
 {
-    EXPECT_TRUE(isValidUtf8(utf8Sample));
+    EXPECT_TRUE(isValidUtf8(Utf8Sample));
     EXPECT_TRUE(isValidUtf8("\xF4\x8F\xBF\xBF"));
     const char* invalid[] = { "\xC0\xAF", "\xE0\x80\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80",
         "\xE2\x82", "\x80", "\xFF" };

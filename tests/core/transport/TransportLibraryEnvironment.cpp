@@ -10,7 +10,7 @@ public:
     void SetUp() override { pollinet::initHttpTransports(); }
 };
 
-const auto* const environment
+const auto* const Environment
     = ::testing::AddGlobalTestEnvironment(new TransportLibraryEnvironment);
 
 } // namespace

@@ -49,19 +49,19 @@ class TransportTest : public ::testing::Test {
 protected:
     std::string get(int generation, const std::string& url, const ProxyFields& proxy = {})
     {
-        options.OpenSSLGeneration = generation;
-        return transport.HttpGet(url, proxy, { options, switches });
+        options.openSslGeneration = generation;
+        return transport.httpGet(url, proxy, { options, switches });
     }
     std::string post(int generation, const std::string& url, const std::vector<std::string>& fields,
         const ProxyFields& proxy = {})
     {
-        options.OpenSSLGeneration = generation;
-        return transport.HttpPost(url, proxy, fields, { options, switches });
+        options.openSslGeneration = generation;
+        return transport.httpPost(url, proxy, fields, { options, switches });
     }
     std::string head(int generation, const std::string& url, const ProxyFields& proxy = {})
     {
-        options.OpenSSLGeneration = generation;
-        return transport.HttpHead(url, proxy, { options, switches });
+        options.openSslGeneration = generation;
+        return transport.httpHead(url, proxy, { options, switches });
     }
 
     // The error the call raised; the test fails when it returned instead.
