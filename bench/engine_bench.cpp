@@ -20,7 +20,7 @@ public:
         return "<html><body>ok</body></html>";
     }
     std::string httpPost(const std::string&, const ProxyFields&, const std::vector<std::string>&,
-                         const CallSettings&) override
+        const CallSettings&) override
     {
         return "";
     }
@@ -30,26 +30,24 @@ public:
     }
 };
 
-class QuietHost final : public RunHost {
+class QuietHost final : public RunEvents {
 public:
     UrlItemList items;
     std::promise<void> ended;
 
-    void setStatusText(const std::string&) override {}
-    void setItemStatus(ItemId item, ItemStatus status) override
+    void runStarted(bool) override { }
+    void progressChanged(const std::string&) override { }
+    void itemStatusChanged(ItemId item, ItemStatus status) override
     {
         items.setStatusById(item, status);
     }
-    void appendErrorLog(const std::string&) override {}
+    void errorLogged(const std::string&) override { }
+    void runFinished(const RunOutcome&) override { ended.set_value(); }
     std::optional<std::string> proxyLine(std::int32_t) override { return std::nullopt; }
-    OutputChoice currentOutputChoice() override { return {}; }
-    void waitPumpingMessages(std::int32_t) override {}
-    void startStatusTimer() override {}
-    void stopStatusTimer() override {}
-    void beep() override {}
-    void restoreStartButton() override { ended.set_value(); }
-    void showResultsWindow(const std::string&, const std::string&, const std::string&) override {}
-    void showErrorBox(const std::string&) override {}
+    OutputChoice outputChoice() override { return {}; }
+    void waitResponsively(std::int32_t) override { }
+    void resultToShow(const std::string&, const std::string&, const std::string&) override { }
+    void errorToShow(const std::string&) override { }
 };
 
 } // namespace
@@ -72,23 +70,23 @@ int main(int argc, char** argv)
         record.values[0] = "value " + std::to_string(i);
         host.items.append(std::move(record));
     }
-    RunController controller({ui, host, transport, switches, locale});
+    RunController controller(
+        { .ui = ui, .events = host, .http = transport, .switches = switches, .locale = locale });
     RunOptions options;
     options.multiThreaded = true;
     options.threadCount = tasks;
 
     auto begin = std::chrono::steady_clock::now();
-    ui.send([&] { controller.start(options, host.items.snapshot()); });
+    ui.send([&] { controller.start(host.items, {}, options); });
     host.ended.get_future().wait();
     auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
     controller.waitForEnd();
-    ui.drain();
 
-    rusage usage{};
+    rusage usage {};
     getrusage(RUSAGE_SELF, &usage);
     std::printf("items: %d  tasks: %d  finished: %lld\n", items, tasks,
-                static_cast<long long>(controller.counters().finishedCount.load()));
+        static_cast<long long>(controller.counters().finishedCount.load()));
     std::printf("%.0f items/s  (%.3f s)  peak memory %.1f MB\n", items / seconds, seconds,
-                usage.ru_maxrss / 1024.0);
+        usage.ru_maxrss / 1024.0);
     return controller.counters().finishedCount == items ? 0 : 1;
 }

@@ -1,8 +1,8 @@
 // Parses arbitrary bytes and runs expressions on the tree. Input: the first line is an expression
 // of the fuzzer's own, the rest is the document. Besides sanitizer findings, it checks that Count
 // equals the nodes reachable from the root and that every parent link points back.
-#include "core/parser/RawTextElement.h"
 #include "core/parser/DomTree.h"
+#include "core/parser/RawTextElement.h"
 #include "core/parser/TokenSearch.h"
 #include "core/parser/XPathSteps.h"
 
@@ -60,7 +60,7 @@ void check(bool condition, const char* what)
     }
 }
 
-bool sameMatch(const pcre::Match& a, const pcre::Match& b, std::size_t groups)
+bool sameMatch(const RegexMatch& a, const RegexMatch& b, std::size_t groups)
 {
     for (std::size_t g = 0; g < groups; ++g)
         if (a.begin(g) != b.begin(g) || a.end(g) != b.end(g))
@@ -71,7 +71,7 @@ bool sameMatch(const pcre::Match& a, const pcre::Match& b, std::size_t groups)
 // The two searches that stand in for a pattern must find what the pattern finds as written.
 void checkSearches(std::string_view text)
 {
-    pcre::Match expected, actual;
+    RegexMatch expected, actual;
     const bool found = rawTextElementPattern().search(text, 0, expected);
     check(findRawTextElement(text, actual) == found && (!found || sameMatch(actual, expected, 5)),
         "the raw-text element search differs from its pattern");

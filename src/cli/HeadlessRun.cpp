@@ -13,7 +13,7 @@
 #include "core/services/VersionInfo.h"
 #include "core/settings/SettingKeys.h"
 #include "core/settings/SettingsFolder.h"
-#include "core/transport/DispatchingTransport.h"
+#include "core/transport/HttpTransport.h"
 #include "core/urllist/LoadTextLines.h"
 #include "core/urllist/UrlListCsv.h"
 
@@ -82,16 +82,15 @@ int runHeadless(const CommandLine& line, std::FILE* out)
     switches.convertToUtf8 = settings.read(keys::ConvertResultsToUTF8);
 
     UrlItemList items = loadList(line, line.separator.value_or(locale.listSeparator()));
-    std::vector<std::string> proxies = removeBlankLines(editorLines(line.proxiesFile));
-    options.headerLines = editorLines(line.headersFile);
-    options.cookieLines = editorLines(line.cookiesFile);
-    setProxyLineCount(options, proxies.size());
+    std::vector<std::string> proxies = editorLines(line.proxiesFile);
+    options.request.headerLines = editorLines(line.headersFile);
+    options.request.cookieLines = editorLines(line.cookiesFile);
 
     if (auto refusal = checkOutputDirectory(output))
         throw UsageError(terminalText(*refusal));
 
-    DispatchingTransport transport;
-    TerminalHost host(items, std::move(proxies), output, line.errorLogFile.value_or(""));
+    HttpTransport transport;
+    TerminalHost host(items, output, line.errorLogFile.value_or(""));
     SerialExecutor ui([](std::exception_ptr e) {
         try {
             std::rethrow_exception(e);
@@ -100,28 +99,26 @@ int runHeadless(const CommandLine& line, std::FILE* out)
         }
     });
     RunController controller(RunController::Environment {
-        ui, host, transport, switches, locale, WorkerDefaults::ofThisMachine(), {} });
+        .ui = ui, .events = host, .http = transport, .switches = switches, .locale = locale });
     stoppable = &controller;
     {
         ProgressLine progress(controller.counters());
-        ui.send([&] {
-            items.setAllStatuses(ItemStatus::New);
-            controller.start(options, items.snapshot());
-        });
+        ui.send([&] { host.setProxyLines(controller.start(items, proxies, options)); });
         controller.waitForEnd();
-        ui.drain();
     }
     stoppable = nullptr;
 
     bool anyFailed = false;
     for (const UrlItem& item : items.items()) {
-        std::fprintf(out, "%s\t%s\n", std::string(statusWord(item.status)).c_str(), item.url.c_str());
+        std::fprintf(
+            out, "%s\t%s\n", std::string(statusWord(item.status)).c_str(), item.url.c_str());
         anyFailed = anyFailed || item.status == ItemStatus::Failed;
     }
     std::fflush(out);
     std::fprintf(
         stderr, "%s %s\n", controller.multiThreadStatusText().c_str(), host.statusText().c_str());
-    return anyFailed || controller.runError() || controller.stopRequested ? ExitFailed : ExitAllOk;
+    return anyFailed || controller.runError() || controller.stopRequested() ? ExitFailed
+                                                                            : ExitAllOk;
 }
 
 } // namespace pollinet::cli

@@ -5,6 +5,7 @@
 #include "core/settings/SettingKeys.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 
 namespace pollinet::cli {
@@ -12,9 +13,10 @@ namespace pollinet::cli {
 namespace {
 
 // A spin box clamps what it is given to its range.
-std::string spinBoxText(const SettingsStore& settings, const IntegerKey& key, int minimum)
+std::chrono::milliseconds spinBoxValue(
+    const SettingsStore& settings, const IntegerKey& key, int minimum)
 {
-    return std::to_string(std::clamp(settings.read(key), minimum, 999999999));
+    return std::chrono::milliseconds(std::clamp(settings.read(key), minimum, 999999999));
 }
 
 } // namespace
@@ -22,34 +24,22 @@ std::string spinBoxText(const SettingsStore& settings, const IntegerKey& key, in
 RunOptions runOptionsFromSettings(const SettingsStore& settings)
 {
     RunOptions options;
-    switch (settings.read(keys::Method)) {
-    case MethodChoice::Get:
-        options.method = RequestMethod::Get;
-        break;
-    case MethodChoice::Post:
-        options.method = RequestMethod::Post;
-        break;
-    case MethodChoice::Head:
-        options.method = RequestMethod::Head;
-        break;
-    }
-    options.userAgent = agentOfSetting(settings.readText(keys::Agent));
-    options.connectTimeoutText = spinBoxText(settings, keys::ConnectionTimeout, 1);
-    options.responseTimeoutText = spinBoxText(settings, keys::ResponseTimeout, 1);
-    options.delayMs = std::stoi(spinBoxText(settings, keys::Delay, 0));
+    options.method = settings.read(keys::Method);
+    options.request.userAgent = agentOfSetting(settings.readText(keys::Agent));
+    options.request.connectTimeout = spinBoxValue(settings, keys::ConnectionTimeout, 1);
+    options.request.responseTimeout = spinBoxValue(settings, keys::ResponseTimeout, 1);
+    options.request.backEnd = settings.read(keys::OpenSSL);
+    options.delayMs = static_cast<std::int32_t>(spinBoxValue(settings, keys::Delay, 0).count());
     options.multiThreaded = settings.read(keys::MultiThreaded);
     options.classicEngine = settings.read(keys::ClassicMultiThreads);
     options.threadCount = settings.read(keys::MultiThreads);
-    options.xpathExpression = settings.readText(keys::XPath);
-    options.xpathMode = static_cast<int>(settings.read(keys::XPathType));
-    options.xpathIncludeUrl = settings.read(keys::XPathIncludeURL);
-    options.globalRegex = settings.readText(keys::RegEx);
-    options.regexCaseSensitive = settings.read(keys::RegExCaseSensitive);
-    options.regexIncludeUrl = settings.read(keys::RegExIncludeURL);
-    // The stored words name the proxy types in capitals.
-    options.defaultProxyType
-        = asciiLower(keys::ProxyType.words[static_cast<size_t>(settings.read(keys::ProxyType))]);
-    options.openSslGeneration = settings.read(keys::OpenSSL) == OpenSSLChoice::V3 ? 3 : 1;
+    options.reduction.xpathExpression = settings.readText(keys::XPath);
+    options.reduction.xpathOutput = settings.read(keys::XPathType);
+    options.reduction.xpathIncludeUrl = settings.read(keys::XPathIncludeURL);
+    options.reduction.globalRegex = settings.readText(keys::RegEx);
+    options.reduction.regexCaseSensitive = settings.read(keys::RegExCaseSensitive);
+    options.reduction.regexIncludeUrl = settings.read(keys::RegExIncludeURL);
+    options.defaultProxyType = settings.read(keys::ProxyType);
     return options;
 }
 
@@ -57,20 +47,7 @@ OutputChoice outputChoiceFromSettings(
     const SettingsStore& settings, const std::string& documentsFolder)
 {
     OutputChoice choice;
-    switch (settings.read(keys::Action)) {
-    case ActionChoice::ResultDir:
-        choice.action = OutputAction::SaveToDirectory;
-        break;
-    case ActionChoice::ResultFile:
-        choice.action = OutputAction::AppendToFile;
-        break;
-    case ActionChoice::ShowResult:
-        choice.action = OutputAction::ShowResults;
-        break;
-    case ActionChoice::None:
-        choice.action = OutputAction::None;
-        break;
-    }
+    choice.action = settings.read(keys::Action);
     choice.resultDir = startupResultDir(settings, documentsFolder);
     choice.resultFile = startupResultFile(settings, documentsFolder);
     choice.dirIncludeParameters = settings.read(keys::ResultDirIncludeParameters);

@@ -1,4 +1,5 @@
 #include "cli/TerminalHost.h"
+#include "core/common/ErrorKinds.h"
 
 #include "core/common/Error.h"
 #include "core/response/ResultOutput.h"
@@ -23,21 +24,19 @@ std::string terminalText(const std::string& boxText)
     return text;
 }
 
-TerminalHost::TerminalHost(UrlItemList& items, std::vector<std::string> proxyLines,
-    OutputChoice output, std::string errorLogFile)
+TerminalHost::TerminalHost(UrlItemList& items, OutputChoice output, std::string errorLogFile)
     : items_(items)
-    , proxyLines_(std::move(proxyLines))
     , output_(std::move(output))
     , errorLogFile_(std::move(errorLogFile))
 {
 }
 
-void TerminalHost::setItemStatus(ItemId item, ItemStatus status)
+void TerminalHost::itemStatusChanged(ItemId item, ItemStatus status)
 {
     items_.setStatusById(item, status);
 }
 
-void TerminalHost::appendErrorLog(const std::string& line)
+void TerminalHost::errorLogged(const std::string& line)
 {
     if (errorLogFile_.empty()) {
         std::fprintf(stderr, "%s\n", terminalText(line).c_str());
@@ -58,18 +57,25 @@ std::optional<std::string> TerminalHost::proxyLine(std::int32_t index)
     return proxyLines_[static_cast<size_t>(index)];
 }
 
-void TerminalHost::waitPumpingMessages(std::int32_t milliseconds)
+void TerminalHost::runFinished(const RunOutcome& outcome)
+{
+    if (outcome.error)
+        errorToShow(*outcome.error);
+    statusText_ = outcome.elapsedText;
+}
+
+void TerminalHost::waitResponsively(std::int32_t milliseconds)
 {
     std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
 
-void TerminalHost::showResultsWindow(const std::string&, const std::string&, const std::string&)
+void TerminalHost::resultToShow(const std::string&, const std::string&, const std::string&)
 {
     // Refused before the run starts; reaching here means the choice changed underneath.
-    throw Error("EInvalidOperation", "Results cannot be shown without the window");
+    throw Error(errorkind::InvalidOperation, "Results cannot be shown without the window");
 }
 
-void TerminalHost::showErrorBox(const std::string& message)
+void TerminalHost::errorToShow(const std::string& message)
 {
     std::fprintf(stderr, "ERROR: %s\n", terminalText(message).c_str());
 }

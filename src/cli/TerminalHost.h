@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/engine/RunHost.h"
+#include "core/engine/RunEvents.h"
 
 #include <cstdio>
 #include <optional>
@@ -11,27 +11,27 @@ namespace pollinet::cli {
 
 // The window's part of a run, on a terminal: the error log goes to a file or standard error,
 // error boxes become lines on standard error. Called on the runner's UI thread only.
-class TerminalHost final : public RunHost {
+class TerminalHost final : public RunEvents {
 public:
     // errorLogFile: where error-log lines are appended; standard error when empty.
-    TerminalHost(UrlItemList& items, std::vector<std::string> proxyLines, OutputChoice output,
-        std::string errorLogFile);
+    TerminalHost(UrlItemList& items, OutputChoice output, std::string errorLogFile);
 
-    void setStatusText(const std::string& text) override { statusText_ = text; }
-    void setItemStatus(ItemId item, ItemStatus status) override;
-    void appendErrorLog(const std::string& line) override;
+    // The proxy lines of the run, as START left them.
+    void setProxyLines(std::vector<std::string> lines) { proxyLines_ = std::move(lines); }
+
+    void runStarted(bool) override { }
+    void progressChanged(const std::string& text) override { statusText_ = text; }
+    void itemStatusChanged(ItemId item, ItemStatus status) override;
+    void errorLogged(const std::string& line) override;
+    void runFinished(const RunOutcome& outcome) override;
     std::optional<std::string> proxyLine(std::int32_t index) override;
-    OutputChoice currentOutputChoice() override { return output_; }
-    void waitPumpingMessages(std::int32_t milliseconds) override;
-    void startStatusTimer() override { }
-    void stopStatusTimer() override { }
-    void beep() override { }
-    void restoreStartButton() override { }
-    void showResultsWindow(const std::string& text, const std::string& urlLabel,
+    OutputChoice outputChoice() override { return output_; }
+    void waitResponsively(std::int32_t milliseconds) override;
+    void resultToShow(const std::string& text, const std::string& urlLabel,
         const std::string& proxyLabel) override;
-    void showErrorBox(const std::string& message) override;
+    void errorToShow(const std::string& message) override;
 
-    // What status panel 0 would show now: after a run, its elapsed time.
+    // What the window's status bar would show now: after a run, its elapsed time.
     const std::string& statusText() const { return statusText_; }
 
 private:

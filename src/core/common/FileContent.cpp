@@ -1,6 +1,7 @@
 #include "core/common/FileContent.h"
 
 #include "core/common/Error.h"
+#include "core/common/ErrorKinds.h"
 
 #include <cerrno>
 #include <cstring>
@@ -53,7 +54,7 @@ void writeAll(const FileHandle& file, std::string_view bytes, const std::string&
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
-            raiseFileError("EWriteError", "Cannot write file", fileName, errno);
+            raiseFileError(errorkind::Write, "Cannot write file", fileName, errno);
         bytes.remove_prefix(static_cast<size_t>(n));
     }
 }
@@ -61,7 +62,7 @@ void writeAll(const FileHandle& file, std::string_view bytes, const std::string&
 void closeChecked(FileHandle& file, const std::string& fileName)
 {
     if (!file.close())
-        raiseFileError("EWriteError", "Cannot write file", fileName, errno);
+        raiseFileError(errorkind::Write, "Cannot write file", fileName, errno);
 }
 
 } // namespace
@@ -70,12 +71,12 @@ std::string readFileBytes(const std::string& fileName)
 {
     FileHandle file(::open(fileName.c_str(), O_RDONLY | O_CLOEXEC));
     if (file.get() < 0)
-        raiseFileError("EFOpenError", "Cannot open file", fileName, errno);
+        raiseFileError(errorkind::FileOpen, "Cannot open file", fileName, errno);
     struct stat st { };
     if (::fstat(file.get(), &st) != 0)
-        raiseFileError("EReadError", "Cannot read file", fileName, errno);
+        raiseFileError(errorkind::Read, "Cannot read file", fileName, errno);
     if (S_ISDIR(st.st_mode))
-        raiseFileError("EFOpenError", "Cannot open file", fileName, EISDIR);
+        raiseFileError(errorkind::FileOpen, "Cannot open file", fileName, EISDIR);
     std::string bytes;
     // The size is a hint only: the file may change while it is read, and /proc files report 0.
     bytes.resize(static_cast<size_t>(st.st_size));
@@ -89,7 +90,7 @@ std::string readFileBytes(const std::string& fileName)
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
-            raiseFileError("EReadError", "Cannot read file", fileName, errno);
+            raiseFileError(errorkind::Read, "Cannot read file", fileName, errno);
         if (n == 0)
             break;
         if (full)
@@ -107,12 +108,12 @@ void writeFileBytes(const std::string& fileName, std::string_view bytes, FileAcc
     // file on close, which costs milliseconds on every settings change.
     FileHandle file(::open(fileName.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, mode));
     if (file.get() < 0)
-        raiseFileError("EFCreateError", "Cannot create file", fileName, errno);
+        raiseFileError(errorkind::FileCreate, "Cannot create file", fileName, errno);
     if (access == FileAccess::OwnerOnly && ::fchmod(file.get(), 0600) != 0)
-        raiseFileError("EFCreateError", "Cannot create file", fileName, errno);
+        raiseFileError(errorkind::FileCreate, "Cannot create file", fileName, errno);
     writeAll(file, bytes, fileName);
     if (::ftruncate(file.get(), static_cast<off_t>(bytes.size())) != 0)
-        raiseFileError("EWriteError", "Cannot write file", fileName, errno);
+        raiseFileError(errorkind::Write, "Cannot write file", fileName, errno);
     closeChecked(file, fileName);
 }
 
@@ -120,7 +121,7 @@ void appendFileBytes(const std::string& fileName, std::string_view bytes)
 {
     FileHandle file(::open(fileName.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666));
     if (file.get() < 0)
-        raiseFileError("EFOpenError", "Cannot open file", fileName, errno);
+        raiseFileError(errorkind::FileOpen, "Cannot open file", fileName, errno);
     writeAll(file, bytes, fileName);
     closeChecked(file, fileName);
 }

@@ -11,12 +11,12 @@ enum class FileAccess {
     OwnerOnly // 0600, also applied to a file that already exists
 };
 
-// The whole file. Raises Error("EFOpenError", "Cannot open file \"name\". <system message>") when
-// it cannot be opened, Error("EReadError", ...) when reading fails.
+// The whole file. Raises Error(errorkind::FileOpen, "Cannot open file \"name\". <system message>")
+// when it cannot be opened, Error(errorkind::Read, ...) when reading fails.
 std::string readFileBytes(const std::string& fileName);
 
-// Replaces the file's content. Raises Error("EFCreateError", "Cannot create file \"name\".
-// <system message>") when it cannot be created, Error("EWriteError", ...) when writing fails.
+// Replaces the file's content. Raises Error(errorkind::FileCreate, "Cannot create file \"name\".
+// <system message>") when it cannot be created, Error(errorkind::Write, ...) when writing fails.
 void writeFileBytes(
     const std::string& fileName, std::string_view bytes, FileAccess access = FileAccess::Default);
 

@@ -1,4 +1,5 @@
 #include "core/common/FileSystem.h"
+#include "core/common/ErrorKinds.h"
 
 #include "core/common/Error.h"
 
@@ -46,7 +47,7 @@ static bool isDirectory(const std::string& path)
 bool createDirectories(const std::string& directory)
 {
     if (directory.empty())
-        throw Error("EInOutError", "Unable to create directory");
+        throw Error(errorkind::InOut, "Unable to create directory");
     std::string path = directory;
     while (path.size() > 1 && path.back() == '/')
         path.pop_back();

@@ -9,7 +9,7 @@ namespace pollinet {
 bool isDirectoryWritable(const std::string& directory);
 
 // Creates the directory with all missing parents. An empty path raises
-// Error("EInOutError", "Unable to create directory"); other failures answer false.
+// Error(errorkind::InOut, "Unable to create directory"); other failures answer false.
 bool createDirectories(const std::string& directory);
 
 // The path without its last component ("" when it has no directory part).

@@ -7,14 +7,16 @@ namespace pollinet {
 
 namespace {
 
-// Length of the well-formed sequence at bytes[at], 0 when there is none.
-size_t sequenceLength(std::string_view bytes, size_t at) noexcept
+// Length of the well-formed sequence at text[at], 0 when there is none. maximalPrefix receives
+// the length of the longest prefix that could still begin a well-formed sequence (at least 1).
+std::size_t sequenceLength(
+    std::string_view text, std::size_t at, std::size_t& maximalPrefix) noexcept
 {
-    auto byte = [&](size_t i) { return static_cast<unsigned char>(bytes[i]); };
-    unsigned char lead = byte(at);
+    const auto lead = static_cast<unsigned char>(text[at]);
+    maximalPrefix = 1;
     if (lead < 0x80)
         return 1;
-    size_t length;
+    std::size_t length;
     unsigned char low = 0x80, high = 0xBF; // allowed range of the second byte
     if (lead >= 0xC2 && lead <= 0xDF) {
         length = 2;
@@ -33,30 +35,34 @@ size_t sequenceLength(std::string_view bytes, size_t at) noexcept
     } else {
         return 0;
     }
-    if (at + length > bytes.size())
-        return 0;
-    if (byte(at + 1) < low || byte(at + 1) > high)
-        return 0;
-    for (size_t i = 2; i < length; ++i)
-        if (byte(at + i) < 0x80 || byte(at + i) > 0xBF)
+    for (std::size_t i = 1; i < length; ++i) {
+        if (at + i >= text.size())
             return 0;
+        const auto byte = static_cast<unsigned char>(text[at + i]);
+        if (byte < low || byte > high)
+            return 0;
+        low = 0x80;
+        high = 0xBF;
+        maximalPrefix = i + 1;
+    }
     return length;
 }
 
 // Index of the first byte of an ill-formed sequence, or size when there is none.
-size_t firstInvalid(std::string_view bytes) noexcept
+std::size_t firstInvalid(std::string_view bytes) noexcept
 {
-    size_t at = 0;
+    std::size_t at = 0;
     while (at < bytes.size()) {
         if (at + 8 <= bytes.size()) { // skip ASCII eight bytes at a time
-            uint64_t word;
+            std::uint64_t word;
             std::memcpy(&word, bytes.data() + at, 8);
             if ((word & 0x8080808080808080ULL) == 0) {
                 at += 8;
                 continue;
             }
         }
-        size_t length = sequenceLength(bytes, at);
+        std::size_t prefix;
+        std::size_t length = sequenceLength(bytes, at, prefix);
         if (length == 0)
             return at;
         at += length;
@@ -71,25 +77,34 @@ bool isValidUtf8(std::string_view bytes) noexcept
     return firstInvalid(bytes) == bytes.size();
 }
 
-char32_t nextCodePoint(std::string_view bytes, size_t& at) noexcept
+Utf8Char decodeUtf8At(std::string_view text, std::size_t at) noexcept
 {
-    size_t length = sequenceLength(bytes, at);
-    if (length == 0) {
-        ++at;
-        return U'\uFFFD';
-    }
-    static constexpr unsigned char LeadMask[] = { 0, 0x7F, 0x1F, 0x0F, 0x07 };
-    char32_t value = static_cast<unsigned char>(bytes[at]) & LeadMask[length];
-    for (size_t i = 1; i < length; ++i)
-        value = (value << 6) | (static_cast<unsigned char>(bytes[at + i]) & 0x3F);
-    at += length;
-    return value;
+    const auto lead = static_cast<unsigned char>(text[at]);
+    if (lead < 0x80)
+        return { lead, 1 };
+    std::size_t prefix;
+    const std::size_t length = sequenceLength(text, at, prefix);
+    if (length == 0)
+        return { IllFormedUtf8 + lead, 1 };
+    char32_t code = lead & (0x7F >> length);
+    for (std::size_t i = 1; i < length; ++i)
+        code = (code << 6) | (static_cast<unsigned char>(text[at + i]) & 0x3F);
+    return { code, length };
+}
+
+char32_t nextCodePoint(std::string_view bytes, std::size_t& at) noexcept
+{
+    const Utf8Char c = decodeUtf8At(bytes, at);
+    at += c.length;
+    return c.code >= IllFormedUtf8 ? U'\uFFFD' : c.code;
 }
 
 void appendUtf8(std::string& out, char32_t codePoint)
 {
-    auto put = [&](uint32_t value) { out += static_cast<char>(value); };
-    if (codePoint < 0x80) {
+    auto put = [&](std::uint32_t value) { out += static_cast<char>(value); };
+    if (codePoint >= IllFormedUtf8) {
+        put(codePoint - IllFormedUtf8);
+    } else if (codePoint < 0x80) {
         put(codePoint);
     } else if (codePoint < 0x800) {
         put(0xC0 | (codePoint >> 6));
@@ -109,16 +124,17 @@ void appendUtf8(std::string& out, char32_t codePoint)
 std::string utf8WithReplacement(std::string bytes)
 {
     std::string_view view(bytes);
-    size_t at = firstInvalid(view);
+    std::size_t at = firstInvalid(view);
     if (at == view.size())
         return bytes;
     std::string out(view.substr(0, at));
     out.reserve(view.size() + 16);
     while (at < view.size()) {
-        size_t length = sequenceLength(view, at);
+        std::size_t prefix;
+        const std::size_t length = sequenceLength(view, at, prefix);
         if (length == 0) {
-            appendUtf8(out, U'\uFFFD');
-            ++at;
+            out += "\xEF\xBF\xBD";
+            at += prefix;
         } else {
             out.append(view, at, length);
             at += length;

@@ -1,4 +1,5 @@
 #include "core/engine/ProxySelection.h"
+#include "core/common/ErrorKinds.h"
 
 #include "core/common/Error.h"
 #include "core/common/Text.h"
@@ -23,32 +24,32 @@ std::string stripProxyScheme(std::string_view line)
     return std::string(line.substr(at + SchemeMark.size()));
 }
 
-std::string proxyTypeOfScheme(std::string_view scheme)
+std::optional<ProxyType> proxyTypeOfScheme(std::string_view scheme)
 {
     if (scheme == "http" || scheme == "https")
-        return "http";
-    if (scheme == "socks4" || scheme == "socks4a" || scheme == "socks5")
-        return std::string(scheme);
-    if (scheme == "socks")
-        return "socks5";
-    return "";
+        return ProxyType::Http;
+    if (scheme == "socks5" || scheme == "socks")
+        return ProxyType::Socks5;
+    if (scheme == "socks4a")
+        return ProxyType::Socks4A;
+    if (scheme == "socks4")
+        return ProxyType::Socks4;
+    return std::nullopt;
 }
 
-ProxyFields parseProxyLine(std::string_view line, const std::string& defaultProxyType)
+ProxyFields parseProxyLine(std::string_view line, ProxyType defaultType)
 {
     ProxyFields proxy;
+    proxy.type = defaultType;
     std::string rest(line);
     std::string scheme = proxyScheme(line);
     if (!scheme.empty()) {
-        proxy.proxyType = proxyTypeOfScheme(scheme);
+        proxy.type = proxyTypeOfScheme(scheme).value_or(defaultType);
         rest = stripProxyScheme(line);
     }
-    if (proxy.proxyType.empty())
-        proxy.proxyType = defaultProxyType;
     if (rest.find(':') != std::string::npos) {
         auto fields = splitAt(rest, ':');
-        std::string* targets[]
-            = { &proxy.proxyHost, &proxy.proxyPort, &proxy.proxyUser, &proxy.proxyPass };
+        std::string* targets[] = { &proxy.host, &proxy.port, &proxy.user, &proxy.password };
         for (size_t i = 0; i < fields.size() && i < 4; ++i)
             *targets[i] = std::move(fields[i]);
     }
@@ -59,7 +60,8 @@ std::string proxyLabel(bool proxyListInUse, const ProxyFields& proxy)
 {
     if (!proxyListInUse)
         return "Proxy: None";
-    return "Proxy: " + proxy.proxyType + "://" + proxy.proxyHost + ":" + proxy.proxyPort;
+    return "Proxy: " + std::string(proxyTypeWord(proxy.type)) + "://" + proxy.host + ":"
+        + proxy.port;
 }
 
 std::vector<std::string> removeBlankLines(const std::vector<std::string>& lines)
@@ -71,11 +73,11 @@ std::vector<std::string> removeBlankLines(const std::vector<std::string>& lines)
     return kept;
 }
 
-void ProxyRotation::reset(std::int32_t lastIndex, std::string defaultProxyType)
+void ProxyRotation::reset(std::int32_t lastIndex, ProxyType defaultType)
 {
     proxyIndex_ = 0;
     proxyLastIndex_ = lastIndex;
-    defaultProxyType_ = std::move(defaultProxyType);
+    defaultType_ = defaultType;
 }
 
 ProxyFields ProxyRotation::pick(
@@ -83,9 +85,9 @@ ProxyFields ProxyRotation::pick(
 {
     std::optional<std::string> line = lineAt(proxyIndex_);
     if (!line)
-        throw Error(
-            "EStringListError", "List index out of bounds (" + std::to_string(proxyIndex_) + ")");
-    ProxyFields proxy = parseProxyLine(*line, defaultProxyType_);
+        throw Error(errorkind::StringListIndex,
+            "List index out of bounds (" + std::to_string(proxyIndex_) + ")");
+    ProxyFields proxy = parseProxyLine(*line, defaultType_);
     if (++proxyIndex_ > proxyLastIndex_)
         proxyIndex_ = 0;
     return proxy;

@@ -16,12 +16,13 @@ std::string proxyScheme(std::string_view line);
 // The text after the first "://"; the whole line when it holds none.
 std::string stripProxyScheme(std::string_view line);
 
-// The proxy type a scheme word stands for; empty for a word not in the table.
-std::string proxyTypeOfScheme(std::string_view scheme);
+// The proxy type a scheme word stands for; nothing for a word not in the table.
+std::optional<ProxyType> proxyTypeOfScheme(std::string_view scheme);
 
-// The five proxy texts one line gives. Fields the line does not supply keep "", "", "0", "", "";
-// a line without ":" after its scheme leaves the host empty (no proxy).
-ProxyFields parseProxyLine(std::string_view line, const std::string& defaultProxyType);
+// The proxy one line gives: its type from the scheme, else defaultType; host, port, user and
+// password from the fields after it. Fields the line does not supply keep "", "0", "", ""; a line
+// without ":" after its scheme leaves the host empty (no proxy).
+ProxyFields parseProxyLine(std::string_view line, ProxyType defaultType);
 
 // "Proxy: type://host:port" while a proxy list is in use, else "Proxy: None".
 std::string proxyLabel(bool proxyListInUse, const ProxyFields& proxy);
@@ -35,17 +36,16 @@ std::vector<std::string> removeBlankLines(const std::vector<std::string>& lines)
 class ProxyRotation {
 public:
     // At START: lastIndex = the line count after blank-line removal, minus 1.
-    void reset(std::int32_t lastIndex, std::string defaultProxyType);
+    void reset(std::int32_t lastIndex, ProxyType defaultType);
 
     // The next proxy. lineAt answers line i of the editor as it is now; a line that no longer
     // exists raises, which ends the run.
     ProxyFields pick(const std::function<std::optional<std::string>(std::int32_t)>& lineAt);
 
-
 private:
     std::int32_t proxyIndex_ = 0;
     std::int32_t proxyLastIndex_ = -1;
-    std::string defaultProxyType_ = "http";
+    ProxyType defaultType_ = ProxyType::Http;
 };
 
 } // namespace pollinet

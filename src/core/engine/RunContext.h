@@ -3,7 +3,7 @@
 #include "core/common/LiveSwitches.h"
 #include "core/common/LocaleInfo.h"
 #include "core/engine/ProxySelection.h"
-#include "core/engine/RunHost.h"
+#include "core/engine/RunEvents.h"
 #include "core/engine/RunOptions.h"
 #include "core/engine/UiDispatcher.h"
 #include "core/response/ResultReducer.h"
@@ -16,10 +16,10 @@
 namespace pollinet {
 
 // What every worker of one run shares. Built at START, read-only afterwards except the atomics;
-// the host and the proxy rotation are only ever reached through Ui.
+// the events and the proxy rotation are only ever reached through ui.
 struct RunContext {
     UiDispatcher& ui;
-    RunHost& host;
+    RunEvents& events;
     Transport& http;
     const LiveSwitches& switches;
     const LocaleInfo& locale;
@@ -28,8 +28,7 @@ struct RunContext {
     const std::atomic<bool>& stopRequested;
 
     const RunOptions options;
-    const RequestOptions request;
-    const std::vector<RunItem> items; // the run's own copy, indexed by positions
+    const std::vector<RunItem> items; // the run's own copy, in list order
     const ResultReducer reducer;
 };
 

@@ -1,5 +1,7 @@
 #include "core/engine/RunController.h"
+#include "core/common/ErrorKinds.h"
 
+#include "core/common/Error.h"
 #include "core/common/FileSystem.h"
 #include "core/common/TickCount.h"
 #include "core/engine/RunContext.h"
@@ -7,21 +9,9 @@
 
 namespace pollinet {
 
-static RequestOptions requestOptionsOf(const RunOptions& options)
-{
-    return RequestOptions { options.userAgent, options.connectTimeoutText,
-        options.responseTimeoutText, options.headerLines, options.cookieLines,
-        options.openSslGeneration };
-}
-
-static ReductionOptions reductionOptionsOf(const RunOptions& options, char listSeparator)
-{
-    return ReductionOptions { options.xpathExpression, options.xpathMode, options.xpathIncludeUrl,
-        options.globalRegex, options.regexCaseSensitive, options.regexIncludeUrl, listSeparator };
-}
-
 RunController::RunController(Environment environment)
     : env_(std::move(environment))
+    , gate_(env_.ui)
 {
     if (!env_.tick)
         env_.tick = tickCount32;
@@ -30,36 +20,38 @@ RunController::RunController(Environment environment)
 RunController::~RunController()
 {
     stop();
-    waitForEnd();
+    gate_.close();
+    thread_.reset(); // joins: the requests in flight end, then their workers find the gate closed
 }
 
 void RunController::waitForEnd()
 {
-    if (requester_)
-        requester_->join();
+    std::unique_lock lock(endMutex_);
+    ended_.wait(lock, [&] { return !running_; });
 }
 
-void RunController::start(RunOptions options, std::vector<RunItem> items)
+std::vector<std::string> RunController::start(
+    UrlItemList& items, const std::vector<std::string>& proxyLines, RunOptions options)
 {
-    waitForEnd(); // the previous run thread has ended its body; release it
-    requester_.reset();
+    if (running_)
+        throw Error(errorkind::InvalidOperation, "A run is still going");
+    thread_.reset(); // the previous run thread has ended its body; release it
+    items.setAllStatuses(ItemStatus::New);
+    std::vector<std::string> proxies = removeBlankLines(proxyLines);
+    setProxyLineCount(options, proxies.size());
     proxies_.reset(options.proxyLastIndex, options.defaultProxyType);
-    stopRequested = false;
+    stopRequested_ = false;
     runError_.reset();
-    const size_t n = items.size();
-    RequestOptions request = requestOptionsOf(options);
-    ReductionOptions reduction = reductionOptionsOf(options, env_.locale.listSeparator());
-    run_.reset(new RunContext { env_.ui, env_.host, env_.http, env_.switches, env_.locale, proxies_,
-        counters_, stopRequested, std::move(options), std::move(request), std::move(items),
-        ResultReducer(std::move(reduction)) });
-    requester_
-        = std::make_unique<RunThread>(*run_, env_.workers, env_.tick, [this] { returnToIdle(); });
-    requester_->positions.resize(n);
-    for (size_t i = 0; i < n; ++i)
-        requester_->positions[i] = static_cast<std::int64_t>(i);
+    options.reduction.listSeparator = env_.locale.listSeparator();
+    ResultReducer reducer(options.reduction);
+    run_ = std::make_unique<RunContext>(gate_, env_.events, env_.http, env_.switches, env_.locale,
+        proxies_, counters_, stopRequested_, std::move(options), items.snapshot(),
+        std::move(reducer));
+    thread_ = std::make_unique<RunThread>(
+        *run_, env_.workers, env_.tick, env_.startPause, [this] { finishRun(); });
     running_ = true;
-    requester_->start(
-        [this](const std::optional<std::string>& error) { onRunThreadEnded(error); });
+    thread_->start([this](const std::optional<std::string>& error) { onRunThreadEnded(error); });
+    return proxies;
 }
 
 std::string RunController::multiThreadStatusText() const
@@ -71,22 +63,25 @@ std::string RunController::multiThreadStatusText() const
         + "Total: " + formatCount(counters_.totalCount, l);
 }
 
-void RunController::returnToIdle()
+// The end of a run as the front end sees it: back to idle with the elapsed time, or with the
+// error that ended the run.
+void RunController::finishRun()
 {
-    env_.host.stopStatusTimer();
-    std::uint32_t elapsed = ticksSince(requester_->startTick(), env_.tick());
-    env_.host.setStatusText("Elapsed Time: " + formatElapsedSeconds(elapsed, env_.locale) + " sec");
-    env_.host.restoreStartButton();
+    std::uint32_t elapsed = ticksSince(thread_->startTick(), env_.tick());
+    env_.events.runFinished(RunOutcome { elapsed,
+        "Elapsed Time: " + formatElapsedSeconds(elapsed, env_.locale) + " sec", runError_ });
 }
 
 void RunController::onRunThreadEnded(const std::optional<std::string>& error)
 {
     runError_ = error;
-    if (error) {
-        env_.host.showErrorBox(*error);
-        returnToIdle();
+    if (error)
+        finishRun();
+    {
+        std::lock_guard lock(endMutex_);
+        running_ = false;
     }
-    running_ = false;
+    ended_.notify_all();
 }
 
 std::optional<std::string> checkOutputDirectory(const OutputChoice& choice)

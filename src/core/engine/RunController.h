@@ -4,18 +4,23 @@
 #include "core/common/LocaleInfo.h"
 #include "core/engine/ParallelEngines.h"
 #include "core/engine/ProxySelection.h"
-#include "core/engine/RunHost.h"
+#include "core/engine/RunEvents.h"
+#include "core/engine/RunGate.h"
 #include "core/engine/RunOptions.h"
 #include "core/engine/UiDispatcher.h"
 #include "core/transport/Transport.h"
 #include "core/urllist/UrlItemList.h"
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace pollinet {
 
@@ -28,47 +33,59 @@ class RunController {
 public:
     struct Environment {
         UiDispatcher& ui;
-        RunHost& host;
+        RunEvents& events;
         Transport& http;
         const LiveSwitches& switches;
         const LocaleInfo& locale;
         WorkerDefaults workers = WorkerDefaults::ofThisMachine();
-        std::function<std::uint32_t()> tick; // the 32-bit millisecond tick; the system's when empty
+        // The 32-bit millisecond tick; the system's when empty.
+        std::function<std::uint32_t()> tick = {};
+        // A pause before the run thread's first step, so a window can show its STOP state first.
+        std::chrono::milliseconds startPause { 0 };
     };
 
     explicit RunController(Environment environment);
-    // Stops a run still going and waits for it. Must not run on the UI thread while a run needs
-    // it; front ends stop and drain the run first.
+    // Ends a run still going, safely on the UI thread: STOP, the requests in flight finish, every
+    // step of the run still queued or waited for is dropped, and runFinished is not called.
     ~RunController();
+    RunController(const RunController&) = delete;
+    RunController& operator=(const RunController&) = delete;
 
-    // Starts the run thread over `items` (the run's own copy, in list order). The front end has
-    // done the checks, reset the statuses and removed blank proxy lines. UI thread.
-    void start(RunOptions options, std::vector<RunItem> items);
-    // STOP: positions not yet started are passed over.
-    void stop() { stopRequested = true; }
+    // START, on the UI thread, once the front end's checks have passed: every item back to "NEW",
+    // the blank proxy lines removed, the rotation set to the lines left, and the run thread
+    // started over the run's own copy of the items. Answers the proxy lines left, for the front
+    // end's proxy list.
+    std::vector<std::string> start(
+        UrlItemList& items, const std::vector<std::string>& proxyLines, RunOptions options);
+    // STOP: items not yet started are passed over.
+    void stop() { stopRequested_ = true; }
+    // Kept after a run until the next START.
+    bool stopRequested() const { return stopRequested_; }
     bool isRunning() const { return running_; }
     // The message of the error that ended the last run, if one did. UI thread.
     const std::optional<std::string>& runError() const { return runError_; }
-    // Waits for the run thread to end (not on the UI thread).
+    // Waits until the run has ended and its last step has run. Not on the UI thread.
     void waitForEnd();
 
     const RunCounters& counters() const { return counters_; }
     // The text the status timer shows every 100 ms during a parallel run.
     std::string multiThreadStatusText() const;
 
-    std::atomic<bool> stopRequested { false };
-
 private:
-    void returnToIdle();
+    void finishRun();
     void onRunThreadEnded(const std::optional<std::string>& error);
 
     Environment env_;
+    RunGate gate_;
     RunCounters counters_;
     ProxyRotation proxies_;
+    std::atomic<bool> stopRequested_ { false };
     std::unique_ptr<RunContext> run_;
-    std::unique_ptr<RunThread> requester_;
+    std::unique_ptr<RunThread> thread_;
     std::atomic<bool> running_ { false };
     std::optional<std::string> runError_;
+    std::mutex endMutex_;
+    std::condition_variable ended_;
 };
 
 // START's check of the result directory for the chosen action: the text of the box to show when

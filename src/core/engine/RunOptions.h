@@ -1,6 +1,11 @@
 #pragma once
 
+#include "core/common/RunChoices.h"
+#include "core/response/ResultReducer.h"
+#include "core/transport/Transport.h"
+
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -8,28 +13,16 @@
 
 namespace pollinet {
 
-enum class RequestMethod { Get, Post, Head };
-
 // The options of one run, fixed when it begins and read by every worker without locking.
 struct RunOptions {
-    RequestMethod method = RequestMethod::Get;
-    std::string userAgent;
-    std::string connectTimeoutText = "10000";
-    std::string responseTimeoutText = "10000";
-    std::vector<std::string> headerLines;
-    std::vector<std::string> cookieLines;
+    HttpMethod method = HttpMethod::Get;
+    RequestOptions request; // what every request applies
+    ReductionOptions reduction; // how every result is reduced; the list separator is the locale's
     std::int32_t delayMs = 100;
     bool multiThreaded = false;
     bool classicEngine = false;
     std::int32_t threadCount = 0; // 0: automatic
-    std::string xpathExpression;
-    int xpathMode = 0; // 0 "Tag + Value", 1 "Tag", 2 "Value"
-    bool xpathIncludeUrl = false;
-    std::string globalRegex;
-    bool regexCaseSensitive = false;
-    bool regexIncludeUrl = false;
-    std::string defaultProxyType = "http"; // "http", "socks5", "socks4a" or "socks4"
-    int openSslGeneration = 1;
+    ProxyType defaultProxyType = ProxyType::Http; // for proxy lines without a known scheme
     bool proxyListInUse = false;
     std::int32_t proxyLastIndex = -1;
 };

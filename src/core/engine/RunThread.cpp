@@ -1,16 +1,17 @@
 #include "core/engine/RunThread.h"
 
-#include "core/common/Error.h"
-#include "core/engine/RequestNow.h"
+#include "core/engine/RequestItem.h"
+#include "core/engine/RunGate.h"
 
 namespace pollinet {
 
-RunThread::RunThread(RunContext& run, WorkerDefaults workers,
-    std::function<std::uint32_t()> tick, std::function<void()> returnToIdle)
+RunThread::RunThread(RunContext& run, WorkerDefaults workers, std::function<std::uint32_t()> tick,
+    std::chrono::milliseconds startPause, std::function<void()> finishRun)
     : run_(run)
     , workers_(workers)
     , tick_(std::move(tick))
-    , returnToIdle_(std::move(returnToIdle))
+    , startPause_(startPause)
+    , finishRun_(std::move(finishRun))
 {
 }
 
@@ -25,70 +26,73 @@ void RunThread::join()
         thread_.join();
 }
 
-void RunThread::start(CompletionHandler onTerminate)
+void RunThread::start(CompletionHandler onEnded)
 {
-    thread_ = std::thread([this, onTerminate = std::move(onTerminate)] {
+    thread_ = std::thread([this, onEnded = std::move(onEnded)] {
         std::optional<std::string> error;
         try {
             runBody();
+        } catch (const RunCancelled&) {
+            return; // the front end ended the run; nothing of it may reach the front end now
         } catch (const std::exception& e) {
             error = e.what();
         } catch (...) {
             error = "Unknown error";
         }
-        run_.ui.post([onTerminate, error] { onTerminate(error); });
+        run_.ui.post([onEnded, error] { onEnded(error); });
     });
 }
 
 void RunThread::runBody()
 {
-    runStartTick_ = tick_();
-    run_.counters.reset(static_cast<std::int64_t>(positions.size()));
+    if (startPause_.count() > 0)
+        std::this_thread::sleep_for(startPause_);
+    startTick_ = tick_();
+    run_.counters.reset(static_cast<std::int64_t>(run_.items.size()));
     if (run_.options.multiThreaded)
         runParallel();
     else
         runSingleThreaded();
-    run_.ui.send([&] { run_.host.setStatusText(""); });
-    run_.ui.send([&] { run_.host.beep(); });
-    run_.ui.send(returnToIdle_);
+    run_.ui.send([&] { run_.events.progressChanged(""); });
+    run_.ui.send(finishRun_);
 }
 
 void RunThread::runSingleThreaded()
 {
-    const std::int64_t n = static_cast<std::int64_t>(positions.size());
+    run_.ui.send([&] { run_.events.runStarted(false); });
+    const std::int64_t n = static_cast<std::int64_t>(run_.items.size());
     const std::int32_t delayMs = run_.options.delayMs;
-    for (std::int64_t i = 0; i < n; ++i) {
-        const bool isLast = i == n - 1;
-        const std::int64_t position = positions[static_cast<size_t>(i)];
+    for (std::int64_t position = 0; position < n; ++position) {
+        const bool isLast = position == n - 1;
         if (run_.stopRequested)
             continue;
         run_.ui.send([&] {
-            run_.host.setStatusText("(" + formatCount(position + 1, run_.locale) + " / "
+            run_.events.progressChanged("(" + formatCount(position + 1, run_.locale) + " / "
                 + formatCount(n, run_.locale) + ") Requesting "
-                + run_.items.at(static_cast<size_t>(position)).item.url + "...");
+                + run_.items[static_cast<size_t>(position)].item.url + "...");
         });
         requestItem(run_, position);
         run_.ui.send([&] {
-            run_.host.setStatusText("");
+            run_.events.progressChanged("");
             if (isLast || delayMs <= 0)
                 return;
-            run_.host.setStatusText("Delaying...");
-            run_.host.waitPumpingMessages(delayMs);
+            run_.events.progressChanged("Delaying...");
+            run_.events.waitResponsively(delayMs);
         });
     }
 }
 
 void RunThread::runParallel()
 {
-    run_.ui.send([&] { run_.host.startStatusTimer(); });
-    const std::int64_t n = static_cast<std::int64_t>(positions.size());
+    run_.ui.send([&] { run_.events.runStarted(true); });
+    const std::int64_t n = static_cast<std::int64_t>(run_.items.size());
     const int workers = run_.options.classicEngine
         ? classicEngineConcurrency(run_.options.threadCount, n, workers_)
         : defaultEngineTaskCount(run_.options.threadCount, workers_);
-    parallelForEach(n, workers, [&](std::int64_t p) {
+    parallelForEach(n, workers, [&](std::int64_t position) {
         if (run_.stopRequested)
             return;
-        requestItem(run_, positions[static_cast<size_t>(p)]);
+        requestItem(run_, position);
     });
 }
 

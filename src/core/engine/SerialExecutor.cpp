@@ -55,7 +55,7 @@ void SerialExecutor::post(std::function<void()> step)
 
 void SerialExecutor::send(std::function<void()> step)
 {
-    if (onExecutorThread()) {
+    if (onUiThread()) {
         step();
         return;
     }

@@ -26,7 +26,7 @@ public:
     // Returns once every step handed in before the call has run.
     void drain();
 
-    bool onExecutorThread() const { return std::this_thread::get_id() == thread_.get_id(); }
+    bool onUiThread() const override { return std::this_thread::get_id() == thread_.get_id(); }
 
 private:
     void loop();

@@ -15,6 +15,8 @@ public:
 
     // Queues the step for the UI thread and returns at once.
     virtual void post(std::function<void()> step) = 0;
+
+    virtual bool onUiThread() const = 0;
 };
 
 } // namespace pollinet

@@ -1,6 +1,6 @@
 #include "core/parser/DomTree.h"
 
-#include "core/parser/DomError.h"
+#include "core/common/Error.h"
 
 #include <algorithm>
 #include <limits>
@@ -121,16 +121,16 @@ DomNode* DomTree::allocateNode()
 {
     if (lastBlockUsed_ == BlockNodeCount) {
         blocks_.reserve(blocks_.size() + 1);
-        void* raw = ::operator new(
-            sizeof(DomNode) * BlockNodeCount, std::align_val_t(alignof(DomNode)));
+        void* raw
+            = ::operator new(sizeof(DomNode) * BlockNodeCount, std::align_val_t(alignof(DomNode)));
         blocks_.push_back(static_cast<DomNode*>(raw));
         lastBlockUsed_ = 0;
     }
     return blocks_.back() + lastBlockUsed_;
 }
 
-DomNode& DomTree::newNode(DomNode& parent, std::string_view tag,
-    std::string_view attributesText, NodeType type, std::string_view text)
+DomNode& DomTree::newNode(DomNode& parent, std::string_view tag, std::string_view attributesText,
+    NodeType type, std::string_view text)
 {
     size32(tag);
     size32(attributesText);
@@ -175,7 +175,8 @@ bool DomTree::addAttribute(DomNode& node, std::string_view name, std::string_vie
     }
     // The node's run must stay contiguous: when the chunk is full, the run moves to a new one.
     if (attributeChunkUsed_ == attributeChunkSize_) {
-        const std::size_t size = std::max<std::size_t>(AttributeChunkSize, 2 * node.attributeCount_);
+        const std::size_t size
+            = std::max<std::size_t>(AttributeChunkSize, 2 * node.attributeCount_);
         attributeChunks_.reserve(attributeChunks_.size() + 1);
         attributeChunks_.push_back(std::make_unique<Attribute[]>(size));
         Attribute* chunk = attributeChunks_.back().get();

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "core/common/Error.h"
+#include "core/common/ErrorKinds.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -13,11 +16,17 @@
 
 namespace pollinet {
 
+// The error of a list read outside 0 .. count - 1.
+inline Error listIndexError(int index)
+{
+    return Error(errorkind::ListIndex, "List index out of bounds (" + std::to_string(index) + ")");
+}
+
 class DomTree;
 class DomNode;
 
-// A node's type template (typeTemplate): how renderTag renders it and how the parser and the queries
-// tell node kinds apart. The texts are "", "<%s>", "<%s/>", "</%s>" and "%s".
+// A node's type template (typeTemplate): how renderTag renders it and how the parser and the
+// queries tell node kinds apart. The texts are "", "<%s>", "<%s/>", "</%s>" and "%s".
 enum class NodeType : std::uint8_t { None, Open, SelfClosing, Closing, Plain };
 std::string_view typeTemplateText(NodeType type) noexcept;
 
@@ -84,7 +93,7 @@ public:
     {
     }
     int count() const noexcept;
-    // Raises DomError("EListError", ...) for an index outside 0 .. Count - 1.
+    // Raises Error(errorkind::ListIndex, ...) for an index outside 0 .. Count - 1.
     DomNode& at(int index) const;
     Iterator begin() const noexcept;
     Iterator end() const noexcept { return Iterator(); }
@@ -138,18 +147,16 @@ public:
         std::string_view text);
 
     // Parsing (HtmlParsing.cpp). Appends the nodes read from html below this node; true when the
-    // owner's Count is above 0 afterwards. Raises DomError "Input text not contain HTML tags" when
+    // owner's Count is above 0 afterwards. Raises Error "Input text not contain HTML tags" when
     // the text holds no tag. Ill-formed UTF-8 is read as if each bad sequence were U+FFFD.
     // The tree keeps the text (pass it with std::move to spare a copy).
     bool parse(std::string html);
 
     // Queries (XPathEvaluation.cpp). Each appends to the lists it is given and never clears them.
-    bool findXPath(
-        std::string_view expression, NodeList& nodes, std::vector<std::string>& values);
+    bool findXPath(std::string_view expression, NodeList& nodes, std::vector<std::string>& values);
     bool findNodes(std::string_view tagName, int index, std::string_view predicate, bool anyLevel,
         NodeList& nodes);
-    bool findTagAtPosition(
-        std::string_view tagName, int index, bool anyLevel, NodeList& nodes);
+    bool findTagAtPosition(std::string_view tagName, int index, bool anyLevel, NodeList& nodes);
 
     // Rendering (NodeRendering.cpp). Index parameters are 1-based; 0 means the first.
     std::string renderTag() const;
@@ -223,8 +230,8 @@ public:
     // texts the tree already keeps (a new node is counted and appended to parent's children).
     std::string_view keep(std::string text);
     std::vector<std::string>& mutableParseErrors() noexcept { return parseErr_; }
-    DomNode& newNode(DomNode& parent, std::string_view tag,
-        std::string_view attributesText, NodeType type, std::string_view text);
+    DomNode& newNode(DomNode& parent, std::string_view tag, std::string_view attributesText,
+        NodeType type, std::string_view text);
     // Starts the dictionary of the node created last; then addAttribute for each pair (false when
     // the name is already present: the first value stays).
     void beginAttributes(DomNode& node);

@@ -1,13 +1,16 @@
 // The tokenising HTML reader: the token pattern (TokenSearch) cuts the text into tokens, further
 // patterns split each token and its attribute text. Malformed input
 // never stops it: what does not fit becomes an odd node or a line in parseErrors.
+#include "core/common/Error.h"
+#include "core/common/ErrorKinds.h"
+#include "core/common/Regex.h"
+#include "core/common/Text.h"
+#include "core/common/Utf8.h"
 #include "core/parser/AttributeForms.h"
-#include "core/parser/DomError.h"
-#include "core/parser/Pcre.h"
-#include "core/parser/RawTextElement.h"
 #include "core/parser/DomTree.h"
+#include "core/parser/RawTextElement.h"
 #include "core/parser/TokenSearch.h"
-#include "core/parser/Utf8.h"
+#include "core/parser/Utf8Case.h"
 
 #include <array>
 #include <string>
@@ -16,13 +19,11 @@ namespace pollinet {
 
 namespace {
 
-using utf8::trimmed;
-
 constexpr std::uint32_t HtmlOptions = PCRE2_CASELESS | PCRE2_MULTILINE | PCRE2_DOTALL;
 
-const pcre::Regex& tagPattern()
+const Regex& tagPattern()
 {
-    static const pcre::Regex regex(R"(<([/A-Z][:A-Z0-9]*)\b([^>]*)>([^<]*))", HtmlOptions);
+    static const Regex regex(R"(<([/A-Z][:A-Z0-9]*)\b([^>]*)>([^<]*))", HtmlOptions);
     return regex;
 }
 
@@ -43,10 +44,10 @@ constexpr std::array<std::string_view, 13> ValuelessAttributes = {
     R"~((async[^\S]*)())~",
 };
 
-const pcre::Regex& attributePattern()
+const Regex& attributePattern()
 {
-    static const pcre::Regex regex(
-        pcre::alternatives(ValuedAttributeForms) + "|" + pcre::alternatives(ValuelessAttributes),
+    static const Regex regex(
+        regexAlternatives(ValuedAttributeForms) + "|" + regexAlternatives(ValuelessAttributes),
         HtmlOptions);
     return regex;
 }
@@ -94,18 +95,18 @@ bool isRawTextToken(std::string_view token)
     return false;
 }
 
-std::string failureText(const DomError& e)
+std::string failureText(const Error& e)
 {
     return e.kind() + " : " + e.what();
 }
 
 // The next search continues where a match ended; an empty match would not move, so step over a
 // character then (none of these patterns can match empty, but a loop must not hang on it).
-std::size_t nextStart(std::string_view subject, const pcre::Match& m)
+std::size_t nextStart(std::string_view subject, const RegexMatch& m)
 {
     if (m.end() > m.begin() || m.end() >= subject.size())
         return m.end();
-    return m.end() + utf8::decodeAt(subject, m.end()).length;
+    return m.end() + decodeUtf8At(subject, m.end()).length;
 }
 
 class HtmlReader {
@@ -120,9 +121,9 @@ public:
     bool read(std::string_view text)
     {
         TokenSearch tokens(text);
-        pcre::Match m;
+        RegexMatch m;
         if (!tokens.next(0, m))
-            throw DomError("Exception", "Input text not contain HTML tags");
+            throw Error(errorkind::General, "Input text not contain HTML tags");
         int gaps = 0;
         bool first = true;
         std::size_t previousEnd = 0;
@@ -151,7 +152,7 @@ private:
     {
         std::string_view name, attributes, content, closingName;
         try {
-            pcre::Match m;
+            RegexMatch m;
             if (findRawTextElement(t, m)) {
                 name = trimmed(m.group(t, 1));
                 attributes = trimmed(m.group(t, 2));
@@ -165,7 +166,7 @@ private:
             } else {
                 name = t;
             }
-        } catch (const DomError& e) {
+        } catch (const Error& e) {
             err_.push_back(
                 "Exception Tags - " + failureText(e) + "Sourse string: " + std::string(t));
         }
@@ -193,7 +194,7 @@ private:
         const NodeType type = typeOf(t);
         std::string_view name, attributes, following;
         try {
-            pcre::Match m;
+            RegexMatch m;
             if (tagPattern().search(t, 0, m)) {
                 // The match is "<" g1 g2 ">" g3 itself.
                 if (m.begin() != 0 || m.end() != t.size())
@@ -206,7 +207,7 @@ private:
             } else {
                 name = trimmed(t);
             }
-        } catch (const DomError& e) {
+        } catch (const Error& e) {
             err_.push_back("Tags - " + failureText(e) + "Sourse string: " + std::string(t));
         }
         DomNode& node = tree_.newNode(*current_, name, attributes, type, {});
@@ -231,7 +232,7 @@ private:
         if (trimmed(s).empty())
             return;
         try {
-            pcre::Match m;
+            RegexMatch m;
             if (!attributePattern().search(s, 0, m)) {
                 err_.push_back("Attributtes not found - Sourse string: " + std::string(s));
                 return;
@@ -250,12 +251,12 @@ private:
                 err_.push_back(
                     "Warning: parsed not all attributes, sourse string: " + std::string(s)
                     + "\r\nnot parsed string: " + std::string(trimmed(unmatched(s))));
-        } catch (const DomError& e) {
+        } catch (const Error& e) {
             err_.push_back("Attributtes - " + failureText(e) + "Sourse string: " + std::string(s));
         }
     }
 
-    void addAttribute(DomNode& node, std::string_view s, const pcre::Match& m)
+    void addAttribute(DomNode& node, std::string_view s, const RegexMatch& m)
     {
         for (std::size_t g = 1; g < m.groupCount; ++g) {
             const std::string_view nameGroup = m.group(s, g);
@@ -294,8 +295,8 @@ private:
 bool DomNode::parse(std::string html)
 {
     DomTree& owner = tree();
-    const std::string_view text = utf8::isValid(html) ? owner.keep(std::move(html))
-                                                         : owner.keep(utf8::sanitized(html));
+    const std::string_view text
+        = isValidUtf8(html) ? owner.keep(std::move(html)) : owner.keep(utf8WithReplacement(html));
     return HtmlReader(*this).read(text);
 }
 

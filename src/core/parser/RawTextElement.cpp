@@ -1,6 +1,7 @@
 #include "core/parser/RawTextElement.h"
 
-#include "core/parser/Utf8.h"
+#include "core/common/Utf8.h"
+#include "core/parser/Utf8Case.h"
 
 #include <cctype>
 #include <string>
@@ -14,15 +15,15 @@ constexpr std::uint32_t PatternOptions = PCRE2_CASELESS | PCRE2_MULTILINE | PCRE
 constexpr std::string_view ElementPattern = R"(<([A-Z][A-Z0-9]*)\b([^>]*?)>(.*)<(/\1)>)";
 constexpr std::string_view NamePattern = R"(<([A-Z][A-Z0-9]*)\b)";
 
-const pcre::Regex& elementAt()
+const Regex& elementAt()
 {
-    static const pcre::Regex regex(ElementPattern, PatternOptions | PCRE2_ANCHORED);
+    static const Regex regex(ElementPattern, PatternOptions | PCRE2_ANCHORED);
     return regex;
 }
 
-const pcre::Regex& nameAt()
+const Regex& nameAt()
 {
-    static const pcre::Regex regex(NamePattern, PatternOptions | PCRE2_ANCHORED);
+    static const Regex regex(NamePattern, PatternOptions | PCRE2_ANCHORED);
     return regex;
 }
 
@@ -57,7 +58,7 @@ std::unordered_map<std::string, std::size_t> lastClosingTags(std::string_view to
             break;
         key.clear();
         for (std::size_t i = p + 2; i < close;) {
-            const utf8::Decoded d = utf8::decodeAt(token, i);
+            const Utf8Char d = decodeUtf8At(token, i);
             const char f = folded(d.code);
             if (!f) {
                 key.clear();
@@ -74,16 +75,16 @@ std::unordered_map<std::string, std::size_t> lastClosingTags(std::string_view to
 
 } // namespace
 
-const pcre::Regex& rawTextElementPattern()
+const Regex& rawTextElementPattern()
 {
-    static const pcre::Regex regex(ElementPattern, PatternOptions);
+    static const Regex regex(ElementPattern, PatternOptions);
     return regex;
 }
 
-bool findRawTextElement(std::string_view token, pcre::Match& match)
+bool findRawTextElement(std::string_view token, RegexMatch& match)
 {
     const auto lastClosing = lastClosingTags(token);
-    pcre::Match head;
+    RegexMatch head;
     std::string key;
     std::size_t greaterThan = 0; // the first ">" at or after q: where the start tag ends
     for (std::size_t q = token.find('<'); q != std::string_view::npos; q = token.find('<', q + 1)) {
@@ -98,11 +99,11 @@ bool findRawTextElement(std::string_view token, pcre::Match& match)
         bool possible = false;
         key.clear();
         for (std::size_t i = 0; i < name.size() && !possible;) {
-            const utf8::Decoded d = utf8::decodeAt(name, i);
+            const Utf8Char d = decodeUtf8At(name, i);
             key += folded(d.code);
             i += d.length;
-            const bool boundary = i == name.size()
-                || isWordChar(d.code) != isWordChar(utf8::decodeAt(name, i).code);
+            const bool boundary
+                = i == name.size() || isWordChar(d.code) != isWordChar(decodeUtf8At(name, i).code);
             if (!boundary)
                 continue;
             const auto found = lastClosing.find(key);

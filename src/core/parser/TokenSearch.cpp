@@ -28,9 +28,9 @@ constexpr std::size_t NoPosition = static_cast<std::size_t>(-1);
 
 // The token pattern with the closed alternatives of mask, in their order, and the last one.
 // Compiled on first use; all six present is the pattern itself.
-const pcre::Regex& tokenPattern(std::size_t mask)
+const Regex& tokenPattern(std::size_t mask)
 {
-    static std::array<std::unique_ptr<pcre::Regex>, VariantCount> variants;
+    static std::array<std::unique_ptr<Regex>, VariantCount> variants;
     static std::array<std::once_flag, VariantCount> built;
     std::call_once(built[mask], [mask] {
         std::string pattern;
@@ -38,27 +38,27 @@ const pcre::Regex& tokenPattern(std::size_t mask)
             if (mask & (std::size_t(1) << i))
                 pattern.append(TokenAlternatives[i]).append("|");
         pattern.append(TokenAlternatives.back());
-        variants[mask] = std::make_unique<pcre::Regex>(pattern, PatternOptions);
+        variants[mask] = std::make_unique<Regex>(pattern, PatternOptions);
     });
     return *variants[mask];
 }
 
-const pcre::Regex& closingText(std::size_t i)
+const Regex& closingText(std::size_t i)
 {
-    static const std::array<pcre::Regex, 6> patterns = {
-        pcre::Regex(ClosingTexts[0], PatternOptions),
-        pcre::Regex(ClosingTexts[1], PatternOptions),
-        pcre::Regex(ClosingTexts[2], PatternOptions),
-        pcre::Regex(ClosingTexts[3], PatternOptions),
-        pcre::Regex(ClosingTexts[4], PatternOptions),
-        pcre::Regex(ClosingTexts[5], PatternOptions),
+    static const std::array<Regex, 6> patterns = {
+        Regex(ClosingTexts[0], PatternOptions),
+        Regex(ClosingTexts[1], PatternOptions),
+        Regex(ClosingTexts[2], PatternOptions),
+        Regex(ClosingTexts[3], PatternOptions),
+        Regex(ClosingTexts[4], PatternOptions),
+        Regex(ClosingTexts[5], PatternOptions),
     };
     return patterns[i];
 }
 
 } // namespace
 
-const pcre::Regex& TokenSearch::pattern()
+const Regex& TokenSearch::pattern()
 {
     return tokenPattern(VariantCount - 1);
 }
@@ -67,18 +67,18 @@ TokenSearch::TokenSearch(std::string_view text)
     : text_(text)
 {
     for (std::size_t i = 0; i < ClosingAlternativeCount; ++i) {
-        pcre::Match found;
+        RegexMatch found;
         closingAt_[i] = closingText(i).search(text_, 0, found) ? found.begin() : NoPosition;
     }
 }
 
-bool TokenSearch::next(std::size_t start, pcre::Match& token)
+bool TokenSearch::next(std::size_t start, RegexMatch& token)
 {
     std::size_t mask = 0;
     for (std::size_t i = 0; i < ClosingAlternativeCount; ++i) {
         // Positions only grow, so each closing text is searched through the text about once.
         if (closingAt_[i] != NoPosition && closingAt_[i] < start) {
-            pcre::Match found;
+            RegexMatch found;
             closingAt_[i] = closingText(i).search(text_, start, found) ? found.begin() : NoPosition;
         }
         if (closingAt_[i] != NoPosition)

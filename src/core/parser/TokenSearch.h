@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/parser/Pcre.h"
+#include "core/common/Regex.h"
 
 #include <array>
 #include <cstddef>
@@ -22,13 +22,14 @@ public:
 
     // The leftmost token starting at or after start: the whole match only (its groups are not
     // numbered as in the pattern).
-    bool next(std::size_t start, pcre::Match& token);
+    bool next(std::size_t start, RegexMatch& token);
 
     // The token pattern with all its alternatives, as written.
-    static const pcre::Regex& pattern();
+    static const Regex& pattern();
 
 private:
-    static constexpr std::size_t ClosingAlternativeCount = 6; // alternatives that need a closing text
+    static constexpr std::size_t ClosingAlternativeCount
+        = 6; // alternatives that need a closing text
 
     std::string_view text_;
     // Per closing text: where it next occurs at or after the position last asked about.

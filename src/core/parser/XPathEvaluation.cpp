@@ -1,13 +1,15 @@
 // The small XPath dialect: steps split at "/", each a name test with an optional position and one
 // attribute predicate, evaluated depth-first from a node with explicit stacks (no recursion, so
 // deep documents cannot exhaust the call stack).
+#include "core/common/ErrorKinds.h"
 #include "core/parser/XPathSteps.h"
 
+#include "core/common/Error.h"
+#include "core/common/Regex.h"
+#include "core/common/Text.h"
 #include "core/parser/AttributeForms.h"
-#include "core/parser/DomError.h"
-#include "core/parser/Pcre.h"
 #include "core/parser/DomTree.h"
-#include "core/parser/Utf8.h"
+#include "core/parser/Utf8Case.h"
 
 #include <algorithm>
 #include <array>
@@ -19,17 +21,15 @@ namespace pollinet {
 
 namespace {
 
-using utf8::trimmed;
-
-const pcre::Regex& splitPattern()
+const Regex& splitPattern()
 {
-    static const pcre::Regex regex(R"((/)([\*@]?[^/]*))", 0);
+    static const Regex regex(R"((/)([\*@]?[^/]*))", 0);
     return regex;
 }
 
-const pcre::Regex& stepPattern()
+const Regex& stepPattern()
 {
-    static const pcre::Regex regex(
+    static const Regex regex(
         R"(^([\.\*@A-Z][-A-Z0-9\(\)]*)\[?([0-9]*)\]?\[?@?([^\]]*))", PCRE2_CASELESS);
     return regex;
 }
@@ -41,17 +41,17 @@ constexpr std::array<std::string_view, 3> ValuelessInPredicates = {
     R"~((selected[^\S]*)())~",
 };
 
-const pcre::Regex& predicatePattern()
+const Regex& predicatePattern()
 {
-    static const pcre::Regex regex(pcre::alternatives(ValuedAttributeForms) + "|"
-            + pcre::alternatives(ValuelessInPredicates),
+    static const Regex regex(
+        regexAlternatives(ValuedAttributeForms) + "|" + regexAlternatives(ValuelessInPredicates),
         0);
     return regex;
 }
 
 [[noreturn]] void notCorrectOrEmpty()
 {
-    throw DomError("Exception", "XPath is not correct or empty.");
+    throw Error(errorkind::General, "XPath is not correct or empty.");
 }
 
 std::int32_t positionNumber(std::string_view digits)
@@ -111,7 +111,7 @@ const XPathStep& XPathStepList::at(int index) const
 XPathStepList parseXPathSteps(std::string_view expression)
 {
     XPathStepList steps;
-    pcre::Match m;
+    RegexMatch m;
     if (!splitPattern().search(expression, 0, m))
         notCorrectOrEmpty();
     bool anyLevel = false;
@@ -123,9 +123,9 @@ XPathStepList parseXPathSteps(std::string_view expression)
         } else if (step == "..") {
             steps.add({ "..", 0, {}, false });
         } else {
-            pcre::Match s;
+            RegexMatch s;
             if (!stepPattern().search(step, 0, s))
-                throw DomError("Exception", "XPath is not correct /" + std::string(r));
+                throw Error(errorkind::General, "XPath is not correct /" + std::string(r));
             steps.add({ std::string(s.group(step, 1)), positionNumber(s.group(step, 2)),
                 std::string(s.group(step, 3)), anyLevel });
             anyLevel = false;
@@ -202,8 +202,8 @@ bool DomNode::findXPath(
     return nodes.count() > 0;
 }
 
-bool DomNode::findNodes(std::string_view tagName, int index, std::string_view predicate,
-    bool anyLevel, NodeList& nodes)
+bool DomNode::findNodes(
+    std::string_view tagName, int index, std::string_view predicate, bool anyLevel, NodeList& nodes)
 {
     const int before = nodes.count();
     if (predicate.empty()) {
@@ -211,9 +211,9 @@ bool DomNode::findNodes(std::string_view tagName, int index, std::string_view pr
         return nodes.count() > before;
     }
 
-    pcre::Match m;
+    RegexMatch m;
     if (!predicatePattern().search(predicate, 0, m))
-        throw DomError("Exception", "Attribute not found: " + std::string(predicate));
+        throw Error(errorkind::General, "Attribute not found: " + std::string(predicate));
     std::string_view name, value;
     for (std::size_t g = 1; g < m.groupCount; ++g) {
         if (!trimmed(m.group(predicate, g)).empty()) {
@@ -253,8 +253,7 @@ bool DomNode::findNodes(std::string_view tagName, int index, std::string_view pr
     return nodes.count() > before;
 }
 
-bool DomNode::findTagAtPosition(
-    std::string_view tagName, int index, bool anyLevel, NodeList& nodes)
+bool DomNode::findTagAtPosition(std::string_view tagName, int index, bool anyLevel, NodeList& nodes)
 {
     const bool star = tagName == "*";
     const std::string upperName = utf8::upper(tagName);

@@ -19,7 +19,7 @@ struct XPathStep {
 class XPathStepList {
 public:
     int count() const noexcept { return static_cast<int>(items_.size()); }
-    // Raises DomError("EListError", ...) for an index outside 0 .. Count - 1.
+    // Raises Error(errorkind::ListIndex, ...) for an index outside 0 .. Count - 1.
     XPathStep& at(int index);
     const XPathStep& at(int index) const;
     void add(XPathStep rec) { items_.push_back(std::move(rec)); }
@@ -28,7 +28,7 @@ private:
     std::vector<XPathStep> items_;
 };
 
-// The step list of an expression. Raises DomError "XPath is not correct or empty." when it holds
+// The step list of an expression. Raises Error "XPath is not correct or empty." when it holds
 // no "/" or no step, and "XPath is not correct " + "/" + step text for a step that is not one.
 XPathStepList parseXPathSteps(std::string_view expression);
 

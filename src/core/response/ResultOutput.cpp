@@ -30,13 +30,12 @@ void saveToDirectory(const OutputChoice& choice, const OutputResult& result)
         : result.text;
     std::vector<std::string> lines = splitLines(text);
     createDirectories(choice.resultDir);
-    std::string fileName
-        = uniqueFileName(withTrailingSlash(choice.resultDir) + "result.txt");
+    std::string fileName = uniqueFileName(withTrailingSlash(choice.resultDir) + "result.txt");
     writeFileBytes(fileName, joinLinesCrLf(lines));
 }
 
 void appendToFile(
-    const OutputChoice& choice, const OutputResult& result, bool showErrors, OutputHost& host)
+    const OutputChoice& choice, const OutputResult& result, bool showErrors, OutputEvents& events)
 {
     std::string text(trimmed(result.text));
     if (!result.parameters.empty() && choice.fileIncludeParameters)
@@ -51,24 +50,24 @@ void appendToFile(
         appendLineToFile(choice.resultFile, text);
     } catch (const Error& error) {
         if (showErrors)
-            host.showErrorBox(error.message());
+            events.errorToShow(error.message());
     }
 }
 
 } // namespace
 
 void runOutputStep(
-    const OutputChoice& choice, const OutputResult& result, bool showErrors, OutputHost& host)
+    const OutputChoice& choice, const OutputResult& result, bool showErrors, OutputEvents& events)
 {
     switch (choice.action) {
     case OutputAction::SaveToDirectory:
         saveToDirectory(choice, result);
         break;
     case OutputAction::AppendToFile:
-        appendToFile(choice, result, showErrors, host);
+        appendToFile(choice, result, showErrors, events);
         break;
     case OutputAction::ShowResults:
-        host.showResultsWindow(result.text, result.url, result.proxyLabel);
+        events.resultToShow(result.text, result.url, result.proxyLabel);
         break;
     case OutputAction::None:
         break;

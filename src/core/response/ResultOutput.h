@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/common/RunChoices.h"
 #include "core/response/ErrorBox.h"
 
 #include <string>
@@ -7,12 +8,10 @@
 namespace pollinet {
 
 // The "Action:" row as it stands when a result is handled (not a run snapshot).
-enum class OutputAction { SaveToDirectory, AppendToFile, ShowResults, None };
-
 struct OutputChoice {
     OutputAction action = OutputAction::None;
-    std::string resultDir; // EditDir
-    std::string resultFile; // EditFile
+    std::string resultDir;
+    std::string resultFile;
     bool dirIncludeParameters = false; // "Include Parameters" of the directory row
     bool fileIncludeParameters = false; // "Include Parameters" of the file row
 };
@@ -25,21 +24,22 @@ struct OutputResult {
     std::string proxyLabel; // "Proxy: None" or "Proxy: type://host:port"
 };
 
-// What the output step asks of the front end.
-class OutputHost {
+// What the output step tells the front end.
+class OutputEvents {
 public:
-    virtual ~OutputHost() = default;
-    // A new results window with the text, the URL label and the proxy label; does not wait.
-    virtual void showResultsWindow(
+    virtual ~OutputEvents() = default;
+    // A result to show in a window of its own, with its URL and proxy labels; nobody waits for it.
+    virtual void resultToShow(
         const std::string& text, const std::string& urlLabel, const std::string& proxyLabel)
         = 0;
-    virtual void showErrorBox(const std::string& message) = 0;
+    // An error to show in an "ERROR" box; the caller waits until it has been seen.
+    virtual void errorToShow(const std::string& message) = 0;
 };
 
 // The output step, on the UI thread. Failures to create the result directory or save a result
 // file raise (they end the run); a failed append is caught and shown only when showErrors is set.
 void runOutputStep(
-    const OutputChoice& choice, const OutputResult& result, bool showErrors, OutputHost& host);
+    const OutputChoice& choice, const OutputResult& result, bool showErrors, OutputEvents& events);
 
 // The name itself when no file has it, else "dir/name (n).ext" with the first free n from 2.
 std::string uniqueFileName(const std::string& fileName);

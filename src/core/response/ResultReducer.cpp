@@ -16,7 +16,7 @@ std::string ResultReducer::reduce(std::string result, const std::string& itemReg
     const std::string urlSuffix = std::string(1, options_.listSeparator) + url;
     if (!options_.xpathExpression.empty()) {
         result = extractXPath(
-            result, options_.xpathExpression, options_.xpathMode, showErrors, showErrorBox);
+            result, options_.xpathExpression, options_.xpathOutput, showErrors, showErrorBox);
         if (!result.empty() && options_.xpathIncludeUrl)
             result += urlSuffix;
     }

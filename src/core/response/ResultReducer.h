@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/common/RunChoices.h"
 #include "core/response/ErrorBox.h"
 #include "core/response/RegexReduction.h"
 
@@ -10,12 +11,12 @@ namespace pollinet {
 // The reductions of one run, fixed at its start.
 struct ReductionOptions {
     std::string xpathExpression;
-    int xpathMode = 0;
+    XPathOutput xpathOutput = XPathOutput::TagAndValue;
     bool xpathIncludeUrl = false;
     std::string globalRegex;
     bool regexCaseSensitive = false;
     bool regexIncludeUrl = false;
-    char listSeparator = ','; // CsvSeparator
+    char listSeparator = ','; // the list files' separator, also put before an added URL
 };
 
 // Reduces each result of a run: XPath first (with the URL after it when asked), then the item's

@@ -7,7 +7,7 @@
 
 namespace pollinet {
 
-std::string extractXPath(const std::string& text, const std::string& expression, int mode,
+std::string extractXPath(const std::string& text, const std::string& expression, XPathOutput mode,
     bool showErrors, const ShowErrorBox& showErrorBox)
 {
     std::string result;
@@ -23,9 +23,9 @@ std::string extractXPath(const std::string& text, const std::string& expression,
             const DomNode& node = nodes.at(i);
             if (i > 0)
                 result += '\r';
-            if (mode == 0)
+            if (mode == XPathOutput::TagAndValue)
                 result.append(node.renderTag()).append(" ").append(node.textValue(0));
-            else if (mode == 1)
+            else if (mode == XPathOutput::Tag)
                 result += node.renderTag();
             else
                 result += node.textValue(0);

@@ -1,4 +1,5 @@
 #include "core/services/OSError.h"
+#include "core/common/ErrorKinds.h"
 
 #include "core/common/Error.h"
 
@@ -9,8 +10,8 @@ namespace pollinet {
 
 void raiseOsError(int code)
 {
-    throw Error(
-        "EOSError", "System Error.  Code: " + std::to_string(code) + ".\n" + std::strerror(code));
+    throw Error(errorkind::OperatingSystem,
+        "System Error.  Code: " + std::to_string(code) + ".\n" + std::strerror(code));
 }
 
 } // namespace pollinet

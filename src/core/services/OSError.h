@@ -2,7 +2,8 @@
 
 namespace pollinet {
 
-// Raises Error("EOSError", "System Error.  Code: <code>.\n<the system's text for it>").
+// Raises Error(errorkind::OperatingSystem, "System Error.  Code: <code>.\n<the system's text for
+// it>").
 [[noreturn]] void raiseOsError(int code);
 
 } // namespace pollinet

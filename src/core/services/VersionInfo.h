@@ -22,9 +22,9 @@ struct VersionStrings {
     bool operator==(const VersionStrings&) const = default;
 };
 
-// The entries of the first translation of the file's version block. Raises Error("EOSError",
-// "System Error.  Code: n.\n<text>") when the file cannot be read or has no version block or no
-// translation table.
+// The entries of the first translation of the file's version block. Raises
+// Error(errorkind::OperatingSystem, "System Error.  Code: n.\n<text>") when the file cannot be read
+// or has no version block or no translation table.
 VersionStrings readVersionStrings(const std::string& fileName);
 
 // The major and minor numbers of the file's fixed version, "%d.%d". Raises like readVersionStrings.

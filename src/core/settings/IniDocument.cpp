@@ -1,4 +1,5 @@
 #include "core/settings/IniDocument.h"
+#include "core/common/ErrorKinds.h"
 
 #include "core/common/Error.h"
 #include "core/common/Text.h"
@@ -86,7 +87,7 @@ IniDocument IniDocument::parse(std::string_view bytes)
     if (bytes.starts_with(Utf8Bom))
         bytes.remove_prefix(Utf8Bom.size());
     if (!isValidUtf8(bytes))
-        throw Error("EEncodingError",
+        throw Error(errorkind::Encoding,
             "No mapping for the Unicode character exists in the target multi-byte code page");
     IniDocument document;
     Section* section = nullptr;

@@ -13,8 +13,8 @@ namespace pollinet {
 // dropped.
 class IniDocument {
 public:
-    // Raises Error("EEncodingError", ...) when the bytes (after an optional UTF-8 byte-order mark)
-    // are not valid UTF-8.
+    // Raises Error(errorkind::Encoding, ...) when the bytes (after an optional UTF-8 byte-order
+    // mark) are not valid UTF-8.
     static IniDocument parse(std::string_view bytes);
 
     // UTF-8 with a byte-order mark: per section its "[name]" line, one "key=value" line per key and

@@ -1,4 +1,5 @@
 #include "core/settings/ListProtection.h"
+#include "core/common/ErrorKinds.h"
 
 #include "core/common/Error.h"
 #include "core/common/FileSystem.h"
@@ -28,7 +29,7 @@ using CipherContext = std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_f
 
 [[noreturn]] void raiseKeyError(const std::string& keyFile, const std::string& reason)
 {
-    throw Error("EProtectionError", "Cannot use the list key \"" + keyFile + "\". " + reason);
+    throw Error(errorkind::Protection, "Cannot use the list key \"" + keyFile + "\". " + reason);
 }
 
 // The key as stored, or nothing when the file is missing. A key that other accounts could read

@@ -17,7 +17,7 @@ public:
     // The key file for a company and product: userDataHome()/company/product/lists.key.
     static std::string defaultKeyFile(const std::string& company, const std::string& product);
 
-    // Raises Error("EProtectionError", ...) when the key cannot be made or read.
+    // Raises Error(errorkind::Protection, ...) when the key cannot be made or read.
     std::string protect(std::string_view plain) const;
 
     // The plain bytes, or nothing when the bytes are not a list protected under this account's

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/common/RunChoices.h"
+
 #include <array>
 #include <cstddef>
 
@@ -36,35 +38,29 @@ template <class Choice, std::size_t Count> struct WordKey {
     Choice fallback;
 };
 
-enum class XPathOutputChoice { TagValue, Tag, Value }; // extractXPath's mode 0, 1, 2
-enum class ActionChoice { ResultDir, ResultFile, ShowResult, None };
-enum class OpenSSLChoice { V1, V3 };
-enum class MethodChoice { Get, Post, Head };
-enum class ProxyTypeChoice { Http, Socks5, Socks4A, Socks4 };
-
 namespace keys {
 
 inline constexpr TextKey RegEx { "RegEx" };
 inline constexpr SwitchKey RegExCaseSensitive { "RegExCaseSensitive", false };
 inline constexpr SwitchKey RegExIncludeURL { "RegExIncludeURL", false };
 inline constexpr TextKey XPath { "XPath" };
-inline constexpr WordKey<XPathOutputChoice, 3> XPathType { "XPathType",
-    { "TagValue", "Tag", "Value" }, XPathOutputChoice::TagValue };
+inline constexpr WordKey<XPathOutput, 3> XPathType { "XPathType", { "TagValue", "Tag", "Value" },
+    XPathOutput::TagAndValue };
 inline constexpr SwitchKey XPathIncludeURL { "XPathIncludeURL", false };
 inline constexpr TextKey ResultDir { "ResultDir" };
 inline constexpr TextKey ResultFile { "ResultFile" };
 inline constexpr SwitchKey ResultDirIncludeParameters { "ResultDirIncludeParameters", false };
 inline constexpr SwitchKey ResultFileIncludeParameters { "ResultFileIncludeParameters", false };
-inline constexpr WordKey<ActionChoice, 4> Action { "Action",
-    { "ResultDir", "ResultFile", "ShowResult", "None" }, ActionChoice::None };
+inline constexpr WordKey<OutputAction, 4> Action { "Action",
+    { "ResultDir", "ResultFile", "ShowResult", "None" }, OutputAction::None };
 inline constexpr IntegerKey ConnectionTimeout { "ConnectionTimeout", 10000 };
 inline constexpr IntegerKey ResponseTimeout { "ResponseTimeout", 10000 };
 inline constexpr IntegerKey Delay { "Delay", 100 };
-inline constexpr WordKey<OpenSSLChoice, 2> OpenSSL { "OpenSSL", { "1", "3" }, OpenSSLChoice::V1 };
-inline constexpr WordKey<MethodChoice, 3> Method { "Method", { "GET", "POST", "HEAD" },
-    MethodChoice::Get };
-inline constexpr WordKey<ProxyTypeChoice, 4> ProxyType { "ProxyType",
-    { "HTTP", "SOCKS5", "SOCKS4A", "SOCKS4" }, ProxyTypeChoice::Http };
+inline constexpr WordKey<BackEnd, 2> OpenSSL { "OpenSSL", { "1", "3" }, BackEnd::Generation1 };
+inline constexpr WordKey<HttpMethod, 3> Method { "Method", { "GET", "POST", "HEAD" },
+    HttpMethod::Get };
+inline constexpr WordKey<pollinet::ProxyType, 4> ProxyType { "ProxyType",
+    { "HTTP", "SOCKS5", "SOCKS4A", "SOCKS4" }, pollinet::ProxyType::Http };
 inline constexpr SwitchKey ShowErrors { "ShowErrors", true };
 inline constexpr SwitchKey MultiThreaded { "MultiThreaded", false };
 inline constexpr IntegerKey MultiThreads { "MultiThreads", 0 }; // 0 automatic, 1 to 9999 custom

@@ -1,4 +1,5 @@
 #include "core/transport/ContentDecoder.h"
+#include "core/common/ErrorKinds.h"
 
 #include "core/common/Error.h"
 #include "core/common/Text.h"
@@ -21,7 +22,7 @@ namespace {
 
 [[noreturn]] void fail(const char* zlibMessage)
 {
-    throw Error("EDecompressionError",
+    throw Error(errorkind::Decompression,
         std::string("Error while decoding the response body: ")
             + (zlibMessage ? zlibMessage : "invalid data"));
 }

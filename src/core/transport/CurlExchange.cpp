@@ -1,4 +1,5 @@
 #include "core/transport/CurlExchange.h"
+#include "core/common/ErrorKinds.h"
 
 #include "core/common/Error.h"
 #include "core/common/Text.h"
@@ -47,7 +48,7 @@ public:
         , easy_(easy)
     {
         if (curl_multi_add_handle(multi, easy) != CURLM_OK)
-            throw Error("ECurlError", "The request could not be started");
+            throw Error(errorkind::Curl, "The request could not be started");
     }
     ~Attachment() { curl_multi_remove_handle(multi_, easy_); }
     Attachment(const Attachment&) = delete;
@@ -62,7 +63,7 @@ template <typename Value> void setOption(CURL* easy, CURLoption option, Value va
 {
     CURLcode code = curl_easy_setopt(easy, option, value);
     if (code != CURLE_OK)
-        throw Error("ECurlError", curl_easy_strerror(code));
+        throw Error(errorkind::Curl, curl_easy_strerror(code));
 }
 
 // libcurl drops a header given with an empty value ("Name:") and sends "Name;" as an empty one.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/common/RunChoices.h"
+
 #include <curl/curl.h>
 
 #include <string>
@@ -7,8 +9,6 @@
 #include <vector>
 
 namespace pollinet {
-
-enum class HttpMethod { Get, Post, Head };
 
 // A proxy in libcurl's terms. An empty Address means no proxy at all, not even one named by the
 // environment.

@@ -1,31 +1,39 @@
 #pragma once
 
 #include "core/common/LiveSwitches.h"
+#include "core/common/RunChoices.h"
+
+#include <chrono>
+#include <string_view>
 
 #include <string>
 #include <vector>
 
 namespace pollinet {
 
-// The proxy handed to one request. An empty ProxyHost means no proxy; the port stays text and the
+// The proxy handed to one request. An empty host means no proxy; the port stays text and the
 // back end converts it.
 struct ProxyFields {
-    std::string proxyType; // "http", "socks5", "socks4a" or "socks4"
-    std::string proxyHost;
-    std::string proxyPort = "0";
-    std::string proxyUser;
-    std::string proxyPass;
+    ProxyType type = ProxyType::Http;
+    std::string host;
+    std::string port = "0";
+    std::string user;
+    std::string password;
 };
 
 // What every call of one run applies: fixed at the start of the run.
 struct RequestOptions {
     std::string userAgent;
-    std::string connectTimeoutText = "10000";
-    std::string responseTimeoutText = "10000";
+    std::chrono::milliseconds connectTimeout { 10000 };
+    std::chrono::milliseconds responseTimeout { 10000 }; // generation 1 only
     std::vector<std::string> headerLines;
     std::vector<std::string> cookieLines;
-    int openSslGeneration = 1; // 3 picks the generation-3 back end, anything else generation 1
+    BackEnd backEnd = BackEnd::Generation1;
 };
+
+// A time-out as a front end holds it, milliseconds in a spin box's text: the integer it holds,
+// 10000 when it holds none.
+std::chrono::milliseconds timeoutFromText(std::string_view text);
 
 // Everything a call reads besides its own arguments. The switches are read at the moment of the
 // call, so a change during a run applies to the calls after it.
@@ -41,15 +49,17 @@ public:
     virtual ~Transport() = default;
 
     // The response body.
-    virtual std::string httpGet(const std::string& url, const ProxyFields& proxy,
-                                const CallSettings& settings) = 0;
+    virtual std::string httpGet(
+        const std::string& url, const ProxyFields& proxy, const CallSettings& settings)
+        = 0;
     // formFields: one unencoded "key=value" line per used slot.
     virtual std::string httpPost(const std::string& url, const ProxyFields& proxy,
-                                 const std::vector<std::string>& formFields,
-                                 const CallSettings& settings) = 0;
+        const std::vector<std::string>& formFields, const CallSettings& settings)
+        = 0;
     // The response header lines.
-    virtual std::string httpHead(const std::string& url, const ProxyFields& proxy,
-                                 const CallSettings& settings) = 0;
+    virtual std::string httpHead(
+        const std::string& url, const ProxyFields& proxy, const CallSettings& settings)
+        = 0;
 };
 
 } // namespace pollinet

@@ -1,4 +1,5 @@
 #include "core/transport/TransportLibrary.h"
+#include "core/common/ErrorKinds.h"
 
 #include "core/common/Error.h"
 
@@ -12,7 +13,7 @@ void initHttpTransports()
     static std::once_flag once;
     std::call_once(once, [] {
         if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK)
-            throw Error("ECurlError", "The HTTP library could not be initialised");
+            throw Error(errorkind::Curl, "The HTTP library could not be initialised");
     });
 }
 

@@ -1,4 +1,5 @@
 #include "core/urllist/TextDecoding.h"
+#include "core/common/ErrorKinds.h"
 
 #include "core/common/AnsiCodePage.h"
 #include "core/common/Error.h"
@@ -15,7 +16,7 @@ constexpr std::string_view Utf16BeBom = "\xFE\xFF";
 
 [[noreturn]] void raiseInvalidUtf8()
 {
-    throw Error("EEncodingError",
+    throw Error(errorkind::Encoding,
         "No mapping for the Unicode character exists in the target multi-byte code page");
 }
 

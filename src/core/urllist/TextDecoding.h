@@ -14,7 +14,7 @@ enum class TextEncoding {
 inline constexpr std::string_view Utf8Bom = "\xEF\xBB\xBF";
 
 // The bytes as UTF-8 text without the byte-order mark. A mark of UTF-8, UTF-16 LE or UTF-16 BE
-// decides the encoding; otherwise `encoding` does. Invalid UTF-8 raises Error("EEncodingError",
+// decides the encoding; otherwise `encoding` does. Invalid UTF-8 raises Error(errorkind::Encoding,
 // ...); Windows-1252 never fails; a broken UTF-16 unit becomes U+FFFD.
 std::string decodeText(std::string bytes, TextEncoding encoding);
 

@@ -51,6 +51,6 @@ TEST(Concurrency, engines_never_exceed_their_limits_and_reach_them)
         e.run(options);
         EXPECT_EQ(e.transport.peakConcurrency(), c.expectedPeak);
         EXPECT_EQ(e.transport.calls().size(), static_cast<size_t>(c.items));
-        EXPECT_EQ(e.controller.counters().finishedCount, c.items);
+        EXPECT_EQ(e.controller->counters().finishedCount, c.items);
     }
 }

@@ -67,32 +67,30 @@ std::vector<std::string> RecordingHost::statuses() const
 }
 
 EngineHarness::EngineHarness(WorkerDefaults workers)
-    : controller(RunController::Environment { ui, host, transport, switches, locale, workers,
-        [this] { return tick ? tick() : tickCount32(); } })
+    : controller(std::make_unique<RunController>(RunController::Environment { .ui = ui,
+        .events = host,
+        .http = transport,
+        .switches = switches,
+        .locale = locale,
+        .workers = workers,
+        .tick = [this] { return tick ? tick() : tickCount32(); } }))
 {
 }
 
 EngineHarness::~EngineHarness()
 {
-    controller.stop();
-    controller.waitForEnd();
-    ui.drain();
+    // The controller goes on the UI thread, as a window's does.
+    ui.send([&] { controller.reset(); });
 }
 
 void EngineHarness::start(RunOptions options)
 {
-    ui.send([&] {
-        host.items.setAllStatuses(ItemStatus::New);
-        host.proxyEditor = removeBlankLines(host.proxyEditor);
-        setProxyLineCount(options, host.proxyEditor.size());
-        controller.start(std::move(options), host.items.snapshot());
-    });
+    ui.send([&] { host.proxyEditor = controller->start(host.items, host.proxyEditor, options); });
 }
 
 void EngineHarness::finish()
 {
-    controller.waitForEnd();
-    ui.drain();
+    controller->waitForEnd();
 }
 
 void EngineHarness::run(RunOptions options)

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -56,9 +57,10 @@ private:
     int peak_ = 0; // guarded by mutex_
 };
 
-// The front end of a test: owns items and records everything the run asks of it. Every
-// method runs on the executor thread; read the records after the run has drained.
-class RecordingHost final : public RunHost {
+// The front end of a test: owns the items and records everything the run tells it, as a window
+// would show it (the status bar's texts, the beep, the START button coming back). Every method
+// runs on the executor thread; read the records after the run has ended.
+class RecordingHost final : public RunEvents {
 public:
     UrlItemList items;
     std::vector<std::string> proxyEditor;
@@ -78,31 +80,42 @@ public:
     int buttonRestores = 0;
     int droppedStatuses = 0;
 
-    void setStatusText(const std::string& text) override { statusTexts.push_back(text); }
-    void setItemStatus(ItemId item, ItemStatus status) override
+    void runStarted(bool multiThreaded) override
+    {
+        if (multiThreaded)
+            ++timerStarts;
+    }
+    void progressChanged(const std::string& text) override { statusTexts.push_back(text); }
+    void itemStatusChanged(ItemId item, ItemStatus status) override
     {
         if (!items.setStatusById(item, status))
             ++droppedStatuses;
     }
-    void appendErrorLog(const std::string& line) override { errorLog.push_back(line); }
+    void errorLogged(const std::string& line) override { errorLog.push_back(line); }
+    void runFinished(const RunOutcome& outcome) override
+    {
+        if (outcome.error)
+            errorBoxes.push_back(*outcome.error);
+        else
+            ++beeps;
+        ++timerStops;
+        statusTexts.push_back(outcome.elapsedText);
+        ++buttonRestores;
+    }
     std::optional<std::string> proxyLine(std::int32_t index) override
     {
         if (index < 0 || static_cast<size_t>(index) >= proxyEditor.size())
             return std::nullopt;
         return proxyEditor[static_cast<size_t>(index)];
     }
-    OutputChoice currentOutputChoice() override { return output; }
-    void waitPumpingMessages(std::int32_t milliseconds) override { waits.push_back(milliseconds); }
-    void startStatusTimer() override { ++timerStarts; }
-    void stopStatusTimer() override { ++timerStops; }
-    void beep() override { ++beeps; }
-    void restoreStartButton() override { ++buttonRestores; }
-    void showResultsWindow(const std::string& text, const std::string& urlLabel,
+    OutputChoice outputChoice() override { return output; }
+    void waitResponsively(std::int32_t milliseconds) override { waits.push_back(milliseconds); }
+    void resultToShow(const std::string& text, const std::string& urlLabel,
         const std::string& proxyLabel) override
     {
         resultsWindows.push_back({ text, urlLabel, proxyLabel });
     }
-    void showErrorBox(const std::string& message) override { errorBoxes.push_back(message); }
+    void errorToShow(const std::string& message) override { errorBoxes.push_back(message); }
 
     std::vector<std::string> statuses() const;
 };
@@ -125,7 +138,7 @@ public:
     LiveSwitches switches;
     LocaleInfo locale;
     std::function<std::uint32_t()> tick; // the system's tick when empty
-    RunController controller;
+    std::unique_ptr<RunController> controller;
 };
 
 UrlItem item(const std::string& url);

@@ -18,40 +18,44 @@ TEST(ProxySelection, proxy_lines_give_the_five_texts)
 {
     struct Case {
         const char* line;
-        const char* defaultType;
+        ProxyType defaultType;
         ProxyFields expected;
     } cases[] = {
-        { "socks5://proxy.example:1080", "http", { "socks5", "proxy.example", "1080", "", "" } },
-        { "HTTPS://p:3128", "socks4", { "http", "p", "3128", "", "" } },
-        { "Socks://p:1080:user:secret", "http", { "socks5", "p", "1080", "user", "secret" } },
-        { "ftp://p:21", "socks4a", { "socks4a", "p", "21", "", "" } },
-        { "p:3128", "socks4a", { "socks4a", "p", "3128", "", "" } },
-        { "p:1:u", "http", { "http", "p", "1", "u", "" } },
-        { "p:1:u:pw:extra", "http", { "http", "p", "1", "u", "pw" } },
-        { " socks5://p:1", "http", { "http", "p", "1", "", "" } },
-        { "hostonly", "socks5", { "socks5", "", "0", "", "" } },
-        { "socks4://hostonly", "http", { "socks4", "", "0", "", "" } },
-        { "://p:8", "socks5", { "socks5", "", "//p", "8", "" } }, // nothing before "://": kept
-        { "p:", "http", { "http", "p", "", "", "" } },
-        { "socks4a://p:abc", "http", { "socks4a", "p", "abc", "", "" } },
+        { "socks5://proxy.example:1080", ProxyType::Http,
+            { ProxyType::Socks5, "proxy.example", "1080", "", "" } },
+        { "HTTPS://p:3128", ProxyType::Socks4, { ProxyType::Http, "p", "3128", "", "" } },
+        { "Socks://p:1080:user:secret", ProxyType::Http,
+            { ProxyType::Socks5, "p", "1080", "user", "secret" } },
+        { "ftp://p:21", ProxyType::Socks4A, { ProxyType::Socks4A, "p", "21", "", "" } },
+        { "p:3128", ProxyType::Socks4A, { ProxyType::Socks4A, "p", "3128", "", "" } },
+        { "p:1:u", ProxyType::Http, { ProxyType::Http, "p", "1", "u", "" } },
+        { "p:1:u:pw:extra", ProxyType::Http, { ProxyType::Http, "p", "1", "u", "pw" } },
+        { " socks5://p:1", ProxyType::Http, { ProxyType::Http, "p", "1", "", "" } },
+        { "hostonly", ProxyType::Socks5, { ProxyType::Socks5, "", "0", "", "" } },
+        { "socks4://hostonly", ProxyType::Http, { ProxyType::Socks4, "", "0", "", "" } },
+        { "://p:8", ProxyType::Socks5,
+            { ProxyType::Socks5, "", "//p", "8", "" } }, // nothing before "://": kept
+        { "p:", ProxyType::Http, { ProxyType::Http, "p", "", "", "" } },
+        { "socks4a://p:abc", ProxyType::Http, { ProxyType::Socks4A, "p", "abc", "", "" } },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
         ProxyFields got = parseProxyLine(c.line, c.defaultType);
-        EXPECT_EQ(got.proxyType, c.expected.proxyType);
-        EXPECT_EQ(got.proxyHost, c.expected.proxyHost);
-        EXPECT_EQ(got.proxyPort, c.expected.proxyPort);
-        EXPECT_EQ(got.proxyUser, c.expected.proxyUser);
-        EXPECT_EQ(got.proxyPass, c.expected.proxyPass);
+        EXPECT_EQ(got.type, c.expected.type);
+        EXPECT_EQ(got.host, c.expected.host);
+        EXPECT_EQ(got.port, c.expected.port);
+        EXPECT_EQ(got.user, c.expected.user);
+        EXPECT_EQ(got.password, c.expected.password);
     }
 }
 
 TEST(ProxySelection, labels)
 {
-    ProxyFields proxy { "socks5", "h", "1080", "u", "p" };
+    ProxyFields proxy { ProxyType::Socks5, "h", "1080", "u", "p" };
     EXPECT_EQ(proxyLabel(true, proxy), "Proxy: socks5://h:1080");
     EXPECT_EQ(proxyLabel(false, proxy), "Proxy: None");
-    EXPECT_EQ(proxyLabel(true, parseProxyLine("hostonly", "socks4")), "Proxy: socks4://:0");
+    EXPECT_EQ(
+        proxyLabel(true, parseProxyLine("hostonly", ProxyType::Socks4)), "Proxy: socks4://:0");
 }
 
 TEST(ProxySelection, blank_lines_go_and_others_stay_as_typed)
@@ -69,10 +73,10 @@ TEST(ProxySelection, rotation_is_strict_and_fails_when_the_line_is_gone)
         return editor[static_cast<size_t>(i)];
     };
     ProxyRotation rotation;
-    rotation.reset(2, "http");
+    rotation.reset(2, ProxyType::Http);
     std::string hosts;
     for (int i = 0; i < 7; ++i)
-        hosts += rotation.pick(lineAt).proxyHost;
+        hosts += rotation.pick(lineAt).host;
     EXPECT_EQ(hosts, "abcabca");
 
     editor.resize(1); // shortened during the run: the next pick wants line 1

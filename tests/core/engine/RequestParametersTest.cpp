@@ -1,4 +1,5 @@
 #include "core/engine/RequestParameters.h"
+#include "core/common/PercentEncoding.h"
 
 #include <gtest/gtest.h>
 

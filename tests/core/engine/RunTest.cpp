@@ -1,6 +1,6 @@
 #include "EngineFixtures.h"
 
-#include "core/engine/RequestNow.h"
+#include "core/engine/RequestItem.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -53,9 +53,9 @@ TEST(Run, single_threaded_requests_every_item_in_order_with_progress_and_ends_id
             "(3 / 3) Requesting http://c.example/...", "", "", "Elapsed Time: 1.234 sec" }));
     EXPECT_EQ(e.host.beeps, 1);
     EXPECT_EQ(e.host.buttonRestores, 1);
-    EXPECT_EQ(e.controller.counters().finishedCount, 3);
-    EXPECT_EQ(e.controller.counters().totalCount, 3);
-    EXPECT_FALSE(e.controller.isRunning());
+    EXPECT_EQ(e.controller->counters().finishedCount, 3);
+    EXPECT_EQ(e.controller->counters().totalCount, 3);
+    EXPECT_FALSE(e.controller->isRunning());
 }
 
 TEST(Run, delay_comes_between_requests_only)
@@ -137,9 +137,9 @@ TEST(Run, failed_request_marks_logs_shows_and_outputs_the_error_text)
     e.run(singleThreaded());
 
     EXPECT_EQ(e.host.statuses(), (std::vector<std::string> { "FAILED", "OK" }));
-    EXPECT_EQ(e.controller.counters().errorCount, 1);
-    EXPECT_EQ(e.controller.counters().finishedCount, 1);
-    EXPECT_EQ(e.controller.counters().requestingCount, 0);
+    EXPECT_EQ(e.controller->counters().errorCount, 1);
+    EXPECT_EQ(e.controller->counters().finishedCount, 1);
+    EXPECT_EQ(e.controller->counters().requestingCount, 0);
     ASSERT_EQ(e.host.errorLog.size(), 1u);
     const std::string& line = e.host.errorLog[0];
     EXPECT_EQ(line.substr(4),
@@ -171,7 +171,7 @@ TEST(Run, no_error_box_when_show_errors_is_off_and_kind_alone_when_message_is_em
 
 TEST(Run, post_sends_unencoded_form_fields_to_the_stored_url_and_head_builds_the_get_url)
 {
-    for (RequestMethod method : { RequestMethod::Post, RequestMethod::Head }) {
+    for (HttpMethod method : { HttpMethod::Post, HttpMethod::Head }) {
         EngineHarness e;
         UrlItem record = item("http://h.example/form?x=1");
         record.keys[0] = "q";
@@ -181,12 +181,12 @@ TEST(Run, post_sends_unencoded_form_fields_to_the_stored_url_and_head_builds_the
         e.host.items.append(record);
         RunOptions options = singleThreaded();
         options.method = method;
-        options.userAgent = "Agent/1";
+        options.request.userAgent = "Agent/1";
         e.run(options);
         auto calls = e.transport.calls();
         ASSERT_EQ(calls.size(), 1u);
         EXPECT_EQ(calls[0].userAgent, "Agent/1");
-        if (method == RequestMethod::Post) {
+        if (method == HttpMethod::Post) {
             EXPECT_EQ(calls[0].method, Verb::Post);
             EXPECT_EQ(calls[0].url, "http://h.example/form?x=1");
             EXPECT_EQ(
@@ -207,15 +207,15 @@ TEST(Run, proxies_rotate_line_by_line_and_blank_urls_take_none)
     e.host.proxyEditor = { "socks5://one:1", "  ", "two:2:u:p", "three:3" };
     e.host.output.action = OutputAction::ShowResults;
     RunOptions options = singleThreaded();
-    options.defaultProxyType = "socks4a";
+    options.defaultProxyType = ProxyType::Socks4A;
     e.run(options);
     std::string hosts;
     for (const auto& call : e.transport.calls())
-        hosts += call.proxy.proxyHost + ",";
+        hosts += call.proxy.host + ",";
     EXPECT_EQ(hosts, "one,two,three,one,two,three,one,");
     auto calls = e.transport.calls();
-    EXPECT_EQ(calls[1].proxy.proxyType, "socks4a");
-    EXPECT_EQ(calls[1].proxy.proxyUser, "u");
+    EXPECT_EQ(calls[1].proxy.type, ProxyType::Socks4A);
+    EXPECT_EQ(calls[1].proxy.user, "u");
     EXPECT_EQ(e.host.resultsWindows.at(0).proxy, "Proxy: socks5://one:1");
     EXPECT_EQ(e.host.resultsWindows.at(2).proxy, "Proxy: socks4a://three:3");
 }
@@ -228,8 +228,8 @@ TEST(Run, without_proxy_lines_requests_go_direct)
     e.run(singleThreaded());
     auto calls = e.transport.calls();
     ASSERT_EQ(calls.size(), 1u);
-    EXPECT_EQ(calls[0].proxy.proxyHost, "");
-    EXPECT_EQ(calls[0].proxy.proxyPort, "0");
+    EXPECT_EQ(calls[0].proxy.host, "");
+    EXPECT_EQ(calls[0].proxy.port, "0");
 }
 
 TEST(Run, stop_lets_the_current_item_finish_and_leaves_the_rest_new)
@@ -239,7 +239,7 @@ TEST(Run, stop_lets_the_current_item_finish_and_leaves_the_rest_new)
         e.host.items.append(item("http://h.example/" + std::to_string(i)));
     e.transport.respond = [&](const TransportCall& call) {
         if (call.url == "http://h.example/1?")
-            e.controller.stop(); // as if STOP was clicked while item 2 was in flight
+            e.controller->stop(); // as if STOP was clicked while item 2 was in flight
         return std::string("ok");
     };
     e.run(singleThreaded(10));
@@ -247,7 +247,7 @@ TEST(Run, stop_lets_the_current_item_finish_and_leaves_the_rest_new)
     EXPECT_EQ(e.host.beeps, 1);
     EXPECT_EQ(e.host.statusTexts.back().rfind("Elapsed Time: ", 0), 0u);
     EXPECT_EQ(e.host.waits.size(), 2u); // the stopped item still has its delay
-    EXPECT_TRUE(e.controller.stopRequested); // kept until the next START
+    EXPECT_TRUE(e.controller->stopRequested()); // kept until the next START
 }
 
 TEST(Run, a_vanished_proxy_line_ends_the_run_with_an_error_box)
@@ -278,14 +278,14 @@ TEST(Run, invalid_regex_ends_the_run_at_the_first_item_with_a_line)
         return call.url.find("empty") != std::string::npos ? std::string() : "some text";
     };
     RunOptions options = singleThreaded();
-    options.globalRegex = "(ab";
+    options.reduction.globalRegex = "(ab";
     e.run(options);
     EXPECT_EQ(e.host.statuses(), (std::vector<std::string> { "OK", "OK", "NEW" }));
     EXPECT_EQ(e.host.resultsWindows.size(), 1u); // the failing item's result is not output
     ASSERT_EQ(e.host.errorBoxes.size(), 1u);
     EXPECT_EQ(e.host.errorBoxes[0].rfind("Error in regular expression at offset 3: ", 0), 0u);
     EXPECT_EQ(e.host.buttonRestores, 1);
-    EXPECT_FALSE(e.controller.isRunning());
+    EXPECT_FALSE(e.controller->isRunning());
 }
 
 TEST(Run, regex_and_xpath_reduce_each_result_before_output)
@@ -297,8 +297,8 @@ TEST(Run, regex_and_xpath_reduce_each_result_before_output)
     e.host.output.action = OutputAction::ShowResults;
     e.transport.respond = [](const TransportCall&) { return std::string("ab 12 cd\r\nEF 3"); };
     RunOptions options = singleThreaded();
-    options.globalRegex = "[a-z]+";
-    options.regexIncludeUrl = true;
+    options.reduction.globalRegex = "[a-z]+";
+    options.reduction.regexIncludeUrl = true;
     e.locale.decimalSeparator = ","; // list separator ';'
     e.run(options);
     ASSERT_EQ(e.host.resultsWindows.size(), 2u);
@@ -377,7 +377,7 @@ TEST(Run, multi_thread_status_text_shows_the_four_counters_with_separators)
     };
     e.switches.showErrors = false;
     e.run(options);
-    EXPECT_EQ(e.controller.multiThreadStatusText(),
+    EXPECT_EQ(e.controller->multiThreadStatusText(),
         "Requesting: 0 Error: 1 Finished: 1,499 Total: 1,500");
     EXPECT_EQ(e.host.timerStarts, 1);
     EXPECT_EQ(e.host.timerStops, 1);
@@ -392,7 +392,7 @@ TEST(Run, stop_in_a_parallel_run_leaves_unstarted_items_new)
     std::atomic<int> seen { 0 };
     e.transport.respond = [&](const TransportCall&) {
         if (++seen == 20)
-            e.controller.stop();
+            e.controller->stop();
         return std::string();
     };
     RunOptions options;

@@ -1,6 +1,6 @@
 #include "TreeDump.h"
 
-#include "core/parser/DomError.h"
+#include "core/common/Error.h"
 #include "core/parser/DomTree.h"
 
 #include <gtest/gtest.h>
@@ -49,16 +49,16 @@ TEST(DomTree, list_indexes_outside_the_list_raise)
     ASSERT_TRUE(tree.root().parse("<p>a</p>"));
     const ChildList& children = tree.root().children();
     EXPECT_EQ(children.at(0).tag(), "p");
-    EXPECT_THROW(children.at(1), DomError);
-    EXPECT_THROW(children.at(-1), DomError);
+    EXPECT_THROW(children.at(1), Error);
+    EXPECT_THROW(children.at(-1), Error);
     NodeList nodes;
-    EXPECT_THROW(nodes.at(0), DomError);
+    EXPECT_THROW(nodes.at(0), Error);
     nodes.add(tree.root());
     EXPECT_EQ(&nodes.at(0), &tree.root());
     try {
         children.at(5);
         ADD_FAILURE() << "no error";
-    } catch (const DomError& e) {
+    } catch (const Error& e) {
         EXPECT_EQ(e.kind(), "EListError");
         EXPECT_STREQ(e.what(), "List index out of bounds (5)");
     }

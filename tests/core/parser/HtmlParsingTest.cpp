@@ -1,6 +1,6 @@
 #include "TreeDump.h"
 
-#include "core/parser/DomError.h"
+#include "core/common/Error.h"
 #include "core/parser/DomTree.h"
 
 #include <gtest/gtest.h>
@@ -132,7 +132,7 @@ TEST(HtmlParsingErrors, text_without_a_tag_raises_and_adds_nothing)
         try {
             tree.root().parse(text);
             ADD_FAILURE() << "no error";
-        } catch (const DomError& e) {
+        } catch (const Error& e) {
             EXPECT_STREQ(e.what(), "Input text not contain HTML tags");
         }
         EXPECT_EQ(tree.count(), 0);
@@ -144,8 +144,8 @@ TEST(HtmlParsingErrors, text_without_a_tag_raises_and_adds_nothing)
 TEST(HtmlParsingKinds, node_fields_follow_the_kind)
 {
     DomTree tree;
-    ASSERT_TRUE(tree.root().parse(
-        "<!DOCTYPE html><!-- c --><p class=\"a\">t</p><script>s</script><br/>"));
+    ASSERT_TRUE(
+        tree.root().parse("<!DOCTYPE html><!-- c --><p class=\"a\">t</p><script>s</script><br/>"));
     const ChildList& top = tree.root().children();
     ASSERT_EQ(top.count(), 5);
 

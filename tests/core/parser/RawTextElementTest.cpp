@@ -14,7 +14,7 @@ namespace {
 void expectSameAsPattern(const std::string& token)
 {
     SCOPED_TRACE(token);
-    pcre::Match expected, actual;
+    RegexMatch expected, actual;
     const bool found = rawTextElementPattern().search(token, 0, expected);
     ASSERT_EQ(findRawTextElement(token, actual), found);
     if (found)
@@ -71,7 +71,7 @@ TEST(RawTextElement, long_tokens_without_their_closing_tags)
     for (int i = 0; i < 200000; ++i)
         token += "<a>";
     token += "</textarea>";
-    pcre::Match m;
+    RegexMatch m;
     EXPECT_FALSE(findRawTextElement(token, m));
     token += "</a>";
     ASSERT_TRUE(findRawTextElement(token, m));

@@ -15,7 +15,7 @@ std::vector<std::pair<std::size_t, std::size_t>> tokens(const std::string& text,
 {
     std::vector<std::pair<std::size_t, std::size_t>> found;
     TokenSearch search(text);
-    pcre::Match m;
+    RegexMatch m;
     std::size_t start = 0;
     while (asWritten ? TokenSearch::pattern().search(text, start, m) : search.next(start, m)) {
         found.emplace_back(m.begin(), m.end());
@@ -26,10 +26,13 @@ std::vector<std::pair<std::size_t, std::size_t>> tokens(const std::string& text,
 
 TEST(TokenSearch, cuts_the_same_tokens_as_the_pattern)
 {
-    const std::vector<std::string> pieces = {"<script>", "</script>", "<SCRIPT a>", "</sCrIpT>",
+    const std::vector<std::string> pieces = { "<script>", "</script>", "<SCRIPT a>", "</sCrIpT>",
         "<title>", "</title>", "<xmp>", "</xmp>", "<textarea>", "</textarea>", "<PLAINTEXT>",
         "</plaintext>", "<!--", "-->", "<!---->", "<p>", "</p>", "<", ">", "x", " ", "\n",
-        "<\xc5\xbf" "cript>", "</\xc5\xbf" "cript>"};
+        "<\xc5\xbf"
+        "cript>",
+        "</\xc5\xbf"
+        "cript>" };
     std::mt19937 random(7);
     std::uniform_int_distribution<std::size_t> piece(0, pieces.size() - 1), length(1, 30);
     for (int i = 0; i < 20000; ++i) {

@@ -1,4 +1,4 @@
-#include "core/parser/DomError.h"
+#include "core/common/Error.h"
 #include "core/parser/DomTree.h"
 #include "core/parser/XPathSteps.h"
 
@@ -13,13 +13,13 @@ using namespace pollinet;
 namespace {
 
 const char* const Page = "<html><body>\n"
-                          "<div id=\"main\" class=\"sidebox big\"><ul><li>a</li><li class=x>b</li>"
-                          "</ul><p>p1</p></div>\n"
-                          "<div class='x'><p>p2</p><div><p>p3</p></div></div>\n"
-                          "<!-- c1 -->after\n"
-                          "<a href=\"/1\">one</a><a>two</a><a href='/3'>three</a>\n"
-                          "<input disabled><input type=text>\n"
-                          "</body></html>";
+                         "<div id=\"main\" class=\"sidebox big\"><ul><li>a</li><li class=x>b</li>"
+                         "</ul><p>p1</p></div>\n"
+                         "<div class='x'><p>p2</p><div><p>p3</p></div></div>\n"
+                         "<!-- c1 -->after\n"
+                         "<a href=\"/1\">one</a><a>two</a><a href='/3'>three</a>\n"
+                         "<input disabled><input type=text>\n"
+                         "</body></html>";
 
 // A node as the tables name it: a text node as its quoted text, any other node as its Tag, its
 // attribute text and ":" with its first text child.
@@ -174,7 +174,7 @@ TEST(XPathErrors, each_error_text)
         try {
             tree.root().findXPath(c.expression, nodes, values);
             ADD_FAILURE() << "no error";
-        } catch (const DomError& e) {
+        } catch (const Error& e) {
             EXPECT_STREQ(e.what(), c.message);
         }
         EXPECT_EQ(nodes.count(), 0);
@@ -195,7 +195,7 @@ TEST(XPathSteps, step_records)
     EXPECT_EQ(steps.at(2).tagName, "..");
     EXPECT_EQ(steps.at(3).tagName, "@e");
     EXPECT_FALSE(steps.at(3).anyLevel);
-    EXPECT_THROW(steps.at(4), DomError);
+    EXPECT_THROW(steps.at(4), Error);
 }
 
 TEST(XPathSteps, any_level_flag_passes_over_parent_steps)

@@ -90,7 +90,7 @@ TEST(ResultReducer, xpath_runs_first_and_its_url_is_seen_by_the_regex)
 {
     ReductionOptions options;
     options.xpathExpression = "//p";
-    options.xpathMode = 2;
+    options.xpathOutput = XPathOutput::Value;
     options.xpathIncludeUrl = true;
     options.listSeparator = ';';
     const std::string page = "<html><body><p>one</p><p>two</p></body></html>";

@@ -21,14 +21,14 @@ struct ResultsWindow {
     std::string text, urlLabel, proxyLabel;
 };
 
-class RecordingHost : public OutputHost {
+class RecordingHost : public OutputEvents {
 public:
-    void showResultsWindow(const std::string& text, const std::string& urlLabel,
+    void resultToShow(const std::string& text, const std::string& urlLabel,
         const std::string& proxyLabel) override
     {
         windows.push_back({ text, urlLabel, proxyLabel });
     }
-    void showErrorBox(const std::string& message) override { errorBoxes.push_back(message); }
+    void errorToShow(const std::string& message) override { errorBoxes.push_back(message); }
 
     std::vector<ResultsWindow> windows;
     std::vector<std::string> errorBoxes;

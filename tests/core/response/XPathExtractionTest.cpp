@@ -23,7 +23,7 @@ struct ExtractionCase {
     const char* name;
     const char* html;
     const char* expression;
-    int mode;
+    int mode; // 0 tag and value, 1 tag, 2 value; any other value renders as value
     const char* result;
 };
 
@@ -59,7 +59,9 @@ TEST_P(XPathExtraction, renders_the_selected_nodes)
 {
     const ExtractionCase& c = GetParam();
     ErrorBoxes boxes;
-    EXPECT_EQ(extractXPath(c.html, c.expression, c.mode, true, boxes.box()), c.result);
+    EXPECT_EQ(
+        extractXPath(c.html, c.expression, static_cast<XPathOutput>(c.mode), true, boxes.box()),
+        c.result);
     EXPECT_TRUE(boxes.shown.empty());
 }
 
@@ -83,16 +85,18 @@ TEST(XPathExtractionErrors, errors_give_an_empty_result_and_a_box_when_shown)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.expression);
         ErrorBoxes shown, hidden;
-        EXPECT_EQ(extractXPath(c.html, c.expression, 0, true, shown.box()), "");
+        EXPECT_EQ(
+            extractXPath(c.html, c.expression, XPathOutput::TagAndValue, true, shown.box()), "");
         EXPECT_EQ(shown.shown, std::vector<std::string>({ c.message }));
-        EXPECT_EQ(extractXPath(c.html, c.expression, 0, false, hidden.box()), "");
+        EXPECT_EQ(
+            extractXPath(c.html, c.expression, XPathOutput::TagAndValue, false, hidden.box()), "");
         EXPECT_TRUE(hidden.shown.empty());
     }
 }
 
 TEST(XPathExtractionErrors, no_box_without_a_host)
 {
-    EXPECT_EQ(extractXPath("text", "//p", 0, true, ShowErrorBox()), "");
+    EXPECT_EQ(extractXPath("text", "//p", XPathOutput::TagAndValue, true, ShowErrorBox()), "");
 }
 
 TEST(XPathExtractionDepth, deeply_nested_elements_render_without_recursion)
@@ -102,7 +106,8 @@ TEST(XPathExtractionDepth, deeply_nested_elements_render_without_recursion)
         html += "<div>";
     html += "x";
     // Only the innermost div has text: 99,999 empty renderings, then x.
-    EXPECT_EQ(extractXPath(html, "//div", 2, false, {}), std::string(99999, '\r') + "x");
+    EXPECT_EQ(
+        extractXPath(html, "//div", XPathOutput::Value, false, {}), std::string(99999, '\r') + "x");
 }
 
 TEST(XPathExtractionThreads, concurrent_calls_share_nothing)
@@ -114,7 +119,8 @@ TEST(XPathExtractionThreads, concurrent_calls_share_nothing)
         for (int j = 0; j <= i * 50; ++j)
             page += "<li class=c" + std::to_string(j % 3) + ">" + std::to_string(j) + "</li>";
         pages.push_back(page + "</ul>");
-        expected.push_back(extractXPath(pages.back(), "//li[@class=c1]", 2, false, {}));
+        expected.push_back(
+            extractXPath(pages.back(), "//li[@class=c1]", XPathOutput::Value, false, {}));
     }
     std::vector<std::string> results(pages.size());
     std::vector<std::thread> workers;
@@ -122,7 +128,8 @@ TEST(XPathExtractionThreads, concurrent_calls_share_nothing)
         workers.emplace_back([&, w] {
             for (int round = 0; round < 20; ++round)
                 for (std::size_t i = w; i < pages.size(); i += 4)
-                    results[i] = extractXPath(pages[i], "//li[@class=c1]", 2, false, {});
+                    results[i]
+                        = extractXPath(pages[i], "//li[@class=c1]", XPathOutput::Value, false, {});
         });
     for (std::thread& t : workers)
         t.join();

@@ -14,7 +14,7 @@ TEST(SettingsLoadCopy, reads_the_file_and_keeps_writes_in_memory)
     const std::string bytes = "\xEF\xBB\xBF[Settings]\r\nMethod=POST\r\nDelay=7\r\n\r\n";
     writeFile(dir.file("settings.ini"), bytes);
     SettingsStore copy = SettingsStore::loadCopy(dir.file("settings.ini"));
-    EXPECT_EQ(copy.read(keys::Method), MethodChoice::Post);
+    EXPECT_EQ(copy.read(keys::Method), HttpMethod::Post);
     copy.write(keys::Delay, 0);
     copy.writeText(keys::Agent, "X");
     EXPECT_EQ(copy.read(keys::Delay), 0);

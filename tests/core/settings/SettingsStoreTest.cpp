@@ -45,11 +45,11 @@ TEST_F(SettingsStoreTest, empty_document_gives_every_default)
     EXPECT_TRUE(settings.read(keys::ShowErrors));
     EXPECT_TRUE(settings.read(keys::FollowRedirects));
     EXPECT_FALSE(settings.read(keys::ConvertResultsToUTF8));
-    EXPECT_EQ(settings.read(keys::XPathType), XPathOutputChoice::TagValue);
-    EXPECT_EQ(settings.read(keys::Action), ActionChoice::None);
-    EXPECT_EQ(settings.read(keys::OpenSSL), OpenSSLChoice::V1);
-    EXPECT_EQ(settings.read(keys::Method), MethodChoice::Get);
-    EXPECT_EQ(settings.read(keys::ProxyType), ProxyTypeChoice::Http);
+    EXPECT_EQ(settings.read(keys::XPathType), XPathOutput::TagAndValue);
+    EXPECT_EQ(settings.read(keys::Action), OutputAction::None);
+    EXPECT_EQ(settings.read(keys::OpenSSL), BackEnd::Generation1);
+    EXPECT_EQ(settings.read(keys::Method), HttpMethod::Get);
+    EXPECT_EQ(settings.read(keys::ProxyType), ProxyType::Http);
     EXPECT_EQ(settings.read(keys::ConnectionTimeout), 10000);
     EXPECT_EQ(settings.read(keys::ResponseTimeout), 10000);
     EXPECT_EQ(settings.read(keys::Delay), 100);
@@ -85,24 +85,24 @@ TEST_F(SettingsStoreTest, unlisted_words_give_the_default_choice)
 {
     struct Case {
         const char* line;
-        XPathOutputChoice xpath;
-        ActionChoice action;
-        OpenSSLChoice openssl;
-        MethodChoice method;
-        ProxyTypeChoice proxy;
+        XPathOutput xpath;
+        OutputAction action;
+        BackEnd openssl;
+        HttpMethod method;
+        ProxyType proxy;
     } cases[] = {
         { "XPathType=Tag\r\nAction=ResultFile\r\nOpenSSL=3\r\nMethod=HEAD\r\nProxyType=SOCKS4A",
-            XPathOutputChoice::Tag, ActionChoice::ResultFile, OpenSSLChoice::V3, MethodChoice::Head,
-            ProxyTypeChoice::Socks4A },
+            XPathOutput::Tag, OutputAction::AppendToFile, BackEnd::Generation3, HttpMethod::Head,
+            ProxyType::Socks4A },
         { "XPathType=Value\r\nAction=ShowResult\r\nOpenSSL=1\r\nMethod=POST\r\nProxyType=SOCKS4",
-            XPathOutputChoice::Value, ActionChoice::ShowResult, OpenSSLChoice::V1,
-            MethodChoice::Post, ProxyTypeChoice::Socks4 },
+            XPathOutput::Value, OutputAction::ShowResults, BackEnd::Generation1, HttpMethod::Post,
+            ProxyType::Socks4 },
         { "XPathType=tagvalue\r\nAction=resultdir\r\nOpenSSL=2\r\nMethod=post\r\nProxyType=SOCKS 5",
-            XPathOutputChoice::TagValue, ActionChoice::None, OpenSSLChoice::V1, MethodChoice::Get,
-            ProxyTypeChoice::Http },
+            XPathOutput::TagAndValue, OutputAction::None, BackEnd::Generation1, HttpMethod::Get,
+            ProxyType::Http },
         { "XPathType=Tag + Value\r\nAction=Save\r\nOpenSSL=v3\r\nMethod=\r\nProxyType=socks5",
-            XPathOutputChoice::TagValue, ActionChoice::None, OpenSSLChoice::V1, MethodChoice::Get,
-            ProxyTypeChoice::Http },
+            XPathOutput::TagAndValue, OutputAction::None, BackEnd::Generation1, HttpMethod::Get,
+            ProxyType::Http },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
@@ -142,25 +142,25 @@ TEST_F(SettingsStoreTest, integers_that_do_not_read_give_the_default)
 TEST_F(SettingsStoreTest, every_write_saves_the_whole_file_at_once)
 {
     SettingsStore settings = SettingsStore::open(dir.path());
-    settings.write(keys::Method, MethodChoice::Post);
+    settings.write(keys::Method, HttpMethod::Post);
     EXPECT_EQ(readFile(settings.fileName()), "\xEF\xBB\xBF[Settings]\r\nMethod=POST\r\n\r\n");
     settings.write(keys::ShowErrors, false);
     settings.write(keys::Delay, 250);
     settings.writeText(keys::ConnectionTimeout, ""); // an emptied spin box
     settings.writeText(keys::RegEx, " (\\d+) ");
-    settings.write(keys::Action, ActionChoice::ResultFile);
-    settings.write(keys::XPathType, XPathOutputChoice::Value);
+    settings.write(keys::Action, OutputAction::AppendToFile);
+    settings.write(keys::XPathType, XPathOutput::Value);
     EXPECT_EQ(readFile(settings.fileName()),
         "\xEF\xBB\xBF[Settings]\r\nMethod=POST\r\nShowErrors=OFF\r\nDelay=250\r\n"
         "ConnectionTimeout=\r\nRegEx= (\\d+) \r\nAction=ResultFile\r\nXPathType=Value\r\n\r\n");
 
     SettingsStore reopened = SettingsStore::open(dir.path());
-    EXPECT_EQ(reopened.read(keys::Method), MethodChoice::Post);
+    EXPECT_EQ(reopened.read(keys::Method), HttpMethod::Post);
     EXPECT_FALSE(reopened.read(keys::ShowErrors));
     EXPECT_EQ(reopened.read(keys::Delay), 250);
     EXPECT_EQ(reopened.read(keys::ConnectionTimeout), 10000);
     EXPECT_EQ(reopened.readText(keys::RegEx), " (\\d+) ");
-    EXPECT_EQ(reopened.read(keys::Action), ActionChoice::ResultFile);
+    EXPECT_EQ(reopened.read(keys::Action), OutputAction::AppendToFile);
 }
 
 TEST_F(SettingsStoreTest, other_sections_survive_a_save)
@@ -193,7 +193,7 @@ TEST_F(SettingsStoreTest, failed_save_raises_the_system_message_and_keeps_the_va
     }
     EXPECT_EQ(settings.read(keys::Delay), 42);
     std::filesystem::remove(dir.file("settings.ini"));
-    settings.write(keys::Method, MethodChoice::Head);
+    settings.write(keys::Method, HttpMethod::Head);
     EXPECT_EQ(
         readFile(settings.fileName()), "\xEF\xBB\xBF[Settings]\r\nDelay=42\r\nMethod=HEAD\r\n\r\n");
 }

@@ -1,8 +1,9 @@
+#include "core/common/IntegerText.h"
+#include "core/common/PercentEncoding.h"
+#include "core/transport/BackEndProfile.h"
 #include "core/transport/CustomHeaderLines.h"
-#include "core/transport/FormBody.h"
-#include "core/transport/Generation3Transport.h"
 #include "core/transport/HostHeader.h"
-#include "core/transport/IntegerText.h"
+#include "core/transport/Transport.h"
 
 #include <gtest/gtest.h>
 
@@ -117,7 +118,7 @@ TEST(IdleTimeout, is_the_connect_time_out_rounded_up_to_seconds_or_thirty)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.connectTimeout);
-        EXPECT_EQ(idleTimeoutSeconds(c.connectTimeout), c.seconds);
+        EXPECT_EQ(idleTimeoutSeconds(timeoutFromText(c.connectTimeout)), c.seconds);
     }
 }
 

@@ -30,7 +30,8 @@ TEST_F(Outcome, generation1_fails_every_status_outside_2xx_with_its_status_line)
 
 TEST_F(Outcome, generation1_takes_any_2xx_as_success)
 {
-    server.route("/created", [](auto&) { return FixtureResponse::withStatus(201, "Created", "new"); });
+    server.route(
+        "/created", [](auto&) { return FixtureResponse::withStatus(201, "Created", "new"); });
     server.route("/empty", [](auto&) { return FixtureResponse::withStatus(204, "No Content"); });
     EXPECT_EQ(get(1, server.url("/created")), "new");
     EXPECT_EQ(get(1, server.url("/empty")), "");
@@ -38,7 +39,8 @@ TEST_F(Outcome, generation1_takes_any_2xx_as_success)
 
 TEST_F(Outcome, generation3_fails_statuses_from_400_except_401_and_407)
 {
-    server.route("/missing", [](auto&) { return FixtureResponse::withStatus(404, "Not Found", "x"); });
+    server.route(
+        "/missing", [](auto&) { return FixtureResponse::withStatus(404, "Not Found", "x"); });
     server.route(
         "/broken", [](auto&) { return FixtureResponse::withStatus(500, "Internal Server Error"); });
     server.route("/gone", [](auto&) { return FixtureResponse::withStatus(410, "Gone"); });
@@ -111,7 +113,7 @@ TEST_F(Outcome, an_empty_reply_is_a_network_failure)
 TEST_F(Outcome, generation1_connect_time_out_is_EIdConnectTimeout)
 {
     UnansweredPort silent;
-    options.connectTimeoutText = "300";
+    options.connectTimeout = std::chrono::milliseconds(300);
     Error error = failureOf(
         [&] { return get(1, "http://127.0.0.1:" + std::to_string(silent.port()) + "/"); });
     EXPECT_EQ(error.kind(), "EIdConnectTimeout");
@@ -126,12 +128,12 @@ TEST_F(Outcome, generation1_read_time_out_is_EIdReadTimeout_while_waiting_or_mid
         return response;
     });
     server.route("/stall", [](auto&) {
-        FixtureResponse response
-            = FixtureResponse::rawBytes("HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nthe first part");
+        FixtureResponse response = FixtureResponse::rawBytes(
+            "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nthe first part");
         response.stallAfter = response.raw->size();
         return response;
     });
-    options.responseTimeoutText = "300";
+    options.responseTimeout = std::chrono::milliseconds(300);
     for (const char* path : { "/silent", "/stall" }) {
         SCOPED_TRACE(path);
         Error error = failureOf([&] { return get(1, server.url(path)); });
@@ -144,13 +146,13 @@ TEST_F(Outcome, generation3_idle_time_out_ends_a_stalled_connect_or_body)
 {
     UnansweredPort silent;
     server.route("/stall", [](auto&) {
-        FixtureResponse response
-            = FixtureResponse::rawBytes("HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nthe first part");
+        FixtureResponse response = FixtureResponse::rawBytes(
+            "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nthe first part");
         response.stallAfter = response.raw->size();
         return response;
     });
-    options.connectTimeoutText = "1"; // one second of silence
-    options.responseTimeoutText = "999999"; // not used by this back end
+    options.connectTimeout = std::chrono::milliseconds(1); // one second of silence
+    options.responseTimeout = std::chrono::milliseconds(999999); // not used by this back end
     for (const std::string& url :
         { server.url("/stall"), "http://127.0.0.1:" + std::to_string(silent.port()) + "/" }) {
         SCOPED_TRACE(url);
@@ -169,23 +171,10 @@ TEST_F(Outcome, time_outs_limit_each_silence_not_the_whole_answer)
         response.pauseBetweenBytes = std::chrono::milliseconds(40);
         return response;
     });
-    options.responseTimeoutText = "500";
-    options.connectTimeoutText = "1000";
+    options.responseTimeout = std::chrono::milliseconds(500);
+    options.connectTimeout = std::chrono::milliseconds(1000);
     EXPECT_EQ(get(1, server.url("/drip")), "drip");
     EXPECT_EQ(get(3, server.url("/drip")), "drip\r\n");
-}
-
-TEST_F(Outcome, an_unknown_proxy_type_fails_instead_of_going_out_directly)
-{
-    server.route("/direct", [](auto&) { return FixtureResponse::withText("direct"); });
-    ProxyFields proxy { "ftp", "127.0.0.1", "3128", "", "" };
-    for (int generation : { 1, 3 }) {
-        SCOPED_TRACE(generation);
-        Error error = failureOf([&] { return get(generation, server.url("/direct"), proxy); });
-        EXPECT_EQ(error.kind(), "EProxyError");
-        EXPECT_EQ(error.message(), "Unknown proxy type \"ftp\"");
-    }
-    EXPECT_EQ(server.requestCount(), 0u);
 }
 
 class Tls : public TransportTest {

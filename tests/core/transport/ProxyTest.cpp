@@ -14,8 +14,8 @@ protected:
         server.route("/target", [](auto&) { return FixtureResponse::withText("through"); });
     }
 
-    static ProxyFields via(const char* type, const ProxyServer& proxy, std::string user = "",
-        std::string password = "")
+    static ProxyFields via(
+        ProxyType type, const ProxyServer& proxy, std::string user = "", std::string password = "")
     {
         return { type, "127.0.0.1", std::to_string(proxy.port()), std::move(user),
             std::move(password) };
@@ -29,7 +29,8 @@ TEST_F(Proxies, an_empty_host_means_no_proxy_whatever_the_type)
 {
     for (int generation : { 1, 3 }) {
         SCOPED_TRACE(generation);
-        EXPECT_NO_THROW(get(generation, server.url("/target"), { "socks5", "", "1", "u", "p" }));
+        EXPECT_NO_THROW(
+            get(generation, server.url("/target"), { ProxyType::Socks5, "", "1", "u", "p" }));
         EXPECT_TRUE(server.lastRequest().headerValues("Via").empty());
     }
 }
@@ -39,7 +40,8 @@ TEST_F(Proxies, http_proxy_carries_plain_requests_for_both_generations)
     auto tinyproxy = ProxyServer::tinyproxy();
     for (int generation : { 1, 3 }) {
         SCOPED_TRACE(generation);
-        EXPECT_NE(get(generation, server.url("/target"), via("http", *tinyproxy)).find("through"),
+        EXPECT_NE(get(generation, server.url("/target"), via(ProxyType::Http, *tinyproxy))
+                      .find("through"),
             std::string::npos);
         EXPECT_NE(server.lastRequest().header("Via").find("tinyproxy"), std::string::npos);
     }
@@ -49,12 +51,14 @@ TEST_F(Proxies, http_proxy_carries_plain_requests_for_both_generations)
 TEST_F(Proxies, generation1_sends_basic_credentials_without_being_asked)
 {
     auto tinyproxy = ProxyServer::tinyproxy(ProxyCredentials { "alice", "s3cret" });
-    EXPECT_EQ(get(1, server.url("/target"), via("http", *tinyproxy, "alice", "s3cret")), "through");
+    EXPECT_EQ(get(1, server.url("/target"), via(ProxyType::Http, *tinyproxy, "alice", "s3cret")),
+        "through");
     // One request reached the proxy: it was not first refused for want of credentials.
     std::string log = tinyproxy->log();
     EXPECT_EQ(log.find("Request ("), log.rfind("Request (")) << log;
-    Error error = failureOf(
-        [&] { return get(1, server.url("/target"), via("http", *tinyproxy, "alice", "wrong")); });
+    Error error = failureOf([&] {
+        return get(1, server.url("/target"), via(ProxyType::Http, *tinyproxy, "alice", "wrong"));
+    });
     EXPECT_EQ(error.kind(), "EIdHTTPProtocolException");
     EXPECT_TRUE(error.message().starts_with("HTTP/1.0 40")) << error.message();
     EXPECT_EQ(server.requestCount(), 1u);
@@ -63,10 +67,11 @@ TEST_F(Proxies, generation1_sends_basic_credentials_without_being_asked)
 TEST_F(Proxies, generation3_sends_basic_credentials_only_when_user_and_password_are_set)
 {
     auto tinyproxy = ProxyServer::tinyproxy(ProxyCredentials { "alice", "s3cret" });
-    EXPECT_EQ(
-        get(3, server.url("/target"), via("http", *tinyproxy, "alice", "s3cret")), "through\r\n");
+    EXPECT_EQ(get(3, server.url("/target"), via(ProxyType::Http, *tinyproxy, "alice", "s3cret")),
+        "through\r\n");
     // Without a password no credentials go out; a 407 answer is a success for this back end.
-    std::string refused = get(3, server.url("/target"), via("http", *tinyproxy, "alice", ""));
+    std::string refused
+        = get(3, server.url("/target"), via(ProxyType::Http, *tinyproxy, "alice", ""));
     EXPECT_NE(refused.find("Proxy Authentication Required"), std::string::npos) << refused;
     EXPECT_EQ(server.requestCount(), 1u);
 }
@@ -79,7 +84,7 @@ TEST_F(Proxies, generation1_tunnels_https_through_an_http_proxy)
     FixtureHttpServer secure(certificates.serverTls());
     secure.route("/", [](auto&) { return FixtureResponse::withText("tunnelled"); });
     auto tinyproxy = ProxyServer::tinyproxy();
-    EXPECT_EQ(get(1, secure.url("/"), via("http", *tinyproxy)), "tunnelled");
+    EXPECT_EQ(get(1, secure.url("/"), via(ProxyType::Http, *tinyproxy)), "tunnelled");
     EXPECT_TRUE(tinyproxy->waitForLog("CONNECT 127.0.0.1:" + std::to_string(secure.port())))
         << tinyproxy->log();
 }
@@ -92,8 +97,8 @@ TEST_F(Proxies, tls_runs_over_a_socks_connection)
     FixtureHttpServer secure(certificates.serverTls());
     secure.route("/", [](auto&) { return FixtureResponse::withText("over socks"); });
     auto microsocks = ProxyServer::microsocks();
-    EXPECT_EQ(get(1, secure.url("/"), via("socks5", *microsocks)), "over socks");
-    EXPECT_EQ(get(3, secure.url("/"), via("socks5", *microsocks)), "over socks\r\n");
+    EXPECT_EQ(get(1, secure.url("/"), via(ProxyType::Socks5, *microsocks)), "over socks");
+    EXPECT_EQ(get(3, secure.url("/"), via(ProxyType::Socks5, *microsocks)), "over socks\r\n");
     EXPECT_TRUE(microsocks->waitForLog("connected to 127.0.0.1:" + std::to_string(secure.port())));
     EXPECT_EQ(secure.requestCount(), 2u);
 }
@@ -102,12 +107,13 @@ TEST_F(Proxies, generation1_port_that_is_not_a_number_becomes_the_type_default)
 {
     // Nothing listens on those ports here, so the failure names the port that was tried.
     struct Case {
-        const char* type;
+        ProxyType type;
         const char* port;
     };
-    const Case cases[] = { { "http", "8080" }, { "socks5", "1080" }, { "socks4", "1080" } };
+    const Case cases[] = { { ProxyType::Http, "8080" }, { ProxyType::Socks5, "1080" },
+        { ProxyType::Socks4, "1080" } };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.type);
+        SCOPED_TRACE(proxyTypeWord(c.type));
         Error error = failureOf([&] {
             return get(1, server.url("/target"), { c.type, "127.0.0.1", "abc", "", "" });
         });
@@ -119,7 +125,7 @@ TEST_F(Proxies, generation1_port_that_is_not_a_number_becomes_the_type_default)
 TEST_F(Proxies, generation3_fails_on_a_port_that_is_not_a_number)
 {
     Error error = failureOf([&] {
-        return get(3, server.url("/target"), { "http", "127.0.0.1", "abc", "", "" });
+        return get(3, server.url("/target"), { ProxyType::Http, "127.0.0.1", "abc", "", "" });
     });
     EXPECT_EQ(error.kind(), "EHttpException");
     EXPECT_EQ(server.requestCount(), 0u);
@@ -130,8 +136,8 @@ TEST_F(Proxies, socks5_without_authentication_for_both_generations)
     auto microsocks = ProxyServer::microsocks();
     for (int generation : { 1, 3 }) {
         SCOPED_TRACE(generation);
-        EXPECT_NE(
-            get(generation, server.url("/target"), via("socks5", *microsocks)).find("through"),
+        EXPECT_NE(get(generation, server.url("/target"), via(ProxyType::Socks5, *microsocks))
+                      .find("through"),
             std::string::npos);
     }
     EXPECT_TRUE(microsocks->waitForLog("connected to 127.0.0.1:" + targetPort()))
@@ -141,10 +147,12 @@ TEST_F(Proxies, socks5_without_authentication_for_both_generations)
 TEST_F(Proxies, generation1_socks5_authenticates_with_user_and_password)
 {
     auto microsocks = ProxyServer::microsocks(ProxyCredentials { "bob", "pa55" });
-    EXPECT_EQ(get(1, server.url("/target"), via("socks5", *microsocks, "bob", "pa55")), "through");
+    EXPECT_EQ(get(1, server.url("/target"), via(ProxyType::Socks5, *microsocks, "bob", "pa55")),
+        "through");
     EXPECT_TRUE(microsocks->waitForLog("connected to 127.0.0.1:" + targetPort()));
-    Error error = failureOf(
-        [&] { return get(1, server.url("/target"), via("socks5", *microsocks, "bob", "no")); });
+    Error error = failureOf([&] {
+        return get(1, server.url("/target"), via(ProxyType::Socks5, *microsocks, "bob", "no"));
+    });
     EXPECT_EQ(error.kind(), "EProxyError");
     EXPECT_EQ(server.requestCount(), 1u);
 }
@@ -152,8 +160,9 @@ TEST_F(Proxies, generation1_socks5_authenticates_with_user_and_password)
 TEST_F(Proxies, generation3_socks5_sends_no_credentials)
 {
     auto microsocks = ProxyServer::microsocks(ProxyCredentials { "bob", "pa55" });
-    Error error = failureOf(
-        [&] { return get(3, server.url("/target"), via("socks5", *microsocks, "bob", "pa55")); });
+    Error error = failureOf([&] {
+        return get(3, server.url("/target"), via(ProxyType::Socks5, *microsocks, "bob", "pa55"));
+    });
     EXPECT_TRUE(error.message().starts_with("httpGET: Error# 97")) << error.message();
     EXPECT_EQ(server.requestCount(), 0u);
 }
@@ -163,7 +172,8 @@ TEST_F(Proxies, socks4_through_dante_for_both_generations)
     auto dante = ProxyServer::dante();
     for (int generation : { 1, 3 }) {
         SCOPED_TRACE(generation);
-        EXPECT_NE(get(generation, server.url("/target"), via("socks4", *dante)).find("through"),
+        EXPECT_NE(
+            get(generation, server.url("/target"), via(ProxyType::Socks4, *dante)).find("through"),
             std::string::npos);
     }
     EXPECT_TRUE(dante->waitForLog("127.0.0.1." + targetPort())) << dante->log();
@@ -173,7 +183,7 @@ TEST_F(Proxies, generation1_socks4a_lets_the_proxy_resolve_the_host_name)
 {
     auto socks4a = ProxyServer::socks4a();
     std::string url = "http://localhost:" + targetPort() + "/target";
-    EXPECT_EQ(get(1, url, via("socks4a", *socks4a)), "through");
+    EXPECT_EQ(get(1, url, via(ProxyType::Socks4A, *socks4a)), "through");
     EXPECT_TRUE(socks4a->waitForLog("connect localhost:" + targetPort())) << socks4a->log();
 }
 
@@ -182,8 +192,8 @@ TEST_F(Proxies, generation3_addresses_socks4a_as_plain_socks4_without_credential
     // dante refuses the 4A form, so only a plain SOCKS 4 request gets through it.
     auto dante = ProxyServer::dante();
     std::string url = "http://localhost:" + targetPort() + "/target";
-    EXPECT_EQ(get(3, url, via("socks4a", *dante, "someone", "secret")), "through\r\n");
-    Error classic = failureOf([&] { return get(1, url, via("socks4a", *dante)); });
+    EXPECT_EQ(get(3, url, via(ProxyType::Socks4A, *dante, "someone", "secret")), "through\r\n");
+    Error classic = failureOf([&] { return get(1, url, via(ProxyType::Socks4A, *dante)); });
     EXPECT_EQ(classic.kind(), "EProxyError");
     EXPECT_EQ(server.requestCount(), 1u);
 }

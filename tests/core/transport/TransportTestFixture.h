@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/common/Error.h"
-#include "core/transport/DispatchingTransport.h"
+#include "core/transport/HttpTransport.h"
 #include "support/FixtureHttpServer.h"
 
 #include <gtest/gtest.h>
@@ -47,20 +47,24 @@ private:
 // A fixture server and the options of a run, with calls through the transport the engine uses.
 class TransportTest : public ::testing::Test {
 protected:
+    static BackEnd backEndOf(int generation)
+    {
+        return generation == 3 ? BackEnd::Generation3 : BackEnd::Generation1;
+    }
     std::string get(int generation, const std::string& url, const ProxyFields& proxy = {})
     {
-        options.openSslGeneration = generation;
+        options.backEnd = backEndOf(generation);
         return transport.httpGet(url, proxy, { options, switches });
     }
     std::string post(int generation, const std::string& url, const std::vector<std::string>& fields,
         const ProxyFields& proxy = {})
     {
-        options.openSslGeneration = generation;
+        options.backEnd = backEndOf(generation);
         return transport.httpPost(url, proxy, fields, { options, switches });
     }
     std::string head(int generation, const std::string& url, const ProxyFields& proxy = {})
     {
-        options.openSslGeneration = generation;
+        options.backEnd = backEndOf(generation);
         return transport.httpHead(url, proxy, { options, switches });
     }
 
@@ -79,7 +83,7 @@ protected:
     FixtureHttpServer server;
     RequestOptions options;
     LiveSwitches switches;
-    DispatchingTransport transport;
+    HttpTransport transport;
 };
 
 } // namespace pollinet::test

@@ -1,0 +1,106 @@
+#include "core/engine/RequestItem.h"
+#include "core/common/ErrorKinds.h"
+
+#include "core/common/Error.h"
+#include "core/common/Text.h"
+#include "core/engine/RequestParameters.h"
+
+#include <chrono>
+
+namespace pollinet {
+
+std::string errorText(const std::string& kind, const std::string& message)
+{
+    if (message.empty())
+        return kind;
+    return kind + CR + message;
+}
+
+namespace {
+
+struct Failure {
+    std::string kind;
+    std::string message;
+};
+
+std::string callTransport(RunContext& run, const std::string& url,
+    const RequestParameters& parameters, const ProxyFields& proxy)
+{
+    CallSettings settings { run.options.request, run.switches };
+    switch (run.options.method) {
+    case HttpMethod::Post:
+        return run.http.httpPost(url, proxy, parameters.formFields, settings);
+    case HttpMethod::Head:
+        return run.http.httpHead(url + "?" + parameters.encoded, proxy, settings);
+    case HttpMethod::Get:
+        break;
+    }
+    return run.http.httpGet(url + "?" + parameters.encoded, proxy, settings);
+}
+
+// The failure step, on the UI thread: the item is marked, the error logged and, when asked, shown.
+void failureStep(RunContext& run, const RunItem& entry, const std::string& encodedParameters,
+    const Failure& failure, const std::string& failureText)
+{
+    run.counters.requestingCount--;
+    run.counters.errorCount++;
+    run.events.itemStatusChanged(entry.id, ItemStatus::Failed);
+    run.events.errorLogged(formatDateTime(std::chrono::system_clock::now(), run.locale)
+        + " (Error) " + entry.item.url + " " + encodedParameters + " " + failure.message);
+    if (run.switches.showErrors)
+        run.events.errorToShow(entry.item.url + CR + CR + failureText);
+}
+
+} // namespace
+
+void requestItem(RunContext& run, std::int64_t position)
+{
+    const RunItem& entry = run.items.at(static_cast<size_t>(position));
+    const std::string& url = entry.item.url;
+    if (isBlank(url))
+        return;
+    const RequestParameters parameters = buildRequestParameters(entry.item);
+
+    ProxyFields proxy;
+    if (run.options.proxyListInUse) {
+        run.ui.send([&] {
+            proxy = run.proxies.pick([&](std::int32_t i) { return run.events.proxyLine(i); });
+        });
+    }
+
+    std::string text;
+    std::optional<Failure> failure;
+    run.counters.requestingCount++;
+    try {
+        text = callTransport(run, url, parameters, proxy);
+    } catch (const Error& e) {
+        failure = Failure { e.kind(), e.message() };
+    } catch (const std::exception& e) {
+        failure = Failure { errorkind::General, e.what() };
+    }
+
+    if (!failure) {
+        run.counters.requestingCount--;
+        run.counters.finishedCount++;
+        run.ui.post([&events = run.events, id = entry.id] {
+            events.itemStatusChanged(id, ItemStatus::Ok);
+        });
+    } else {
+        text = errorText(failure->kind, failure->message);
+        run.ui.send([&] { failureStep(run, entry, parameters.encoded, *failure, text); });
+    }
+
+    ShowErrorBox showErrorBox = [&run](const std::string& message) {
+        run.ui.send([&] { run.events.errorToShow(message); });
+    };
+    text = run.reducer.reduce(
+        std::move(text), entry.item.regex, url, run.switches.showErrors, showErrorBox);
+
+    OutputResult result { std::move(text), url, parameters.encoded,
+        proxyLabel(run.options.proxyListInUse, proxy) };
+    run.ui.send([&] {
+        runOutputStep(run.events.outputChoice(), result, run.switches.showErrors, run.events);
+    });
+}
+
+} // namespace pollinet

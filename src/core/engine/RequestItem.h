@@ -1,0 +1,17 @@
+#pragma once
+
+#include "core/engine/RunContext.h"
+
+#include <cstdint>
+
+namespace pollinet {
+
+// Requests the item at this position of the run and carries its outcome through status, counters,
+// error log, reduction and output. A transport failure is handled here; an error of the reduction
+// or the output (or a vanished proxy line) escapes and ends the run.
+void requestItem(RunContext& run, std::int64_t position);
+
+// The error text a failed request leaves: the kind, then CR and the message when there is one.
+std::string errorText(const std::string& kind, const std::string& message);
+
+} // namespace pollinet

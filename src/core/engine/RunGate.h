@@ -1,0 +1,48 @@
+#pragma once
+
+#include "core/engine/UiDispatcher.h"
+
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <stdexcept>
+
+namespace pollinet {
+
+// Raised in a worker whose step can no longer run because the front end ended the run.
+class RunCancelled : public std::runtime_error {
+public:
+    RunCancelled()
+        : std::runtime_error("The run was ended")
+    {
+    }
+};
+
+// The run's way to the UI thread. While open it hands every step to the front end's dispatcher,
+// in order. Once closed, nothing of the run reaches the front end again: queued steps are dropped
+// when their turn comes, and a worker waiting for its step is released with RunCancelled. So a
+// front end can end a run at any moment without draining it, and no worker is left waiting on a
+// window that is gone.
+class RunGate final : public UiDispatcher {
+public:
+    explicit RunGate(UiDispatcher& ui);
+
+    void send(std::function<void()> step) override;
+    void post(std::function<void()> step) override;
+    bool onUiThread() const override { return ui_.onUiThread(); }
+
+    // UI thread only.
+    void close();
+
+private:
+    struct State {
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool closed = false; // guarded by mutex
+    };
+
+    UiDispatcher& ui_;
+    std::shared_ptr<State> state_; // shared with the steps still queued
+};
+
+} // namespace pollinet

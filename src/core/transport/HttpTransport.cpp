@@ -1,0 +1,123 @@
+#include "core/transport/HttpTransport.h"
+
+#include "core/common/IntegerText.h"
+#include "core/common/PercentEncoding.h"
+#include "core/common/Text.h"
+#include "core/transport/BackEndProfile.h"
+#include "core/transport/CurlExchange.h"
+#include "core/transport/CustomHeaderLines.h"
+#include "core/transport/HostHeader.h"
+
+#include <algorithm>
+
+namespace pollinet {
+
+namespace {
+
+bool sameName(const std::string& a, const std::string& b)
+{
+    return asciiLower(a) == asciiLower(b);
+}
+
+// The client's own lines (Host first), the custom lines merged as the profile says, then the
+// cookie lines.
+std::vector<std::string> requestHeaders(
+    const BackEndProfile& profile, const std::string& url, const RequestOptions& options)
+{
+    std::vector<CustomHeader> client;
+    if (auto host = hostHeaderValue(url))
+        client.push_back({ "Host", *host });
+    if (profile.accept)
+        client.push_back({ "Accept", profile.accept });
+    if (profile.acceptEncoding)
+        client.push_back({ "Accept-Encoding", profile.acceptEncoding });
+    if (!options.userAgent.empty())
+        client.push_back({ "User-Agent", options.userAgent });
+
+    std::vector<CustomHeader> custom;
+    for (const auto& line : options.headerLines)
+        if (auto header = parseCustomHeaderLine(line))
+            custom.push_back(std::move(*header));
+
+    std::vector<std::string> lines;
+    for (const auto& own : client) {
+        auto same = profile.clientHeadersWin ? std::find_if(custom.begin(), custom.end(),
+                        [&](const CustomHeader& header) { return sameName(header.name, own.name); })
+                                             : custom.end();
+        if (same != custom.end())
+            same->value = own.value;
+        else
+            lines.push_back(own.name + ": " + own.value);
+    }
+    for (const auto& header : custom)
+        lines.push_back(header.name + ": " + header.value);
+    for (auto& cookie : cookieHeaderLines(options.cookieLines))
+        lines.push_back(std::move(cookie));
+    return lines;
+}
+
+std::string perform(HttpMethod method, const std::string& url, const ProxyFields& proxy,
+    std::string body, const CallSettings& settings)
+{
+    const BackEndProfile& profile = profileOf(settings.options.backEnd);
+    ExchangeRequest request;
+    request.method = method;
+    request.url = url;
+    request.headerLines = requestHeaders(profile, url, settings.options);
+    request.body = std::move(body);
+    if (!proxy.host.empty())
+        request.proxy = profile.proxySetup(proxy);
+    request.sslVersion = profile.tlsVersions;
+    profile.applyTimeouts(request, settings.options);
+
+    for (int followed = 0;;) {
+        ExchangeResult response = performExchange(request);
+        if (response.failed())
+            profile.raiseExchangeFailure(method, response);
+        if (profile.isRedirect(response.status) && !response.redirectUrl.empty()) {
+            const bool follow
+                = profile.followsRedirects(settings.switches) && followed < profile.redirectLimit;
+            if (follow) {
+                ++followed;
+                request.method = profile.methodAfterRedirect(request.method, response.status);
+                if (request.method == HttpMethod::Get)
+                    request.body.clear();
+                request.url = response.redirectUrl;
+                request.headerLines = requestHeaders(profile, request.url, settings.options);
+                continue;
+            }
+            if (profile.unfollowedRedirectIsEmpty)
+                return {};
+        }
+        if (profile.statusFails(response.status))
+            profile.raiseStatusFailure(method, response);
+        return profile.responseText(method, response, settings.switches);
+    }
+}
+
+} // namespace
+
+std::chrono::milliseconds timeoutFromText(std::string_view text)
+{
+    return std::chrono::milliseconds(integerOr(text, 10000));
+}
+
+std::string HttpTransport::httpGet(
+    const std::string& url, const ProxyFields& proxy, const CallSettings& settings)
+{
+    return perform(HttpMethod::Get, url, proxy, {}, settings);
+}
+
+std::string HttpTransport::httpPost(const std::string& url, const ProxyFields& proxy,
+    const std::vector<std::string>& formFields, const CallSettings& settings)
+{
+    return perform(HttpMethod::Post, url, proxy, encodeFormBody(formFields), settings);
+}
+
+std::string HttpTransport::httpHead(
+    const std::string& url, const ProxyFields& proxy, const CallSettings& settings)
+{
+    return perform(HttpMethod::Head, url, proxy, {}, settings);
+}
+
+} // namespace pollinet
