@@ -1,18 +1,17 @@
 # pollinet_core_library(NAME [DEPENDS targets...])
 # One library per core subsystem, made of every .cpp in the calling folder. Includes are written
-# from src/, as in "core/engine/RunOptions.h".
+# from src/, as in "core/engine/RunOptions.h", but a library sees only its own folder and those of
+# the libraries it depends on: each gets an include root of its own in the build tree holding just
+# core/NAME. So an include across a forbidden arrow fails to build.
 function(pollinet_core_library name)
   cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
+  set(root ${PROJECT_BINARY_DIR}/include/${name})
+  file(MAKE_DIRECTORY ${root}/core)
+  file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR} ${root}/core/${name} SYMBOLIC)
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-  if(sources)
-    add_library(pollinet_${name} STATIC ${sources})
-    target_include_directories(pollinet_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
-    target_link_libraries(pollinet_${name} PUBLIC ${ARG_DEPENDS})
-  else() # headers only so far
-    add_library(pollinet_${name} INTERFACE)
-    target_include_directories(pollinet_${name} INTERFACE ${PROJECT_SOURCE_DIR}/src)
-    target_link_libraries(pollinet_${name} INTERFACE ${ARG_DEPENDS})
-  endif()
+  add_library(pollinet_${name} STATIC ${sources})
+  target_include_directories(pollinet_${name} PUBLIC ${root})
+  target_link_libraries(pollinet_${name} PUBLIC ${ARG_DEPENDS})
 endfunction()
 
 # pollinet_test(NAME [LIBS targets...])

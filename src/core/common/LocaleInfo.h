@@ -14,7 +14,7 @@ struct LocaleInfo {
     std::string shortDateFormat = "%m/%d/%Y"; // strftime patterns
     std::string longTimeFormat = "%H:%M:%S";
 
-    // CsvSeparator: ';' where the decimal separator is ',', else ','.
+    // The list separator of the list files: ';' where the decimal separator is ',', else ','.
     char listSeparator() const { return decimalSeparator == "," ? ';' : ','; }
 
     // The C library's locale as the environment (LC_ALL, LC_NUMERIC, LANG...) names it; the

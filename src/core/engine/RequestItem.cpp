@@ -90,11 +90,11 @@ void requestItem(RunContext& run, std::int64_t position)
         run.ui.send([&] { failureStep(run, entry, parameters.encoded, *failure, text); });
     }
 
-    ShowErrorBox showErrorBox = [&run](const std::string& message) {
+    ReportError reportError = [&run](const std::string& message) {
         run.ui.send([&] { run.events.errorToShow(message); });
     };
     text = run.reducer.reduce(
-        std::move(text), entry.item.regex, url, run.switches.showErrors, showErrorBox);
+        std::move(text), entry.item.regex, url, run.switches.showErrors, reportError);
 
     OutputResult result { std::move(text), url, parameters.encoded,
         proxyLabel(run.options.proxyListInUse, proxy) };

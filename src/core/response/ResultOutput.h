@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/common/RunChoices.h"
-#include "core/response/ErrorBox.h"
+#include "core/response/ReportError.h"
 
 #include <string>
 
@@ -18,9 +18,9 @@ struct OutputChoice {
 
 // One reduced result and what the output needs to know about its request.
 struct OutputResult {
-    std::string text; // text
-    std::string url; // url, as stored
-    std::string parameters; // encodedParameters
+    std::string text; // the reduced result
+    std::string url; // the item's URL as stored
+    std::string parameters; // the encoded query of the item's key slots
     std::string proxyLabel; // "Proxy: None" or "Proxy: type://host:port"
 };
 

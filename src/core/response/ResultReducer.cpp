@@ -11,12 +11,12 @@ ResultReducer::ResultReducer(ReductionOptions options)
 }
 
 std::string ResultReducer::reduce(std::string result, const std::string& itemRegex,
-    const std::string& url, bool showErrors, const ShowErrorBox& showErrorBox) const
+    const std::string& url, bool showErrors, const ReportError& reportError) const
 {
     const std::string urlSuffix = std::string(1, options_.listSeparator) + url;
     if (!options_.xpathExpression.empty()) {
         result = extractXPath(
-            result, options_.xpathExpression, options_.xpathOutput, showErrors, showErrorBox);
+            result, options_.xpathExpression, options_.xpathOutput, showErrors, reportError);
         if (!result.empty() && options_.xpathIncludeUrl)
             result += urlSuffix;
     }

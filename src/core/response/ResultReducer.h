@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/common/RunChoices.h"
-#include "core/response/ErrorBox.h"
+#include "core/response/ReportError.h"
 #include "core/response/RegexReduction.h"
 
 #include <string>
@@ -26,9 +26,9 @@ public:
     explicit ResultReducer(ReductionOptions options);
 
     // Raises on an invalid regular expression (which ends the run); XPath errors are shown
-    // through showErrorBox when showErrors is set and leave an empty result.
+    // through reportError when showErrors is set and leave an empty result.
     std::string reduce(std::string result, const std::string& itemRegex, const std::string& url,
-        bool showErrors, const ShowErrorBox& showErrorBox) const;
+        bool showErrors, const ReportError& reportError) const;
 
 private:
     ReductionOptions options_;

@@ -8,7 +8,7 @@
 namespace pollinet {
 
 std::string extractXPath(const std::string& text, const std::string& expression, XPathOutput mode,
-    bool showErrors, const ShowErrorBox& showErrorBox)
+    bool showErrors, const ReportError& reportError)
 {
     std::string result;
     try {
@@ -31,8 +31,8 @@ std::string extractXPath(const std::string& text, const std::string& expression,
                 result += node.textValue(0);
         }
     } catch (const std::exception& e) {
-        if (showErrors && showErrorBox)
-            showErrorBox(e.what());
+        if (showErrors && reportError)
+            reportError(e.what());
     }
     return result;
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/common/RunChoices.h"
-#include "core/response/ErrorBox.h"
+#include "core/response/ReportError.h"
 
 #include <string>
 
@@ -9,9 +9,9 @@ namespace pollinet {
 
 // The renderings of the nodes the expression selects in the parsed text, joined by a single CR.
 // Each node renders as its tag and value, its tag, or its value (any other mode). Every error is
-// caught: it is shown through showErrorBox when showErrors is set, and the result is what was built
+// caught: it is shown through reportError when showErrors is set, and the result is what was built
 // so far (empty).
 std::string extractXPath(const std::string& text, const std::string& expression, XPathOutput mode,
-    bool showErrors, const ShowErrorBox& showErrorBox);
+    bool showErrors, const ReportError& reportError);
 
 } // namespace pollinet

@@ -13,7 +13,7 @@ namespace {
 // Collects the messages an extraction shows.
 struct ErrorBoxes {
     std::vector<std::string> shown;
-    ShowErrorBox box()
+    ReportError box()
     {
         return [this](const std::string& m) { shown.push_back(m); };
     }
@@ -96,7 +96,7 @@ TEST(XPathExtractionErrors, errors_give_an_empty_result_and_a_box_when_shown)
 
 TEST(XPathExtractionErrors, no_box_without_a_host)
 {
-    EXPECT_EQ(extractXPath("text", "//p", XPathOutput::TagAndValue, true, ShowErrorBox()), "");
+    EXPECT_EQ(extractXPath("text", "//p", XPathOutput::TagAndValue, true, ReportError()), "");
 }
 
 TEST(XPathExtractionDepth, deeply_nested_elements_render_without_recursion)
