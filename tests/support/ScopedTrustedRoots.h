@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace pollinet::test {
+
+// Points the trusted-root variables of the transports (CURL_CA_BUNDLE, SSL_CERT_FILE,
+// SSL_CERT_DIR) at one CA file, or at none, for the object's life; the previous values come back
+// when it goes.
+class ScopedTrustedRoots {
+public:
+    explicit ScopedTrustedRoots(const std::string& caFile = {})
+    {
+        for (const char* variable : { "CURL_CA_BUNDLE", "SSL_CERT_FILE", "SSL_CERT_DIR" }) {
+            const char* value = std::getenv(variable);
+            saved_.emplace_back(variable, value ? std::optional<std::string>(value) : std::nullopt);
+            ::unsetenv(variable);
+        }
+        if (!caFile.empty())
+            ::setenv("CURL_CA_BUNDLE", caFile.c_str(), 1);
+    }
+    ~ScopedTrustedRoots()
+    {
+        for (const auto& [variable, value] : saved_) {
+            if (value)
+                ::setenv(variable, value->c_str(), 1);
+            else
+                ::unsetenv(variable);
+        }
+    }
+    ScopedTrustedRoots(const ScopedTrustedRoots&) = delete;
+    ScopedTrustedRoots& operator=(const ScopedTrustedRoots&) = delete;
+
+private:
+    std::vector<std::pair<const char*, std::optional<std::string>>> saved_;
+};
+
+} // namespace pollinet::test
