@@ -103,6 +103,10 @@ AboutBox::AboutBox(
 
     iconBevel_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     iconBevel_->setLineWidth(2);
+    QPalette bevelColours = black; // a lowered grey edge on the black panel, not a white box
+    bevelColours.setColor(QPalette::Light, QColor(0x90, 0x90, 0x90));
+    bevelColours.setColor(QPalette::Dark, QColor(0x38, 0x38, 0x38));
+    iconBevel_->setPalette(bevelColours);
     iconBevel_->setFixedSize(76, 76);
     auto* bevelLayout = new QVBoxLayout(iconBevel_);
     bevelLayout->setContentsMargins(6, 6, 6, 6);

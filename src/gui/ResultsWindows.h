@@ -1,11 +1,9 @@
 #pragma once
 
+#include <QMessageBox>
 #include <QObject>
 #include <QPointer>
 #include <QString>
-
-class QMessageBox;
-class QWidget;
 
 namespace pollinet::gui {
 

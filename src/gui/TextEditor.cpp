@@ -4,9 +4,11 @@
 
 #include <QContextMenuEvent>
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTimer>
 
@@ -18,12 +20,16 @@ constexpr int textPixelSize = 13;
 constexpr int gutterPixelSize = 11;
 constexpr int scrollHintMs = 1000;
 
+// Scintilla sizes its styles in points only: the pixel size becomes the points that give it on
+// the screen's logical resolution, as Qt itself converts.
 QFont fixedFont(int pixelSize)
 {
     QFont font(QFontDatabase::systemFont(QFontDatabase::FixedFont).family());
     font.setStyleHint(QFont::Monospace);
     font.setFixedPitch(true);
-    font.setPixelSize(pixelSize);
+    QScreen* screen = QGuiApplication::primaryScreen();
+    qreal dotsPerInch = screen ? screen->logicalDotsPerInchY() : 96.0;
+    font.setPointSizeF(pixelSize * 72.0 / dotsPerInch);
     return font;
 }
 
@@ -49,6 +55,9 @@ TextEditor::TextEditor(QWidget* parent)
     setWrapMode(WrapNone);
     setWrapVisualFlags(WrapFlagNone);
     setEolMode(EolUnix);
+    // The horizontal scroll bar follows the longest line shown instead of a fixed width.
+    SendScintilla(SCI_SETSCROLLWIDTH, 1L);
+    SendScintilla(SCI_SETSCROLLWIDTHTRACKING, 1L);
 
     setAutoIndent(true);
     setBackspaceUnindents(true);

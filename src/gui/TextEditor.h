@@ -37,7 +37,7 @@ public:
     // The hint shown while scrolling, for example "Lines 41 to 80"; hidden when not scrolling.
     QLabel* scrollHint() const { return scrollHint_; }
 
-    // The font of the text and of the gutter.
+    // The fonts of the text (13 px) and of the gutter (11 px), in the desktop's fixed-width family.
     static QFont textFont();
     static QFont gutterFont();
 
