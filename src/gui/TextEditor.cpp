@@ -63,9 +63,8 @@ TextEditor::TextEditor(QWidget* parent)
     setBackspaceUnindents(true);
     setTabIndents(true);
     setIndentationsUseTabs(true);
-    // Alt-drag makes a column selection on every platform, and Alt pressed during a drag
+    // Alt-drag makes a column selection (QScintilla's own binding); Alt pressed during a drag
     // switches to one.
-    SendScintilla(SCI_SETRECTANGULARSELECTIONMODIFIER, SCMOD_ALT);
     SendScintilla(SCI_SETMOUSESELECTIONRECTANGULARSWITCH, 1L);
     SendScintilla(SCI_SETMULTIPLESELECTION, 1L);
     SendScintilla(SCI_SETADDITIONALSELECTIONTYPING, 1L);
