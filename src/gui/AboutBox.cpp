@@ -4,6 +4,7 @@
 #include "gui/MessageBoxes.h"
 #include "gui/PictureLabel.h"
 
+#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
@@ -191,9 +192,16 @@ bool AboutBox::isSliding() const
 
 void AboutBox::showInfoMenu()
 {
+    // Where the platform hands the click to the button while the menu is open, it closes it.
+    if (infoMenu_->isVisible()) {
+        infoMenu_->hide();
+        menuJustClosed_ = false;
+        return;
+    }
     bool justClosed = menuJustClosed_;
     menuJustClosed_ = false;
-    // The click that closed the menu must not open it again.
+    // Where the open menu took the click that closed it, the click then reaching the button
+    // must not open it again.
     if (justClosed && clock_() - menuClosedAt_ < MenuReopenGuardMs)
         return;
     infoMenu_->popup(infoButton_->mapToGlobal(infoButton_->rect().bottomLeft()));
@@ -289,19 +297,24 @@ bool AboutBox::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
     }
-    return dragWindow(event) || QDialog::eventFilter(watched, event);
+    return dragWindow(static_cast<QWidget*>(watched), event) || QDialog::eventFilter(watched, event);
 }
 
 // Any button but the right one, pressed on the background, a panel, a label or a picture, drags
 // the window until it is released. The desktop moves it where it can (Wayland lets only the
 // compositor move windows); elsewhere the window follows the pointer itself.
-bool AboutBox::dragWindow(QEvent* event)
+bool AboutBox::dragWindow(QWidget* watched, QEvent* event)
 {
     switch (event->type()) {
     case QEvent::MouseButtonPress: {
         auto* mouse = static_cast<QMouseEvent*>(event);
         if (mouse->button() == Qt::RightButton)
             return false;
+        // A button ignores presses of its other mouse buttons, which then reach the panel.
+        QWidget* pressed = watched->childAt(mouse->position().toPoint());
+        for (QWidget* widget = pressed; widget && widget != watched; widget = widget->parentWidget())
+            if (qobject_cast<QAbstractButton*>(widget))
+                return false;
         dragging_ = true;
         dragOffset_ = mouse->globalPosition().toPoint() - frameGeometry().topLeft();
         return false; // a link still gets its click

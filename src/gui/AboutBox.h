@@ -73,7 +73,7 @@ private:
     void startSlide();
     void slideStep();
     void hideCat();
-    bool dragWindow(QEvent* event);
+    bool dragWindow(QWidget* watched, QEvent* event);
 
     AboutLinks links_;
     FallingLetters letters_;

@@ -42,6 +42,9 @@ public:
     // below the last row + 1.
     void advance();
 
+    // Replaces the drops, for a start chosen by hand.
+    void setDrops(std::vector<Drop> drops) { drops_ = std::move(drops); }
+
     const QImage& canvas() const { return canvas_; }
     const std::vector<Drop>& drops() const { return drops_; }
     int columns() const { return columns_; }
