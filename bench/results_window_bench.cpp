@@ -24,8 +24,9 @@ int main(int argc, char** argv)
     for (int round = 0; round < 3; ++round) {
         QElapsedTimer timer;
         timer.start();
-        auto* window = new pollinet::gui::ResultsWindow(
-            QStringLiteral("https://www.pollinet.example/big"), QStringLiteral("Proxy: None"), page);
+        auto* window
+            = new pollinet::gui::ResultsWindow(QStringLiteral("https://www.pollinet.example/big"),
+                QStringLiteral("Proxy: None"), page);
         window->show();
         window->repaint(); // the first page is styled and drawn
         QApplication::processEvents();

@@ -42,8 +42,7 @@ int main(int argc, char** argv)
         qint64 openMs = timer.elapsed();
         long after = processMemoryKb("VmRSS");
         std::printf("%6d windows: %7.2f s to open and paint, %8.1f MB resident (+%.0f kB each)\n",
-            count, openMs / 1000.0, after / 1024.0,
-            static_cast<double>(after - before) / count);
+            count, openMs / 1000.0, after / 1024.0, static_cast<double>(after - before) / count);
         std::fflush(stdout);
         timer.restart();
         for (auto* window : windows)

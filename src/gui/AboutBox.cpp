@@ -25,9 +25,9 @@ namespace pollinet::gui {
 
 namespace {
 
-constexpr QSize clientSize(420, 300);
-constexpr QSize panelSize(344, 232);
-constexpr QSize catSize(324, 220);
+constexpr QSize ClientSize(420, 300);
+constexpr QSize PanelSize(344, 232);
+constexpr QSize CatSize(324, 220);
 
 qint64 steadyMilliseconds()
 {
@@ -63,7 +63,8 @@ AboutBox::AboutBox(
     , productLabel_(new QLabel(product + QLatin1Char(' ') + version, mainPanel_))
     , linkLabel_(new QLabel(mainPanel_))
     , okButton_(new QPushButton(tr("OK"), mainPanel_))
-    , infoButton_(new QPushButton(IconLibrary::icon(QStringLiteral("arrow-down")), tr("Info"), mainPanel_))
+    , infoButton_(
+          new QPushButton(IconLibrary::icon(QStringLiteral("arrow-down")), tr("Info"), mainPanel_))
     , infoMenu_(new QMenu(this))
     , openUrl_([](const QUrl& url) { QDesktopServices::openUrl(url); })
     , boxes_(&MessageBoxes::desktop())
@@ -72,7 +73,7 @@ AboutBox::AboutBox(
 {
     setWindowTitle(QStringLiteral("About ") + product);
     setModal(true);
-    setFixedSize(clientSize);
+    setFixedSize(ClientSize);
     QPalette black = palette();
     black.setColor(QPalette::Window, Qt::black);
     black.setColor(QPalette::WindowText, Qt::white);
@@ -88,17 +89,17 @@ AboutBox::AboutBox(
     iconPicture_->setObjectName(QStringLiteral("iconPicture"));
     catPicture_->setObjectName(QStringLiteral("catPicture"));
 
-    catPanel_->setFixedSize(catSize);
-    catPanel_->move((clientSize.width() - catSize.width()) / 2,
-        (clientSize.height() - catSize.height()) / 2);
-    catPicture_->setGeometry(QRect(QPoint(0, 0), catSize));
+    catPanel_->setFixedSize(CatSize);
+    catPanel_->move(
+        (ClientSize.width() - CatSize.width()) / 2, (ClientSize.height() - CatSize.height()) / 2);
+    catPicture_->setGeometry(QRect(QPoint(0, 0), CatSize));
     catPanel_->hide();
 
-    mainPanel_->setFixedSize(panelSize);
+    mainPanel_->setFixedSize(PanelSize);
     mainPanel_->setAutoFillBackground(true);
     mainPanel_->setPalette(black);
-    mainPanel_->move((clientSize.width() - panelSize.width()) / 2,
-        (clientSize.height() - panelSize.height()) / 2);
+    mainPanel_->move((ClientSize.width() - PanelSize.width()) / 2,
+        (ClientSize.height() - PanelSize.height()) / 2);
 
     logoPicture_->setFixedSize(320, 64);
 
@@ -133,7 +134,8 @@ AboutBox::AboutBox(
     connect(linkLabel_, &QLabel::linkActivated, this, [this] { openUrl_(links_.home); });
 
     infoMenu_->setObjectName(QStringLiteral("infoMenu"));
-    infoMenu_->addAction(tr("Acknowledgements..."), this, [this] { openUrl_(links_.acknowledgements); });
+    infoMenu_->addAction(
+        tr("Acknowledgements..."), this, [this] { openUrl_(links_.acknowledgements); });
     infoMenu_->addAction(tr("How to uninstall..."), this, [this] { openUrl_(links_.uninstall); });
     infoMenu_->addAction(tr("License..."), this, &AboutBox::openLicense);
     connect(infoMenu_, &QMenu::aboutToHide, this, [this] {
@@ -297,7 +299,8 @@ bool AboutBox::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
     }
-    return dragWindow(static_cast<QWidget*>(watched), event) || QDialog::eventFilter(watched, event);
+    return dragWindow(static_cast<QWidget*>(watched), event)
+        || QDialog::eventFilter(watched, event);
 }
 
 // Any button but the right one, pressed on the background, a panel, a label or a picture, drags
@@ -312,7 +315,8 @@ bool AboutBox::dragWindow(QWidget* watched, QEvent* event)
             return false;
         // A button ignores presses of its other mouse buttons, which then reach the panel.
         QWidget* pressed = watched->childAt(mouse->position().toPoint());
-        for (QWidget* widget = pressed; widget && widget != watched; widget = widget->parentWidget())
+        for (QWidget* widget = pressed; widget && widget != watched;
+             widget = widget->parentWidget())
             if (qobject_cast<QAbstractButton*>(widget))
                 return false;
         dragging_ = true;

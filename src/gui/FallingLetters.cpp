@@ -77,7 +77,8 @@ void FallingLetters::draw(QPainter& painter, Drop& drop, char letter)
     int erased = drop.row - EraseDistance;
     while (erased < 0)
         erased += rows_ + 1;
-    painter.fillRect(drop.column * CellWidth, erased * CellHeight, CellWidth, CellHeight, Qt::black);
+    painter.fillRect(
+        drop.column * CellWidth, erased * CellHeight, CellWidth, CellHeight, Qt::black);
     if (drop.row > 0 && drop.letter != 0)
         drawCell(painter, drop.column, drop.row - 1, drop.letter, trailColor(drop.brightness));
     drawCell(painter, drop.column, drop.row, letter, headColor(drop.brightness));

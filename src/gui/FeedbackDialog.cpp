@@ -43,7 +43,8 @@ FeedbackDialog::FeedbackDialog(
     , identity_(identity)
     , endpoints_(feedbackEndpoints(toUtf8(feedbackHost)))
     , boxes_(&MessageBoxes::desktop())
-    , likeButton_(new RatingButton(IconLibrary::icon(QStringLiteral("like")), tr("I like it!"), this))
+    , likeButton_(
+          new RatingButton(IconLibrary::icon(QStringLiteral("like")), tr("I like it!"), this))
     , dislikeButton_(
           new RatingButton(IconLibrary::icon(QStringLiteral("dislike")), tr("I dislike it!"), this))
     , commentEdit_(new QPlainTextEdit(this))

@@ -25,8 +25,8 @@ public:
     static constexpr int MaxCommentLength = 10000;
     static constexpr int MaxEmailLength = 100;
 
-    FeedbackDialog(const ProductIdentity& identity, const QString& feedbackHost,
-        QWidget* parent = nullptr);
+    FeedbackDialog(
+        const ProductIdentity& identity, const QString& feedbackHost, QWidget* parent = nullptr);
 
     void setMessageBoxes(MessageBoxes* boxes) { boxes_ = boxes; }
 

@@ -21,7 +21,7 @@ namespace pollinet::gui {
 namespace {
 
 // Our name, then the closest freedesktop icon name (empty: none fits).
-const std::pair<const char*, const char*> iconNames[] = {
+const std::pair<const char*, const char*> IconNames[] = {
     { "exit", "application-exit" },
     { "help", "help-contents" },
     { "feedback", "mail-message-new" },
@@ -53,7 +53,7 @@ const std::pair<const char*, const char*> iconNames[] = {
 
 const char* lookUpThemeName(const QString& name)
 {
-    for (const auto& [ours, theirs] : iconNames)
+    for (const auto& [ours, theirs] : IconNames)
         if (name == QLatin1String(ours))
             return theirs;
     return nullptr;
@@ -92,7 +92,7 @@ QString IconLibrary::themeName(const QString& name)
 QStringList IconLibrary::names()
 {
     QStringList all;
-    for (const auto& entry : iconNames)
+    for (const auto& entry : IconNames)
         all << QLatin1String(entry.first);
     return all;
 }

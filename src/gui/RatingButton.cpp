@@ -9,9 +9,9 @@ namespace pollinet::gui {
 
 namespace {
 
-constexpr int pictureSize = 32;
-constexpr int borderWidth = 2;
-constexpr int padding = 6;
+constexpr int PictureSize = 32;
+constexpr int BorderWidth = 2;
+constexpr int Padding = 6;
 
 } // namespace
 
@@ -29,8 +29,9 @@ RatingButton::RatingButton(const QIcon& picture, const QString& caption, QWidget
 QSize RatingButton::sizeHint() const
 {
     QFontMetrics metrics(font());
-    int width = std::max(metrics.horizontalAdvance(text()), pictureSize) + 2 * (padding + borderWidth) + 16;
-    int height = pictureSize + metrics.height() + 3 * padding + 2 * borderWidth;
+    int width = std::max(metrics.horizontalAdvance(text()), PictureSize)
+        + 2 * (Padding + BorderWidth) + 16;
+    int height = PictureSize + metrics.height() + 3 * Padding + 2 * BorderWidth;
     return { std::max(width, 120), height };
 }
 
@@ -40,25 +41,26 @@ void RatingButton::paintEvent(QPaintEvent*)
     const bool selected = isChecked();
     const QPalette& colours = palette();
     QBrush fill = colours.brush(selected ? QPalette::Highlight : QPalette::Button);
-    qDrawShadePanel(&painter, rect(), colours, selected, borderWidth, &fill);
+    qDrawShadePanel(&painter, rect(), colours, selected, BorderWidth, &fill);
 
-    QRect inside = rect().adjusted(borderWidth + padding, borderWidth + padding,
-        -(borderWidth + padding), -(borderWidth + padding));
+    QRect inside = rect().adjusted(BorderWidth + Padding, BorderWidth + Padding,
+        -(BorderWidth + Padding), -(BorderWidth + Padding));
     if (selected)
         inside.translate(1, 1); // pressed in
-    QRect pictureArea(inside.left() + (inside.width() - pictureSize) / 2, inside.top(), pictureSize,
-        pictureSize);
+    QRect pictureArea(
+        inside.left() + (inside.width() - PictureSize) / 2, inside.top(), PictureSize, PictureSize);
     icon().paint(&painter, pictureArea);
 
-    QRect captionArea(inside.left(), pictureArea.bottom() + padding, inside.width(),
-        inside.bottom() - pictureArea.bottom() - padding);
+    QRect captionArea(inside.left(), pictureArea.bottom() + Padding, inside.width(),
+        inside.bottom() - pictureArea.bottom() - Padding);
     painter.setPen(colours.color(selected ? QPalette::HighlightedText : QPalette::WindowText));
     painter.drawText(captionArea, Qt::AlignHCenter | Qt::AlignTop, text());
 
     if (hasFocus()) {
         QStyleOptionFocusRect focus;
         focus.initFrom(this);
-        focus.rect = rect().adjusted(borderWidth + 2, borderWidth + 2, -borderWidth - 2, -borderWidth - 2);
+        focus.rect
+            = rect().adjusted(BorderWidth + 2, BorderWidth + 2, -BorderWidth - 2, -BorderWidth - 2);
         style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
     }
 }

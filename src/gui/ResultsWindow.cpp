@@ -17,13 +17,15 @@ namespace pollinet::gui {
 
 namespace {
 
-constexpr int clientWidth = 734;
-constexpr int clientHeight = 511;
-constexpr int charactersListed = 12;
+constexpr int ClientWidth = 734;
+constexpr int ClientHeight = 511;
+constexpr int CharactersListed = 12;
 
 QString describeCharacter(char32_t character)
 {
-    QString code = QStringLiteral("U+%1").arg(static_cast<uint>(character), 4, 16, QLatin1Char('0')).toUpper();
+    QString code = QStringLiteral("U+%1")
+                       .arg(static_cast<uint>(character), 4, 16, QLatin1Char('0'))
+                       .toUpper();
     QString shown = QString::fromUcs4(&character, 1);
     bool printable = QChar::isPrint(character) && !QChar::isSpace(character);
     return printable ? code + QStringLiteral("  ") + shown : code;
@@ -34,12 +36,13 @@ QString unencodableMessage(TextEncoding encoding, const std::vector<char32_t>& c
     QStringList lines;
     lines << ResultsWindow::tr("The encoding %1 cannot hold these characters of the text:")
                  .arg(encodingName(encoding));
-    size_t listed = std::min<size_t>(characters.size(), charactersListed);
+    size_t listed = std::min<size_t>(characters.size(), CharactersListed);
     for (size_t i = 0; i < listed; ++i)
         lines << QStringLiteral("    ") + describeCharacter(characters[i]);
     if (characters.size() > listed)
         lines << ResultsWindow::tr("    and %1 more").arg(characters.size() - listed);
-    lines << QString() << ResultsWindow::tr("Nothing was saved. Choose another encoding, such as UTF-8.");
+    lines << QString()
+          << ResultsWindow::tr("Nothing was saved. Choose another encoding, such as UTF-8.");
     return lines.join(QLatin1Char('\n'));
 }
 
@@ -65,7 +68,8 @@ ResultsWindow::ResultsWindow(
     , urlLabel_(makeLineLabel(url, tr("URL"), this))
     , proxyLabel_(makeLineLabel(proxyText, tr("Proxy"), this))
     , editor_(new TextEditor(this))
-    , saveButton_(new QPushButton(IconLibrary::icon(QStringLiteral("save48")), tr("Save to File..."), this))
+    , saveButton_(
+          new QPushButton(IconLibrary::icon(QStringLiteral("save48")), tr("Save to File..."), this))
     , chooseTarget_(askSaveTarget)
     , boxes_(&MessageBoxes::desktop())
 {
@@ -102,7 +106,7 @@ ResultsWindow::ResultsWindow(
 
     connect(saveButton_, &QPushButton::clicked, this, &ResultsWindow::saveToFile);
     setTabOrder(editor_, saveButton_);
-    resize(clientWidth, clientHeight);
+    resize(ClientWidth, ClientHeight);
     editor_->setFocus();
 }
 
@@ -134,9 +138,8 @@ void ResultsWindow::saveToFile()
         if (!target)
             return;
         QByteArray text = editor_->text().toUtf8();
-        EncodedText encoded
-            = encodeText(std::string_view(text.constData(), static_cast<size_t>(text.size())),
-                target->encoding);
+        EncodedText encoded = encodeText(
+            std::string_view(text.constData(), static_cast<size_t>(text.size())), target->encoding);
         if (!encoded.succeeded()) {
             boxes_->show(this, MessageBoxes::Icon::Warning, QStringLiteral("WARNING"),
                 unencodableMessage(target->encoding, encoded.unencodable));

@@ -18,7 +18,8 @@ ResultsWindows::~ResultsWindows()
         delete notice_;
 }
 
-ResultsWindow* ResultsWindows::show(const QString& url, const QString& proxyText, const QString& text)
+ResultsWindow* ResultsWindows::show(
+    const QString& url, const QString& proxyText, const QString& text)
 {
     if (openCount_ >= limit_) {
         noteRefused();
@@ -39,12 +40,13 @@ void ResultsWindows::noteRefused()
 {
     ++refusedCount_;
     if (!notice_) {
-        notice_ = new QMessageBox(QMessageBox::Warning, QStringLiteral("Results"), QString(),
-            QMessageBox::Ok, owner_);
+        notice_ = new QMessageBox(
+            QMessageBox::Warning, QStringLiteral("Results"), QString(), QMessageBox::Ok, owner_);
         notice_->setWindowModality(Qt::NonModal);
         notice_->setAttribute(Qt::WA_DeleteOnClose);
     }
-    notice_->setText(tr("%n results windows are open, the most there can be at once.", nullptr, limit_));
+    notice_->setText(
+        tr("%n results windows are open, the most there can be at once.", nullptr, limit_));
     notice_->setInformativeText(
         tr("%n result(s) of the run were not shown. Close results windows to see further results, "
            "or save results to a directory or a file.",

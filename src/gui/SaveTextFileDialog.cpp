@@ -23,9 +23,9 @@ QString suffixOfFilter(const QString& filter)
 
 const QList<TextEncoding>& savableEncodings()
 {
-    static const QList<TextEncoding> encodings = { TextEncoding::Ansi, TextEncoding::Ascii,
-        TextEncoding::Utf16LittleEndian, TextEncoding::Utf16BigEndian, TextEncoding::Utf8,
-        TextEncoding::Utf7 };
+    static const QList<TextEncoding> encodings
+        = { TextEncoding::Ansi, TextEncoding::Ascii, TextEncoding::Utf16LittleEndian,
+              TextEncoding::Utf16BigEndian, TextEncoding::Utf8, TextEncoding::Utf7 };
     return encodings;
 }
 
@@ -68,8 +68,7 @@ std::optional<SaveTarget> askSaveTarget(QWidget* parent, const SaveTarget& sugge
         [&dialog](const QString& filter) { dialog.setDefaultSuffix(suffixOfFilter(filter)); });
     dialog.setSizeGripEnabled(true);
     if (suggestion.fileName.isEmpty())
-        dialog.setDirectory(
-            QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+        dialog.setDirectory(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
     else
         dialog.selectFile(suggestion.fileName);
 
@@ -77,7 +76,8 @@ std::optional<SaveTarget> askSaveTarget(QWidget* parent, const SaveTarget& sugge
     encodingCombo->setObjectName(QStringLiteral("encodingCombo"));
     for (TextEncoding encoding : savableEncodings())
         encodingCombo->addItem(encodingName(encoding), static_cast<int>(encoding));
-    encodingCombo->setCurrentIndex(std::max(0, static_cast<int>(savableEncodings().indexOf(suggestion.encoding))));
+    encodingCombo->setCurrentIndex(
+        std::max(0, static_cast<int>(savableEncodings().indexOf(suggestion.encoding))));
     auto* encodingLabel = new QLabel(QFileDialog::tr("&Encoding:"), &dialog);
     encodingLabel->setBuddy(encodingCombo);
     encodingCombo->setAccessibleName(QFileDialog::tr("Encoding"));

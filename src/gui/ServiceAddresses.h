@@ -12,7 +12,8 @@ inline constexpr char HomePageKey[] = "HomePage";
 inline constexpr char DefaultHomePage[] = "https://www.pollinet.example/";
 
 inline constexpr char AcknowledgementsPageKey[] = "AcknowledgementsPage";
-inline constexpr char DefaultAcknowledgementsPage[] = "https://www.pollinet.example/acknowledgements";
+inline constexpr char DefaultAcknowledgementsPage[]
+    = "https://www.pollinet.example/acknowledgements";
 
 inline constexpr char UninstallPageKey[] = "UninstallPage";
 inline constexpr char DefaultUninstallPage[] = "https://www.pollinet.example/uninstall";

@@ -16,9 +16,9 @@ namespace pollinet::gui {
 
 namespace {
 
-constexpr int textPixelSize = 13;
-constexpr int gutterPixelSize = 11;
-constexpr int scrollHintMs = 1000;
+constexpr int TextPixelSize = 13;
+constexpr int GutterPixelSize = 11;
+constexpr int ScrollHintMs = 1000;
 
 // Scintilla sizes its styles in points only: the pixel size becomes the points that give it on
 // the screen's logical resolution, as Qt itself converts.
@@ -80,19 +80,19 @@ TextEditor::TextEditor(QWidget* parent)
     scrollHint_->setAttribute(Qt::WA_TransparentForMouseEvents);
     scrollHint_->hide();
     scrollHintTimer_->setSingleShot(true);
-    scrollHintTimer_->setInterval(scrollHintMs);
+    scrollHintTimer_->setInterval(ScrollHintMs);
     connect(scrollHintTimer_, &QTimer::timeout, scrollHint_, &QWidget::hide);
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &TextEditor::showScrollHint);
 }
 
 QFont TextEditor::textFont()
 {
-    return fixedFont(textPixelSize);
+    return fixedFont(TextPixelSize);
 }
 
 QFont TextEditor::gutterFont()
 {
-    return fixedFont(gutterPixelSize);
+    return fixedFont(GutterPixelSize);
 }
 
 void TextEditor::useLexer(QsciLexer* lexer)

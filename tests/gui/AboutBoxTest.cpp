@@ -20,7 +20,7 @@ using pollinet::test::RecordingMessageBoxes;
 
 namespace {
 
-const AboutLinks links { QUrl("https://www.pollinet.example/"),
+const AboutLinks Links { QUrl("https://www.pollinet.example/"),
     QUrl("https://www.pollinet.example/acknowledgements"),
     QUrl("https://www.pollinet.example/uninstall") };
 
@@ -45,7 +45,7 @@ private slots:
         now = 1000;
         opened.clear();
         boxes = RecordingMessageBoxes();
-        box = std::make_unique<AboutBox>(QStringLiteral("Pollinet"), QStringLiteral("1.0"), links);
+        box = std::make_unique<AboutBox>(QStringLiteral("Pollinet"), QStringLiteral("1.0"), Links);
         box->setUrlOpener([this](const QUrl& url) { opened.append(url); });
         box->setMessageBoxes(&boxes);
         box->setClock([this] { return now; });
@@ -77,7 +77,7 @@ private slots:
     {
         QLabel* link = box->findChild<QLabel*>("linkLabel");
         QTest::mouseClick(link, Qt::LeftButton, Qt::NoModifier, QPoint(4, link->height() / 2));
-        QCOMPARE(opened, QList<QUrl>({ links.home }));
+        QCOMPARE(opened, QList<QUrl>({ Links.home }));
     }
 
     void info_opens_its_menu_below_the_button()
@@ -90,8 +90,8 @@ private slots:
         QStringList entries;
         for (QAction* action : menu->actions())
             entries << action->text();
-        QCOMPARE(entries,
-            QStringList({ "Acknowledgements...", "How to uninstall...", "License..." }));
+        QCOMPARE(
+            entries, QStringList({ "Acknowledgements...", "How to uninstall...", "License..." }));
         menu->hide();
     }
 
@@ -138,7 +138,7 @@ private slots:
     {
         entry(box->infoMenu(), "Acknowledgements...")->trigger();
         entry(box->infoMenu(), "How to uninstall...")->trigger();
-        QCOMPARE(opened, QList<QUrl>({ links.acknowledgements, links.uninstall }));
+        QCOMPARE(opened, QList<QUrl>({ Links.acknowledgements, Links.uninstall }));
     }
 
     void the_license_beside_the_executable_is_opened()
@@ -280,7 +280,7 @@ private:
     qint64 now = 1000;
 };
 
-const bool registered = pollinet::test::registerGuiTest<AboutBoxTest>("AboutBox");
+const bool Registered = pollinet::test::registerGuiTest<AboutBoxTest>("AboutBox");
 
 } // namespace
 

@@ -11,7 +11,8 @@ namespace {
 bool cellIsBlack(const QImage& canvas, int column, int row)
 {
     for (int y = row * FallingLetters::CellHeight; y < (row + 1) * FallingLetters::CellHeight; ++y)
-        for (int x = column * FallingLetters::CellWidth; x < (column + 1) * FallingLetters::CellWidth; ++x)
+        for (int x = column * FallingLetters::CellWidth;
+             x < (column + 1) * FallingLetters::CellWidth; ++x)
             if (canvas.valid(x, y) && (canvas.pixel(x, y) & 0xFFFFFF) != 0)
                 return false;
     return true;
@@ -21,7 +22,8 @@ int brightestGreen(const QImage& canvas, int column, int row)
 {
     int green = 0;
     for (int y = row * FallingLetters::CellHeight; y < (row + 1) * FallingLetters::CellHeight; ++y)
-        for (int x = column * FallingLetters::CellWidth; x < (column + 1) * FallingLetters::CellWidth; ++x)
+        for (int x = column * FallingLetters::CellWidth;
+             x < (column + 1) * FallingLetters::CellWidth; ++x)
             green = std::max(green, qGreen(canvas.pixel(x, y)));
     return green;
 }
@@ -122,18 +124,20 @@ private slots:
         // through rows + 1), which left rows 5 to 44 lit.
         for (int row = 0; row < letters.rows(); ++row) {
             bool lit = row >= 5 && row <= 44;
-            QVERIFY2(cellIsBlack(letters.canvas(), 0, row) != lit, qPrintable(QString::number(row)));
+            QVERIFY2(
+                cellIsBlack(letters.canvas(), 0, row) != lit, qPrintable(QString::number(row)));
             QVERIFY(cellIsBlack(letters.canvas(), 1, row));
         }
         // The brightest pixel of a letter is its colour, give or take the glyph's smoothing.
-        auto near = [](int green, const QColor& colour) { return std::abs(green - colour.green()) <= 4; };
+        auto near
+            = [](int green, const QColor& colour) { return std::abs(green - colour.green()) <= 4; };
         QVERIFY(near(brightestGreen(letters.canvas(), 0, 44), FallingLetters::headColor(99)));
         QVERIFY(near(brightestGreen(letters.canvas(), 0, 43), FallingLetters::trailColor(99)));
         QVERIFY(near(brightestGreen(letters.canvas(), 0, 5), FallingLetters::trailColor(99)));
     }
 };
 
-const bool registered = pollinet::test::registerGuiTest<FallingLettersTest>("FallingLetters");
+const bool Registered = pollinet::test::registerGuiTest<FallingLettersTest>("FallingLetters");
 
 } // namespace
 

@@ -25,10 +25,10 @@ using namespace pollinet::test;
 
 namespace {
 
-const ProductIdentity identity { QStringLiteral("Pollinet"), QStringLiteral("Kelpmar - Pollinet"),
+const ProductIdentity Identity { QStringLiteral("Pollinet"), QStringLiteral("Kelpmar - Pollinet"),
     QStringLiteral("1.0") };
-const QString successText = QStringLiteral("Your feedback is received.\n\nThank you!");
-const QString failureText = QStringLiteral(
+const QString SuccessText = QStringLiteral("Your feedback is received.\n\nThank you!");
+const QString FailureText = QStringLiteral(
     "Something went wrong. Your feedback could not be delivered.\n\nPlease try again later.");
 
 QString hostOf(const FixtureHttpServer& server)
@@ -177,7 +177,7 @@ private slots:
                         "&email=a.b%2Bc-d%40mail.example.org"));
         QCOMPARE(boxes.boxes.size(), 1);
         QCOMPARE(boxes.boxes[0].caption, QStringLiteral("Success"));
-        QCOMPARE(boxes.boxes[0].text, successText);
+        QCOMPARE(boxes.boxes[0].text, SuccessText);
         QCOMPARE(boxes.boxes[0].icon, RecordingMessageBoxes::Icon::Information);
         QVERIFY(!boxes.boxes[0].busyCursorShown);
         QCOMPARE(dialog->result(), int(QDialog::Accepted));
@@ -237,7 +237,7 @@ private slots:
         QCOMPARE(secure.requestCount(), 1u);
         QCOMPARE(boxes.boxes.size(), 1);
         QCOMPARE(boxes.boxes[0].caption, QStringLiteral("Failure"));
-        QCOMPARE(boxes.boxes[0].text, failureText);
+        QCOMPARE(boxes.boxes[0].text, FailureText);
         QCOMPARE(boxes.boxes[0].icon, RecordingMessageBoxes::Icon::Error);
         QVERIFY(!boxes.boxes[0].busyCursorShown);
         QVERIFY(dialog->isVisible());
@@ -252,7 +252,7 @@ private slots:
         QTest::keyClicks(comment(), QStringLiteral("fine tool"));
         QTest::mouseClick(sendButton(), Qt::LeftButton);
         QCOMPARE(boxes.boxes.size(), 1);
-        QCOMPARE(boxes.boxes[0].text, failureText);
+        QCOMPARE(boxes.boxes[0].text, FailureText);
         QVERIFY(dialog->isVisible());
     }
 
@@ -273,7 +273,7 @@ private slots:
 private:
     void open(const QString& host)
     {
-        dialog = std::make_unique<FeedbackDialog>(identity, host);
+        dialog = std::make_unique<FeedbackDialog>(Identity, host);
         dialog->setMessageBoxes(&boxes);
         dialog->show();
         QApplication::setActiveWindow(dialog.get());
@@ -291,7 +291,7 @@ private:
     std::unique_ptr<FeedbackDialog> dialog;
 };
 
-const bool registered = pollinet::test::registerGuiTest<FeedbackDialogTest>("FeedbackDialog");
+const bool Registered = pollinet::test::registerGuiTest<FeedbackDialogTest>("FeedbackDialog");
 
 } // namespace
 

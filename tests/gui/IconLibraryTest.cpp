@@ -70,8 +70,8 @@ private slots:
 
     void application_icon_logo_and_cat_are_valid_pictures()
     {
-        for (const QString& path :
-            { IconLibrary::applicationIconPath(), IconLibrary::logoPath(), IconLibrary::catPath() }) {
+        for (const QString& path : { IconLibrary::applicationIconPath(), IconLibrary::logoPath(),
+                 IconLibrary::catPath() }) {
             PictureLabel picture(path, QStringLiteral("picture"));
             QVERIFY2(picture.isValid(), qPrintable(path));
             QVERIFY(!picture.sizeHint().isEmpty());
@@ -79,7 +79,7 @@ private slots:
     }
 };
 
-const bool registered = pollinet::test::registerGuiTest<IconLibraryTest>("IconLibrary");
+const bool Registered = pollinet::test::registerGuiTest<IconLibraryTest>("IconLibrary");
 
 } // namespace
 

@@ -16,16 +16,16 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using pollinet::TextEncoding;
 using pollinet::gui::ResultsWindow;
 using pollinet::gui::ResultsWindows;
 using pollinet::gui::SaveTarget;
-using pollinet::TextEncoding;
 using pollinet::test::RecordingMessageBoxes;
 
 namespace {
 
 // e acute, euro sign, a CJK character, CR LF and LF line breaks
-const QString sampleText = QStringLiteral("<p>caf\u00e9 \u20ac 5</p>\r\n<p>\u4e2d</p>\n");
+const QString SampleText = QStringLiteral("<p>caf\u00e9 \u20ac 5</p>\r\n<p>\u4e2d</p>\n");
 
 QByteArray readAll(const QString& path)
 {
@@ -66,7 +66,7 @@ private slots:
         QList<QPointer<ResultsWindow>> windows;
         for (int i = 0; i < 10; ++i) {
             QString proxy = i % 2 ? ResultsWindow::proxyLine(QStringLiteral("http"),
-                                        QStringLiteral("10.0.0.%1").arg(i), QStringLiteral("3128"))
+                                QStringLiteral("10.0.0.%1").arg(i), QStringLiteral("3128"))
                                   : ResultsWindow::proxyLine({}, {}, {});
             auto* window = new ResultsWindow(QStringLiteral("https://site%1.example/page").arg(i),
                 proxy, QStringLiteral("<p>%1</p>").arg(i));
@@ -95,15 +95,15 @@ private slots:
     void proxy_line_names_type_host_and_port()
     {
         QCOMPARE(ResultsWindow::proxyLine({}, {}, {}), QStringLiteral("Proxy: None"));
-        QCOMPARE(ResultsWindow::proxyLine(QStringLiteral("socks4a"), QStringLiteral("proxy.example"),
-                     QStringLiteral("1080")),
+        QCOMPARE(ResultsWindow::proxyLine(QStringLiteral("socks4a"),
+                     QStringLiteral("proxy.example"), QStringLiteral("1080")),
             QStringLiteral("Proxy: socks4a://proxy.example:1080"));
     }
 
     void window_is_a_resizable_non_modal_results_window()
     {
-        auto* window = new ResultsWindow(QStringLiteral("<b>u</b>"), QStringLiteral("Proxy: None"),
-            QStringLiteral("text"));
+        auto* window = new ResultsWindow(
+            QStringLiteral("<b>u</b>"), QStringLiteral("Proxy: None"), QStringLiteral("text"));
         QPointer<ResultsWindow> watched(window);
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window));
@@ -132,7 +132,7 @@ private slots:
 
     void saving_in_utf8_and_in_unicode_gives_the_same_text()
     {
-        ResultsWindow window(QStringLiteral("u"), QStringLiteral("Proxy: None"), sampleText);
+        ResultsWindow window(QStringLiteral("u"), QStringLiteral("Proxy: None"), SampleText);
         window.setMessageBoxes(&boxes);
         ScriptedChooser chooser;
         chooser.answers = { SaveTarget { folder.filePath("utf8.html"), TextEncoding::Utf8 },
@@ -144,10 +144,10 @@ private slots:
 
         QByteArray utf8 = readAll(folder.filePath("utf8.html"));
         QByteArray utf16 = readAll(folder.filePath("utf16.html"));
-        QCOMPARE(utf8, sampleText.toUtf8()); // no byte-order mark, line breaks as they were
+        QCOMPARE(utf8, SampleText.toUtf8()); // no byte-order mark, line breaks as they were
         QVERIFY(utf16.startsWith("\xFF\xFE"));
         QStringDecoder fromUtf16(QStringDecoder::Utf16LE);
-        QCOMPARE(QString(fromUtf16(utf16.mid(2))), sampleText);
+        QCOMPARE(QString(fromUtf16(utf16.mid(2))), SampleText);
         QVERIFY(utf8 != utf16);
         QVERIFY(boxes.boxes.isEmpty());
         QCOMPARE(chooser.suggestions.size(), 2);
@@ -156,7 +156,8 @@ private slots:
 
     void big_endian_unicode_and_ascii_are_written_as_named()
     {
-        ResultsWindow window(QStringLiteral("u"), QStringLiteral("Proxy: None"), QStringLiteral("Ab\n"));
+        ResultsWindow window(
+            QStringLiteral("u"), QStringLiteral("Proxy: None"), QStringLiteral("Ab\n"));
         ScriptedChooser chooser;
         chooser.answers = { SaveTarget { folder.filePath("be.txt"), TextEncoding::Utf16BigEndian },
             SaveTarget { folder.filePath("ascii.txt"), TextEncoding::Ascii } };
@@ -169,7 +170,8 @@ private slots:
 
     void the_text_as_edited_is_saved()
     {
-        ResultsWindow window(QStringLiteral("u"), QStringLiteral("Proxy: None"), QStringLiteral("<p>x</p>"));
+        ResultsWindow window(
+            QStringLiteral("u"), QStringLiteral("Proxy: None"), QStringLiteral("<p>x</p>"));
         window.editor()->setCursorPosition(0, 8);
         QTest::keyClicks(window.editor(), QStringLiteral("<br>"));
         ScriptedChooser chooser;
@@ -181,7 +183,7 @@ private slots:
 
     void a_character_ansi_lacks_is_reported_and_nothing_is_written()
     {
-        ResultsWindow window(QStringLiteral("u"), QStringLiteral("Proxy: None"), sampleText);
+        ResultsWindow window(QStringLiteral("u"), QStringLiteral("Proxy: None"), SampleText);
         window.setMessageBoxes(&boxes);
         ScriptedChooser chooser;
         chooser.answers = { SaveTarget { folder.filePath("ansi.html"), TextEncoding::Ansi } };
@@ -191,7 +193,8 @@ private slots:
         QVERIFY(!QFile::exists(folder.filePath("ansi.html")));
         QCOMPARE(boxes.boxes.size(), 1);
         QCOMPARE(boxes.boxes[0].icon, RecordingMessageBoxes::Icon::Warning);
-        QVERIFY2(boxes.boxes[0].text.contains(QStringLiteral("U+4E2D")), qPrintable(boxes.boxes[0].text));
+        QVERIFY2(boxes.boxes[0].text.contains(QStringLiteral("U+4E2D")),
+            qPrintable(boxes.boxes[0].text));
         QVERIFY(boxes.boxes[0].text.contains(QStringLiteral("ANSI")));
         QVERIFY(!boxes.boxes[0].text.contains(QStringLiteral("U+00E9"))); // ANSI holds e acute
         // Asked again, with the same file and encoding to change; cancelling then writes nothing.
@@ -203,7 +206,7 @@ private slots:
 
     void another_encoding_chosen_after_the_report_is_saved()
     {
-        ResultsWindow window(QStringLiteral("u"), QStringLiteral("Proxy: None"), sampleText);
+        ResultsWindow window(QStringLiteral("u"), QStringLiteral("Proxy: None"), SampleText);
         window.setMessageBoxes(&boxes);
         ScriptedChooser chooser;
         chooser.answers = { SaveTarget { folder.filePath("page.html"), TextEncoding::Ascii },
@@ -211,12 +214,12 @@ private slots:
         chooser.attachTo(window);
         window.saveToFile();
         QCOMPARE(boxes.boxes.size(), 1);
-        QCOMPARE(readAll(folder.filePath("page.html")), sampleText.toUtf8());
+        QCOMPARE(readAll(folder.filePath("page.html")), SampleText.toUtf8());
     }
 
     void cancel_writes_nothing()
     {
-        ResultsWindow window(QStringLiteral("u"), QStringLiteral("Proxy: None"), sampleText);
+        ResultsWindow window(QStringLiteral("u"), QStringLiteral("Proxy: None"), SampleText);
         window.setMessageBoxes(&boxes);
         ScriptedChooser chooser; // no answer: cancelled
         chooser.attachTo(window);
@@ -234,7 +237,8 @@ private slots:
             QVERIFY(old.open(QIODevice::WriteOnly));
             old.write("a much longer earlier content");
         }
-        ResultsWindow window(QStringLiteral("u"), QStringLiteral("Proxy: None"), QStringLiteral("new"));
+        ResultsWindow window(
+            QStringLiteral("u"), QStringLiteral("Proxy: None"), QStringLiteral("new"));
         ScriptedChooser chooser;
         chooser.answers = { SaveTarget { path, TextEncoding::Utf8 } };
         chooser.attachTo(window);
@@ -244,10 +248,12 @@ private slots:
 
     void a_file_that_cannot_be_written_is_reported()
     {
-        ResultsWindow window(QStringLiteral("u"), QStringLiteral("Proxy: None"), QStringLiteral("x"));
+        ResultsWindow window(
+            QStringLiteral("u"), QStringLiteral("Proxy: None"), QStringLiteral("x"));
         window.setMessageBoxes(&boxes);
         ScriptedChooser chooser;
-        chooser.answers = { SaveTarget { folder.filePath("missing/dir/x.html"), TextEncoding::Utf8 } };
+        chooser.answers
+            = { SaveTarget { folder.filePath("missing/dir/x.html"), TextEncoding::Utf8 } };
         chooser.attachTo(window);
         window.saveToFile();
         QCOMPARE(boxes.boxes.size(), 1);
@@ -282,13 +288,16 @@ private slots:
         QCOMPARE(windows.openCount(), 3);
         QVERIFY(!windows.notice());
 
-        QVERIFY(!windows.show(QStringLiteral("u"), QStringLiteral("Proxy: None"), QStringLiteral("r")));
-        QVERIFY(!windows.show(QStringLiteral("u"), QStringLiteral("Proxy: None"), QStringLiteral("r")));
+        QVERIFY(
+            !windows.show(QStringLiteral("u"), QStringLiteral("Proxy: None"), QStringLiteral("r")));
+        QVERIFY(
+            !windows.show(QStringLiteral("u"), QStringLiteral("Proxy: None"), QStringLiteral("r")));
         QCOMPARE(windows.refusedCount(), 2);
         QMessageBox* notice = windows.notice();
         QVERIFY(notice && notice->isVisible());
         QVERIFY(!notice->isModal());
-        QVERIFY2(notice->text().contains(QStringLiteral("3 results windows")), qPrintable(notice->text()));
+        QVERIFY2(notice->text().contains(QStringLiteral("3 results windows")),
+            qPrintable(notice->text()));
         QVERIFY2(notice->informativeText().startsWith(QStringLiteral("2 result")),
             qPrintable(notice->informativeText()));
 
@@ -296,7 +305,8 @@ private slots:
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCOMPARE(windows.openCount(), 2);
         QCOMPARE(windows.refusedCount(), 0);
-        QVERIFY(windows.show(QStringLiteral("u"), QStringLiteral("Proxy: None"), QStringLiteral("r")));
+        QVERIFY(
+            windows.show(QStringLiteral("u"), QStringLiteral("Proxy: None"), QStringLiteral("r")));
         QCOMPARE(windows.openCount(), 3);
     }
 
@@ -306,7 +316,8 @@ private slots:
         {
             QWidget owner;
             ResultsWindows windows(&owner);
-            window = windows.show(QStringLiteral("u"), QStringLiteral("Proxy: None"), QStringLiteral("r"));
+            window = windows.show(
+                QStringLiteral("u"), QStringLiteral("Proxy: None"), QStringLiteral("r"));
             QVERIFY(window->isWindow());
             QCOMPARE(windows.limit(), ResultsWindows::DefaultLimit);
         }
@@ -314,8 +325,8 @@ private slots:
     }
 };
 
-const bool registeredWindow = pollinet::test::registerGuiTest<ResultsWindowTest>("ResultsWindow");
-const bool registeredWindows
+const bool RegisteredWindow = pollinet::test::registerGuiTest<ResultsWindowTest>("ResultsWindow");
+const bool RegisteredWindows
     = pollinet::test::registerGuiTest<ResultsWindowsTest>("ResultsWindows");
 
 } // namespace

@@ -262,8 +262,8 @@ private slots:
         long onScreen = editor.SendScintilla(QsciScintilla::SCI_LINESONSCREEN);
         QVERIFY(onScreen > 1);
         QVERIFY(editor.scrollHint()->isVisible());
-        QCOMPARE(editor.scrollHint()->text(),
-            QStringLiteral("Lines 101 to %1").arg(100 + onScreen));
+        QCOMPARE(
+            editor.scrollHint()->text(), QStringLiteral("Lines 101 to %1").arg(100 + onScreen));
         QVERIFY(editor.rect().contains(editor.scrollHint()->geometry()));
     }
 
@@ -283,7 +283,7 @@ private slots:
     }
 };
 
-const bool registered = pollinet::test::registerGuiTest<TextEditorTest>("TextEditor");
+const bool Registered = pollinet::test::registerGuiTest<TextEditorTest>("TextEditor");
 
 } // namespace
 

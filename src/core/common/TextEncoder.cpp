@@ -27,7 +27,6 @@ const std::unordered_map<char32_t, char>& ansiBytes()
     return table;
 }
 
-
 void appendUtf16(std::string& out, char32_t character, bool bigEndian)
 {
     auto unit = [&](char16_t value) {
@@ -144,8 +143,7 @@ EncodedText encodeText(std::string_view utf8Text, TextEncoding encoding)
     case TextEncoding::Utf16BigEndian:
         out.reserve(out.size() + 2 * utf8Text.size());
         while (at < utf8Text.size())
-            appendUtf16(out, nextCodePoint(utf8Text, at),
-                encoding == TextEncoding::Utf16BigEndian);
+            appendUtf16(out, nextCodePoint(utf8Text, at), encoding == TextEncoding::Utf16BigEndian);
         break;
     case TextEncoding::Ascii:
     case TextEncoding::Ansi: {

@@ -9,8 +9,8 @@ namespace pollinet {
 
 namespace {
 
-constexpr long connectTimeoutMs = 3000;
-constexpr long answerTimeoutMs = 3000;
+constexpr long ConnectTimeoutMs = 3000;
+constexpr long AnswerTimeoutMs = 3000;
 
 [[noreturn]] void raiseFailure(const ExchangeResult& result)
 {
@@ -33,8 +33,8 @@ std::string postForm(const std::string& url, const std::vector<std::string>& fie
     if (secure)
         request.HeaderLines.push_back("Connection: close");
     request.Body = encodeFormBody(fields); // libcurl labels it application/x-www-form-urlencoded
-    request.ConnectTimeoutMs = connectTimeoutMs;
-    request.Idle.Milliseconds = answerTimeoutMs;
+    request.ConnectTimeoutMs = ConnectTimeoutMs;
+    request.Idle.Milliseconds = AnswerTimeoutMs;
 
     ExchangeResult response = performExchange(request);
     if (response.failed())

@@ -18,6 +18,7 @@ std::string postForm(const std::string& url, const std::vector<std::string>& fie
 
 // Posts the fields to the secure endpoint and, only when that raises, to the plain one. Returns the
 // answer of the attempt that got one, or an empty text when both raised.
-std::string sendFeedback(const FeedbackEndpoints& endpoints, const std::vector<std::string>& fields);
+std::string sendFeedback(
+    const FeedbackEndpoints& endpoints, const std::vector<std::string>& fields);
 
 } // namespace pollinet

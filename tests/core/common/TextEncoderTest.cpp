@@ -65,8 +65,8 @@ TEST(TextEncoder, ascii_holds_only_seven_bit_characters)
 
 TEST(TextEncoder, ill_formed_utf8_counts_as_the_replacement_character)
 {
-    EXPECT_EQ(encodeText("a\xFF", TextEncoding::Ascii).unencodable,
-        (std::vector<char32_t> { 0xFFFD }));
+    EXPECT_EQ(
+        encodeText("a\xFF", TextEncoding::Ascii).unencodable, (std::vector<char32_t> { 0xFFFD }));
     EXPECT_EQ(encodeText("a\xFF", TextEncoding::Utf8).bytes, "a\xEF\xBF\xBD");
 }
 

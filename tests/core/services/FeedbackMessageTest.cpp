@@ -69,5 +69,6 @@ TEST(FeedbackMessage, endpoints_are_the_host_with_the_service_path)
     FeedbackEndpoints endpoints = feedbackEndpoints("feedback.pollinet.example");
     EXPECT_EQ(endpoints.secureUrl, "https://feedback.pollinet.example/php/feedback.php");
     EXPECT_EQ(endpoints.plainUrl, "http://feedback.pollinet.example/php/feedback.php");
-    EXPECT_EQ(feedbackEndpoints("127.0.0.1:8080").plainUrl, "http://127.0.0.1:8080/php/feedback.php");
+    EXPECT_EQ(
+        feedbackEndpoints("127.0.0.1:8080").plainUrl, "http://127.0.0.1:8080/php/feedback.php");
 }

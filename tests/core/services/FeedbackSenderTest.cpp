@@ -15,10 +15,9 @@ using namespace pollinet::test;
 
 namespace {
 
-const std::vector<std::string> fields
-    = { "cmd=feedback", "appname=Kelpmar - Pollinet", "version=1.0",
-          "feedback=I like it!\rgr\xC3\xBC\xC3\x9F & more", "email=a+b@mail.example" };
-const std::string encodedFields = "cmd=feedback&appname=Kelpmar+-+Pollinet&version=1.0"
+const std::vector<std::string> Fields = { "cmd=feedback", "appname=Kelpmar - Pollinet",
+    "version=1.0", "feedback=I like it!\rgr\xC3\xBC\xC3\x9F & more", "email=a+b@mail.example" };
+const std::string EncodedFields = "cmd=feedback&appname=Kelpmar+-+Pollinet&version=1.0"
                                   "&feedback=I+like+it%21%0Dgr%C3%BC%C3%9F+%26+more"
                                   "&email=a%2Bb%40mail.example";
 
@@ -43,30 +42,30 @@ TEST_F(FeedbackSender, secure_post_sends_the_form_with_connection_close)
     FixtureHttpServer secure(certificates.serverTls());
     secure.route("/php/feedback.php", [](auto&) { return FixtureResponse::text("OK\r\n"); });
 
-    EXPECT_EQ(postForm(secure.url("/php/feedback.php"), fields), "OK\r\n");
+    EXPECT_EQ(postForm(secure.url("/php/feedback.php"), Fields), "OK\r\n");
     RecordedRequest request = secure.lastRequest();
     EXPECT_EQ(request.Method, "POST");
     EXPECT_EQ(request.header("Connection"), "close");
     EXPECT_EQ(request.header("Content-Type"), "application/x-www-form-urlencoded");
-    EXPECT_EQ(request.Body, encodedFields);
+    EXPECT_EQ(request.Body, EncodedFields);
 }
 
 TEST_F(FeedbackSender, secure_post_returns_the_body_whatever_the_status)
 {
     FixtureHttpServer secure(certificates.serverTls());
     secure.route("/", [](auto&) { return FixtureResponse::status(500, "Oops", "broken"); });
-    EXPECT_EQ(postForm(secure.url("/"), fields), "broken");
+    EXPECT_EQ(postForm(secure.url("/"), Fields), "broken");
 }
 
 TEST_F(FeedbackSender, secure_post_checks_the_certificate)
 {
     FixtureHttpServer wrongHost(certificates.wrongHostTls());
-    EXPECT_THROW(postForm(wrongHost.url("/"), fields), Error);
+    EXPECT_THROW(postForm(wrongHost.url("/"), Fields), Error);
     EXPECT_EQ(wrongHost.requestCount(), 0u);
 
     ScopedTrustedRoots systemRootsOnly;
     FixtureHttpServer secure(certificates.serverTls());
-    EXPECT_THROW(postForm(secure.url("/"), fields), Error);
+    EXPECT_THROW(postForm(secure.url("/"), Fields), Error);
     EXPECT_EQ(secure.requestCount(), 0u);
 }
 
@@ -74,10 +73,10 @@ TEST_F(FeedbackSender, plain_post_sends_the_transport_form_body)
 {
     FixtureHttpServer plain;
     plain.route("/php/feedback.php", [](auto&) { return FixtureResponse::text("OK"); });
-    EXPECT_EQ(postForm(plain.url("/php/feedback.php"), fields), "OK");
+    EXPECT_EQ(postForm(plain.url("/php/feedback.php"), Fields), "OK");
     RecordedRequest request = plain.lastRequest();
     EXPECT_EQ(request.Method, "POST");
-    EXPECT_EQ(request.Body, encodedFields);
+    EXPECT_EQ(request.Body, EncodedFields);
     EXPECT_TRUE(request.headerValues("Connection").empty());
 }
 
@@ -87,13 +86,13 @@ TEST_F(FeedbackSender, plain_post_raises_from_status_400)
     plain.route("/bad", [](auto&) { return FixtureResponse::status(400, "Bad Request", "no"); });
     plain.route("/moved", [](auto&) { return FixtureResponse::status(399, "Odd", "odd body"); });
     try {
-        postForm(plain.url("/bad"), fields);
+        postForm(plain.url("/bad"), Fields);
         FAIL() << "no error raised";
     } catch (const Error& error) {
         EXPECT_EQ(error.kind(), "EIdHTTPProtocolException");
         EXPECT_EQ(error.message(), "HTTP/1.1 400 Bad Request");
     }
-    EXPECT_EQ(postForm(plain.url("/moved"), fields), "odd body");
+    EXPECT_EQ(postForm(plain.url("/moved"), Fields), "odd body");
 }
 
 TEST_F(FeedbackSender, a_connection_that_is_never_accepted_times_out)
@@ -101,7 +100,7 @@ TEST_F(FeedbackSender, a_connection_that_is_never_accepted_times_out)
     UnansweredPort unanswered;
     std::string url = "http://127.0.0.1:" + std::to_string(unanswered.port()) + "/";
     try {
-        postForm(url, fields);
+        postForm(url, Fields);
         FAIL() << "no error raised";
     } catch (const Error& error) {
         EXPECT_EQ(error.kind(), "EIdConnectTimeout");
@@ -117,7 +116,7 @@ TEST_F(FeedbackSender, a_silent_server_times_out)
         return response;
     });
     try {
-        postForm(plain.url("/"), fields);
+        postForm(plain.url("/"), Fields);
         FAIL() << "no error raised";
     } catch (const Error& error) {
         EXPECT_EQ(error.kind(), "EIdReadTimeout");
@@ -129,26 +128,29 @@ TEST_F(FeedbackSender, plain_http_is_tried_only_when_the_secure_attempt_raises)
     FixtureHttpServer plain;
     plain.route("/php/feedback.php", [](auto&) { return FixtureResponse::text("OK"); });
     int closed = refusedPort();
-    FeedbackEndpoints endpoints { "https://127.0.0.1:" + std::to_string(closed) + "/php/feedback.php",
+    FeedbackEndpoints endpoints { "https://127.0.0.1:" + std::to_string(closed)
+            + "/php/feedback.php",
         plain.url("/php/feedback.php") };
-    EXPECT_EQ(sendFeedback(endpoints, fields), "OK");
+    EXPECT_EQ(sendFeedback(endpoints, Fields), "OK");
     EXPECT_EQ(plain.requestCount(), 1u);
 
     FixtureHttpServer secure(certificates.serverTls());
     secure.route("/php/feedback.php", [](auto&) { return FixtureResponse::text("ok"); });
     endpoints.secureUrl = secure.url("/php/feedback.php");
-    EXPECT_EQ(sendFeedback(endpoints, fields), "ok");
+    EXPECT_EQ(sendFeedback(endpoints, Fields), "ok");
     EXPECT_EQ(plain.requestCount(), 1u); // any answer of the secure attempt is final
 }
 
 TEST_F(FeedbackSender, both_attempts_failing_give_an_empty_answer)
 {
     FixtureHttpServer plain;
-    plain.route("/php/feedback.php", [](auto&) { return FixtureResponse::status(503, "Busy", "OK"); });
+    plain.route(
+        "/php/feedback.php", [](auto&) { return FixtureResponse::status(503, "Busy", "OK"); });
     int closed = refusedPort();
-    FeedbackEndpoints endpoints { "https://127.0.0.1:" + std::to_string(closed) + "/php/feedback.php",
+    FeedbackEndpoints endpoints { "https://127.0.0.1:" + std::to_string(closed)
+            + "/php/feedback.php",
         plain.url("/php/feedback.php") };
-    EXPECT_EQ(sendFeedback(endpoints, fields), "");
+    EXPECT_EQ(sendFeedback(endpoints, Fields), "");
     EXPECT_EQ(plain.requestCount(), 1u);
 }
 

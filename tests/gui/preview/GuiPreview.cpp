@@ -38,7 +38,7 @@ void save(QWidget* widget, const QDir& folder, const QString& name)
     std::printf("%s\n", qPrintable(file));
 }
 
-const char samplePage[] = R"page(<!DOCTYPE html>
+const char SamplePage[] = R"page(<!DOCTYPE html>
 <html lang="en">
 <head>
   <meta charset="utf-8">
@@ -71,10 +71,10 @@ int main(int argc, char** argv)
     QDir folder(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("."));
     folder.mkpath(QStringLiteral("."));
 
-    auto* results = new ResultsWindow(
-        QStringLiteral("https://shop.example/items/42"),
-        ResultsWindow::proxyLine(QStringLiteral("socks5"), QStringLiteral("10.0.0.7"), QStringLiteral("1080")),
-        QString::fromUtf8(samplePage));
+    auto* results = new ResultsWindow(QStringLiteral("https://shop.example/items/42"),
+        ResultsWindow::proxyLine(
+            QStringLiteral("socks5"), QStringLiteral("10.0.0.7"), QStringLiteral("1080")),
+        QString::fromUtf8(SamplePage));
     results->show();
     settle(300);
     save(results, folder, QStringLiteral("results-window"));
@@ -82,8 +82,8 @@ int main(int argc, char** argv)
     QString longText;
     for (int i = 1; i <= 400; ++i)
         longText += QStringLiteral("<li>line %1</li>\n").arg(i);
-    auto* scrolled = new ResultsWindow(QStringLiteral("https://shop.example/list"),
-        QStringLiteral("Proxy: None"), longText);
+    auto* scrolled = new ResultsWindow(
+        QStringLiteral("https://shop.example/list"), QStringLiteral("Proxy: None"), longText);
     scrolled->show();
     settle(200);
     scrolled->editor()->verticalScrollBar()->setValue(120);
@@ -96,8 +96,8 @@ int main(int argc, char** argv)
     save(menu, folder, QStringLiteral("editor-menu"));
     menu->hide();
 
-    FeedbackDialog feedback({ QStringLiteral("Pollinet"), QStringLiteral("Kelpmar - Pollinet"),
-                                QStringLiteral("1.0") },
+    FeedbackDialog feedback(
+        { QStringLiteral("Pollinet"), QStringLiteral("Kelpmar - Pollinet"), QStringLiteral("1.0") },
         QString::fromLatin1(DefaultFeedbackHost));
     feedback.show();
     settle(200);
@@ -114,8 +114,8 @@ int main(int argc, char** argv)
     about.show();
     settle(2500);
     save(&about, folder, QStringLiteral("about-box"));
-    about.infoMenu()->popup(about.findChild<QWidget*>(QStringLiteral("infoButton"))
-                                ->mapToGlobal(QPoint(0, 30)));
+    about.infoMenu()->popup(
+        about.findChild<QWidget*>(QStringLiteral("infoButton"))->mapToGlobal(QPoint(0, 30)));
     settle(200);
     save(about.infoMenu(), folder, QStringLiteral("about-info-menu"));
     about.infoMenu()->hide();
