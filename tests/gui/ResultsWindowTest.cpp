@@ -7,14 +7,18 @@
 
 #include <Qsci/qscilexerhtml.h>
 
+#include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QStringDecoder>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 using pollinet::TextEncoding;
 using pollinet::gui::ResultsWindow;
@@ -50,6 +54,23 @@ struct ScriptedChooser {
             return answers.isEmpty() ? std::nullopt : answers.takeFirst();
         });
     }
+};
+
+// Closes a modal dialog that a failed check left open, so that a test cannot hang on it.
+class ModalGuard {
+public:
+    ModalGuard()
+    {
+        timer_.setSingleShot(true);
+        QObject::connect(&timer_, &QTimer::timeout, [] {
+            if (QWidget* modal = QApplication::activeModalWidget())
+                modal->close();
+        });
+        timer_.start(10000);
+    }
+
+private:
+    QTimer timer_;
 };
 
 class ResultsWindowTest : public QObject {
@@ -258,6 +279,57 @@ private slots:
         window.saveToFile();
         QCOMPARE(boxes.boxes.size(), 1);
         QCOMPARE(boxes.boxes[0].icon, RecordingMessageBoxes::Icon::Error);
+    }
+
+    void the_save_dialog_offers_file_types_and_encodings()
+    {
+        std::optional<SaveTarget> chosen;
+        QStringList filters, encodings;
+        QString suffixAtFirst, suffixForJson, encodingAtFirst;
+        bool confirmsOverwrite = false;
+        ModalGuard guard;
+        QTimer::singleShot(0, this, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return; // the guard closes whatever is there
+            filters = dialog->nameFilters();
+            suffixAtFirst = dialog->defaultSuffix();
+            confirmsOverwrite = !dialog->testOption(QFileDialog::DontConfirmOverwrite);
+            auto* encodingCombo = dialog->findChild<QComboBox*>("encodingCombo");
+            for (int i = 0; i < encodingCombo->count(); ++i)
+                encodings << encodingCombo->itemText(i);
+            encodingAtFirst = encodingCombo->currentText();
+            // The user picks the JSON type and UTF-8, and types a name without a suffix.
+            auto* typeCombo = dialog->findChild<QComboBox*>("fileTypeCombo");
+            typeCombo->setFocus();
+            QTest::keyClick(typeCombo, Qt::Key_Down);
+            QTest::keyClick(typeCombo, Qt::Key_Down);
+            suffixForJson = dialog->defaultSuffix();
+            encodingCombo->setCurrentIndex(encodingCombo->findText("UTF-8"));
+            dialog->selectFile(folder.filePath("report"));
+            dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Save)->click();
+        });
+        chosen = pollinet::gui::askSaveTarget(nullptr, SaveTarget());
+
+        QCOMPARE(filters,
+            QStringList({ "HTML File (*.html)", "HTM File (*.htm)", "JSON File (*.json)",
+                "TXT File (*.txt)", "Any File (*.*)" }));
+        QCOMPARE(encodings,
+            QStringList({ "ANSI", "ASCII", "Unicode", "Big Endian Unicode", "UTF-8", "UTF-7" }));
+        QCOMPARE(encodingAtFirst, QStringLiteral("ANSI"));
+        QCOMPARE(suffixAtFirst, QStringLiteral("html"));
+        QCOMPARE(suffixForJson, QStringLiteral("json"));
+        QVERIFY(confirmsOverwrite);
+        QVERIFY(chosen);
+        QCOMPARE(chosen->fileName, folder.filePath("report.json"));
+        QCOMPARE(chosen->encoding, TextEncoding::Utf8);
+    }
+
+    void cancelling_the_save_dialog_gives_nothing()
+    {
+        ModalGuard guard;
+        QTimer::singleShot(0, this, [] { QApplication::activeModalWidget()->close(); });
+        QVERIFY(!pollinet::gui::askSaveTarget(nullptr, SaveTarget()));
     }
 
     void cleanup()
