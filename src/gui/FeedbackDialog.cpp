@@ -114,8 +114,8 @@ FeedbackDialog::FeedbackDialog(
     setTabOrder(commentEdit_, emailEdit_);
     setTabOrder(emailEdit_, sendButton_);
 
-    resize(420, 400);
-    setFixedSize(size()); // a single border: not resizable
+    // A single border: not resizable, at a size that fits the desktop's fonts.
+    setFixedSize(sizeHint().expandedTo(QSize(420, 400)));
     commentEdit_->setFocus();
 }
 
