@@ -8,7 +8,7 @@ packages=(
   # core libraries
   libpcre2-dev libcurl4-openssl-dev libssl-dev zlib1g-dev
   # window
-  qt6-base-dev qt6-base-dev-tools libqscintilla2-qt6-dev libgl-dev
+  qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqscintilla2-qt6-dev libgl-dev
   # tests
   libgtest-dev libgmock-dev openssl curl python3 xvfb xauth
   tinyproxy microsocks dante-server

@@ -190,7 +190,7 @@ protected:
 
 TEST_F(Tls, each_generation_negotiates_its_own_tls_versions)
 {
-    TrustedRootsVariable trust("SSL_CERT_FILE", certificates.caFile());
+    ScopedTrustedRoots trust("SSL_CERT_FILE", certificates.caFile());
     FixtureHttpServer secure(certificates.serverTls());
     secure.route("/", [](auto&) { return FixtureResponse::withText("secret"); });
     EXPECT_EQ(get(1, secure.url("/")), "secret");
@@ -201,7 +201,7 @@ TEST_F(Tls, each_generation_negotiates_its_own_tls_versions)
 
 TEST_F(Tls, curl_ca_bundle_names_the_trusted_roots_too)
 {
-    TrustedRootsVariable trust("CURL_CA_BUNDLE", certificates.caFile());
+    ScopedTrustedRoots trust("CURL_CA_BUNDLE", certificates.caFile());
     ::setenv("SSL_CERT_FILE", "/nonexistent/ca.pem", 1); // the bundle variable comes first
     FixtureHttpServer secure(certificates.serverTls());
     secure.route("/", [](auto&) { return FixtureResponse::withText("secret"); });
@@ -211,7 +211,7 @@ TEST_F(Tls, curl_ca_bundle_names_the_trusted_roots_too)
 
 TEST_F(Tls, an_untrusted_certificate_is_a_tls_failure)
 {
-    TrustedRootsVariable systemRootsOnly;
+    ScopedTrustedRoots systemRootsOnly;
     FixtureHttpServer secure(certificates.serverTls());
     Error classic = failureOf([&] { return get(1, secure.url("/")); });
     EXPECT_EQ(classic.kind(), "ETlsError");
@@ -223,7 +223,7 @@ TEST_F(Tls, an_untrusted_certificate_is_a_tls_failure)
 
 TEST_F(Tls, a_certificate_for_another_host_name_is_a_tls_failure)
 {
-    TrustedRootsVariable trust("SSL_CERT_FILE", certificates.caFile());
+    ScopedTrustedRoots trust("SSL_CERT_FILE", certificates.caFile());
     FixtureHttpServer secure(certificates.wrongHostTls());
     Error classic = failureOf([&] { return get(1, secure.url("/")); });
     EXPECT_EQ(classic.kind(), "ETlsError");

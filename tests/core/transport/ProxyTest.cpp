@@ -80,7 +80,7 @@ TEST_F(Proxies, generation1_tunnels_https_through_an_http_proxy)
 {
     TempDir directory;
     TestCertificates certificates(directory.path());
-    TrustedRootsVariable trust("SSL_CERT_FILE", certificates.caFile());
+    ScopedTrustedRoots trust("SSL_CERT_FILE", certificates.caFile());
     FixtureHttpServer secure(certificates.serverTls());
     secure.route("/", [](auto&) { return FixtureResponse::withText("tunnelled"); });
     auto tinyproxy = ProxyServer::tinyproxy();
@@ -93,7 +93,7 @@ TEST_F(Proxies, tls_runs_over_a_socks_connection)
 {
     TempDir directory;
     TestCertificates certificates(directory.path());
-    TrustedRootsVariable trust("SSL_CERT_FILE", certificates.caFile());
+    ScopedTrustedRoots trust("SSL_CERT_FILE", certificates.caFile());
     FixtureHttpServer secure(certificates.serverTls());
     secure.route("/", [](auto&) { return FixtureResponse::withText("over socks"); });
     auto microsocks = ProxyServer::microsocks();

@@ -3,6 +3,7 @@
 #include "core/common/Error.h"
 #include "core/transport/HttpTransport.h"
 #include "support/FixtureHttpServer.h"
+#include "support/ScopedTrustedRoots.h"
 
 #include <gtest/gtest.h>
 
@@ -13,36 +14,6 @@
 #include <vector>
 
 namespace pollinet::test {
-
-// The trusted roots as the environment names them for curl, replaced for the object's lifetime:
-// every variable that could name them is cleared, then the given one is set.
-class TrustedRootsVariable {
-public:
-    explicit TrustedRootsVariable(const char* name = nullptr, const std::string& file = {})
-    {
-        for (const char* variable : { "CURL_CA_BUNDLE", "SSL_CERT_FILE", "SSL_CERT_DIR" }) {
-            const char* value = std::getenv(variable);
-            saved_.emplace_back(variable, value ? std::optional<std::string>(value) : std::nullopt);
-            ::unsetenv(variable);
-        }
-        if (name)
-            ::setenv(name, file.c_str(), 1);
-    }
-    ~TrustedRootsVariable()
-    {
-        for (const auto& [variable, value] : saved_) {
-            if (value)
-                ::setenv(variable, value->c_str(), 1);
-            else
-                ::unsetenv(variable);
-        }
-    }
-    TrustedRootsVariable(const TrustedRootsVariable&) = delete;
-    TrustedRootsVariable& operator=(const TrustedRootsVariable&) = delete;
-
-private:
-    std::vector<std::pair<const char*, std::optional<std::string>>> saved_;
-};
 
 // A fixture server and the options of a run, with calls through the transport the engine uses.
 class TransportTest : public ::testing::Test {

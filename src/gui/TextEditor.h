@@ -1,0 +1,62 @@
+#pragma once
+
+#include <Qsci/qsciscintilla.h>
+
+class QLabel;
+class QMenu;
+class QTimer;
+class QsciLexer;
+
+namespace pollinet::gui {
+
+// The program's multi-line text editor: a line-number gutter, the desktop's fixed-width font at
+// 13 px, no folding, no right-margin line, no wrap glyph; Alt-drag selects columns, new lines keep
+// the indentation, selected text can be dragged, End toggles between the end of a line's text and
+// the line end, typing is undone in groups, Backspace over indentation removes one step, Tab and
+// Shift+Tab indent and unindent a selected block, and a hint names the visible lines while it
+// scrolls. Its context menu offers Undo, Cut, Copy, Paste, Delete and Select All.
+class TextEditor : public QsciScintilla {
+    Q_OBJECT
+public:
+    explicit TextEditor(QWidget* parent = nullptr);
+
+    // Takes the lexer (it becomes the editor's child) and gives every style the editor's font.
+    void useLexer(QsciLexer* lexer);
+
+    // Whether Tab and Shift+Tab move the focus instead of editing; off by default.
+    void setTabChangesFocus(bool changesFocus) { tabChangesFocus_ = changesFocus; }
+    bool tabChangesFocus() const { return tabChangesFocus_; }
+
+    // Also adopts the text's first line break (CR LF, CR or LF) for new lines; LF when it has none.
+    void setText(const QString& text) override;
+
+    // The context menu, acting on this editor; a read-only editor offers only Copy and Select All.
+    // The caller owns it.
+    QMenu* createContextMenu(QWidget* parent = nullptr);
+
+    // The hint shown while scrolling, for example "Lines 41 to 80"; hidden when not scrolling.
+    QLabel* scrollHint() const { return scrollHint_; }
+
+    // The fonts of the text (13 px) and of the gutter (11 px), in the desktop's fixed-width family.
+    static QFont textFont();
+    static QFont gutterFont();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void moveToTextOrLineEnd(bool extendSelection);
+    void showScrollHint();
+    void placeScrollHint();
+    void fitGutterToLineCount();
+
+    bool tabChangesFocus_ = false;
+    QLabel* scrollHint_;
+    QTimer* scrollHintTimer_;
+    int gutterDigits_ = 0;
+};
+
+} // namespace pollinet::gui

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "gui/MessageBoxes.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QList>
+#include <QString>
+
+namespace pollinet::test {
+
+// Records the message boxes and beeps instead of showing them.
+class RecordingMessageBoxes : public gui::MessageBoxes {
+public:
+    struct Box {
+        Icon icon;
+        QString caption;
+        QString text;
+        bool busyCursorShown; // an override cursor was still set when the box came
+    };
+
+    void show(QWidget*, Icon icon, const QString& caption, const QString& text) override
+    {
+        boxes.append({ icon, caption, text, QApplication::overrideCursor() != nullptr });
+    }
+    void beep() override { ++beeps; }
+
+    QList<Box> boxes;
+    int beeps = 0;
+};
+
+} // namespace pollinet::test

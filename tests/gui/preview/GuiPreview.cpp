@@ -1,0 +1,132 @@
+// Opens each window with sample content, lets it settle and saves a picture of it into the folder
+// given as the first argument.
+#include "gui/AboutBox.h"
+#include "gui/FeedbackDialog.h"
+#include "gui/IconLibrary.h"
+#include "gui/ResultsWindow.h"
+#include "gui/ServiceAddresses.h"
+#include "gui/TextEditor.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPixmap>
+#include <QScrollBar>
+#include <QTimer>
+
+#include <cstdio>
+
+using namespace pollinet::gui;
+
+namespace {
+
+void settle(int milliseconds)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < milliseconds)
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+void save(QWidget* widget, const QDir& folder, const QString& name)
+{
+    QString file = folder.filePath(name + QStringLiteral(".png"));
+    widget->grab().save(file);
+    std::printf("%s\n", qPrintable(file));
+}
+
+const char SamplePage[] = R"page(<!DOCTYPE html>
+<html lang="en">
+<head>
+  <meta charset="utf-8">
+  <title>Item 42 - Example Shop</title>
+  <style>
+    .price { color: #c00; font-weight: bold; }
+  </style>
+</head>
+<body>
+  <!-- product details -->
+  <div id="product" class="item" data-id="42">
+    <h1>Garden hose, 25 m</h1>
+	<p class="price">EUR 19.90</p>
+    <a href="https://shop.example/items/42?tab=reviews&amp;page=2">Reviews (17)</a>
+  </div>
+  <script>
+    var stock = 12;
+    if (stock < 5) { document.title += " (few left)"; }
+  </script>
+</body>
+</html>
+)page";
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication application(argc, argv);
+    QApplication::setWindowIcon(QIcon(IconLibrary::applicationIconPath()));
+    QDir folder(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("."));
+    folder.mkpath(QStringLiteral("."));
+
+    auto* results = new ResultsWindow(QStringLiteral("https://shop.example/items/42"),
+        ResultsWindow::proxyLine(
+            QStringLiteral("socks5"), QStringLiteral("10.0.0.7"), QStringLiteral("1080")),
+        QString::fromUtf8(SamplePage));
+    results->show();
+    settle(300);
+    save(results, folder, QStringLiteral("results-window"));
+
+    QString longText;
+    for (int i = 1; i <= 400; ++i)
+        longText += QStringLiteral("<li>line %1</li>\n").arg(i);
+    auto* scrolled = new ResultsWindow(
+        QStringLiteral("https://shop.example/list"), QStringLiteral("Proxy: None"), longText);
+    scrolled->show();
+    settle(200);
+    scrolled->editor()->verticalScrollBar()->setValue(120);
+    settle(100);
+    save(scrolled, folder, QStringLiteral("results-window-scrolling"));
+
+    QMenu* menu = results->editor()->createContextMenu(results);
+    menu->popup(results->editor()->mapToGlobal(QPoint(120, 80)));
+    settle(200);
+    save(menu, folder, QStringLiteral("editor-menu"));
+    menu->hide();
+
+    FeedbackDialog feedback(
+        { QStringLiteral("Pollinet"), QStringLiteral("Kelpmar - Pollinet"), QStringLiteral("1.0") },
+        QString::fromLatin1(DefaultFeedbackHost));
+    feedback.show();
+    settle(200);
+    save(&feedback, folder, QStringLiteral("feedback-dialog"));
+    feedback.findChild<QAbstractButton*>(QStringLiteral("likeButton"))->setChecked(true);
+    settle(100);
+    save(&feedback, folder, QStringLiteral("feedback-dialog-liked"));
+    feedback.hide();
+
+    AboutBox about(QStringLiteral("Pollinet"), QStringLiteral("1.0"),
+        { QUrl(QString::fromLatin1(DefaultHomePage)),
+            QUrl(QString::fromLatin1(DefaultAcknowledgementsPage)),
+            QUrl(QString::fromLatin1(DefaultUninstallPage)) });
+    about.show();
+    settle(2500);
+    save(&about, folder, QStringLiteral("about-box"));
+    about.infoMenu()->popup(
+        about.findChild<QWidget*>(QStringLiteral("infoButton"))->mapToGlobal(QPoint(0, 30)));
+    settle(200);
+    save(about.infoMenu(), folder, QStringLiteral("about-info-menu"));
+    about.infoMenu()->hide();
+    QWidget* icon = about.findChild<QWidget*>(QStringLiteral("iconPicture"));
+    QPoint centre = icon->rect().center();
+    QMouseEvent doubleClick(QEvent::MouseButtonDblClick, centre, icon->mapToGlobal(centre),
+        Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(icon, &doubleClick);
+    settle(150);
+    save(&about, folder, QStringLiteral("about-box-sliding"));
+    settle(1500);
+    save(&about, folder, QStringLiteral("about-box-cat"));
+    return 0;
+}
