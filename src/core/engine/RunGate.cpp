@@ -66,8 +66,11 @@ void RunGate::send(std::function<void()> step)
     state_->changed.wait(lock, [&] { return call->done || state_->closed; });
     if (!call->done)
         throw RunCancelled();
-    if (call->error)
-        std::rethrow_exception(call->error);
+    // Taken out, so the error lives and dies on this thread whatever becomes of the queued step.
+    std::exception_ptr error = std::move(call->error);
+    lock.unlock();
+    if (error)
+        std::rethrow_exception(error);
 }
 
 } // namespace pollinet

@@ -343,7 +343,9 @@ TEST(Run, emptying_the_list_mid_run_is_safe_and_drops_the_late_statuses)
         e.run(options);
         EXPECT_EQ(e.transport.calls().size(), 40u); // the run works on its own copy
         EXPECT_EQ(e.host.statuses(), (std::vector<std::string> { "NEW" }));
-        EXPECT_GE(e.host.droppedStatuses, 30);
+        // Every status after the clearing is dropped; in a parallel run the other three workers
+        // may each have finished one more item before the clearing reached the UI thread.
+        EXPECT_GE(e.host.droppedStatuses, multi ? 40 - 10 - 3 : 30);
     }
 }
 
