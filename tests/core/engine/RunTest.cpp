@@ -361,7 +361,7 @@ TEST(Run, deleting_an_earlier_item_mid_run_still_marks_the_right_ones)
     };
     e.run(singleThreaded());
     ASSERT_EQ(e.host.items.size(), 3u);
-    EXPECT_EQ(e.host.items[0].url, "http://h.example/1");
+    EXPECT_EQ(e.host.items[0].url(), "http://h.example/1");
     EXPECT_EQ(e.host.statuses(), (std::vector<std::string> { "OK", "OK", "OK" }));
 }
 

@@ -17,8 +17,8 @@ UrlItem withUrl(const std::string& url)
 std::vector<std::string> urls(const UrlItemList& list)
 {
     std::vector<std::string> out;
-    for (const auto& item : list.items())
-        out.push_back(item.url);
+    for (size_t row = 0; row < list.size(); ++row)
+        out.emplace_back(list[row].url());
     return out;
 }
 
@@ -80,13 +80,13 @@ TEST(UrlItemList, status_goes_back_by_id_whatever_was_deleted_before_it)
     auto snapshot = list.snapshot();
     list.deleteRow(0);
     EXPECT_TRUE(list.setStatusById(snapshot[2].id, ItemStatus::Ok));
-    EXPECT_EQ(list[1].status, ItemStatus::Ok);
+    EXPECT_EQ(list.status(1), ItemStatus::Ok);
     EXPECT_FALSE(list.setStatusById(snapshot[0].id, ItemStatus::Failed)); // gone: dropped
     EXPECT_EQ(redrawn, (std::vector<size_t>{1}));
     list.clear();
     list.append(withUrl("new"));
     EXPECT_FALSE(list.setStatusById(snapshot[1].id, ItemStatus::Ok)); // ids are never reused
-    EXPECT_EQ(list[0].status, ItemStatus::New);
+    EXPECT_EQ(list.status(0), ItemStatus::New);
 }
 
 TEST(UrlItemList, sample_items_are_three_new_search_urls)
@@ -97,13 +97,13 @@ TEST(UrlItemList, sample_items_are_three_new_search_urls)
     const char* fruits[] = {"apple", "lemon", "mango"};
     for (size_t i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(list[i].status, ItemStatus::New);
-        EXPECT_EQ(list[i].url.rfind("http://", 0), 0u);
-        EXPECT_EQ(list[i].url.substr(list[i].url.size() - 11), "/search.php");
-        EXPECT_EQ(list[i].keys[0], "q");
-        EXPECT_EQ(list[i].values[0], fruits[i]);
-        EXPECT_EQ(list[i].regex, "");
+        EXPECT_EQ(list.status(i), ItemStatus::New);
+        EXPECT_EQ(list[i].url().rfind("http://", 0), 0u);
+        EXPECT_EQ(list[i].url().substr(list[i].url().size() - 11), "/search.php");
+        EXPECT_EQ(list[i].key(0), "q");
+        EXPECT_EQ(list[i].value(0), fruits[i]);
+        EXPECT_EQ(list[i].regex(), "");
     }
-    EXPECT_NE(list[0].url, list[1].url);
-    EXPECT_NE(list[1].url, list[2].url);
+    EXPECT_NE(list[0].url(), list[1].url());
+    EXPECT_NE(list[1].url(), list[2].url());
 }
