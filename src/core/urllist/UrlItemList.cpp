@@ -175,6 +175,7 @@ void UrlItemList::append(UrlItemList&& items)
         liveBytes_ += items.liveBytes_;
         deadBytes_ += items.deadBytes_;
         items.clearRows();
+        compactIfWasteful();
     }
     lengthChanged();
 }
