@@ -40,8 +40,8 @@ UrlItem sampleItem(size_t i)
 {
     UrlItem r;
     r.status = ItemStatus::New;
-    r.url = "http://www.example-" + std::to_string(i % 977) + ".com/search.php?page="
-        + std::to_string(i);
+    r.url = "http://www.example-" + std::to_string(i % 977)
+        + ".com/search.php?page=" + std::to_string(i);
     r.keys[0] = "q";
     r.values[0] = i % 20 == 0 ? "apple, \"red\"" : "apple";
     r.keys[1] = "lang";

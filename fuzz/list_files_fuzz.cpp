@@ -69,8 +69,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
     UrlItemList items = parseUrlListCsv(input, separator);
     for (size_t row = 0; row < items.size(); ++row)
         check(items.status(row) == ItemStatus::New, "status of a loaded item");
-    check(sameItems(parseUrlListCsv(csvText(items, separator), separator), items),
-        "CSV round trip");
+    check(
+        sameItems(parseUrlListCsv(csvText(items, separator), separator), items), "CSV round trip");
     splitCsvLine(input, separator);
 
     for (TextEncoding encoding : { TextEncoding::Utf8, TextEncoding::Ansi }) {

@@ -1,19 +1,8 @@
 #include "core/urllist/PackedItem.h"
 
 #include <limits>
-#include <stdexcept>
 
 namespace pollinet {
-
-void PackedItemBuilder::addField(std::string_view text)
-{
-    if (count_ == ItemFieldCount)
-        return;
-    if (text.size() > std::numeric_limits<std::uint32_t>::max() - text_.size())
-        throw std::length_error("An item's text is limited to 4 GiB");
-    text_ += text;
-    ends_[static_cast<size_t>(count_++)] = static_cast<std::uint32_t>(text_.size());
-}
 
 void PackedItemBuilder::setItem(const UrlItem& item)
 {

@@ -5,6 +5,8 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <limits>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -80,7 +82,15 @@ public:
         count_ = 0;
     }
     // The next field in list order; fields after the 22nd are ignored, missing ones stay empty.
-    void addField(std::string_view text);
+    void addField(std::string_view text)
+    {
+        if (count_ == ItemFieldCount)
+            return;
+        if (text.size() > std::numeric_limits<std::uint32_t>::max() - text_.size())
+            throw std::length_error("An item's text is limited to 4 GiB");
+        text_.append(text);
+        ends_[static_cast<size_t>(count_++)] = static_cast<std::uint32_t>(text_.size());
+    }
     // Every field of the item, replacing what was collected.
     void setItem(const UrlItem& item);
 

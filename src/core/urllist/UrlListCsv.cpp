@@ -245,7 +245,8 @@ std::vector<std::string> splitCsvLine(std::string_view line, char separator)
     std::vector<std::string> fields;
     CsvReader reader(line, separator);
     if (!reader.atEnd())
-        reader.readRecord(reader.lineEnd(), [&](std::string_view field) { fields.emplace_back(field); });
+        reader.readRecord(
+            reader.lineEnd(), [&](std::string_view field) { fields.emplace_back(field); });
     return fields;
 }
 

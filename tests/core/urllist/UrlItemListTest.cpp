@@ -58,21 +58,21 @@ TEST(UrlItemList, deleteRow_keeps_the_order_and_ignores_an_index_past_the_end)
     UrlItemList list;
     std::vector<size_t> lengths;
     list.onLengthChanged = [&](size_t n) { lengths.push_back(n); };
-    list.append({withUrl("a"), withUrl("b"), withUrl("c")});
+    list.append({ withUrl("a"), withUrl("b"), withUrl("c") });
     list.deleteRow(3);
-    EXPECT_EQ(urls(list), (std::vector<std::string>{"a", "b", "c"}));
+    EXPECT_EQ(urls(list), (std::vector<std::string> { "a", "b", "c" }));
     list.deleteRow(0);
-    EXPECT_EQ(urls(list), (std::vector<std::string>{"b", "c"}));
-    EXPECT_EQ(lengths, (std::vector<size_t>{3, 2}));
+    EXPECT_EQ(urls(list), (std::vector<std::string> { "b", "c" }));
+    EXPECT_EQ(lengths, (std::vector<size_t> { 3, 2 }));
 }
 
 TEST(UrlItemList, deleteRows_removes_many_in_one_pass)
 {
     UrlItemList list;
-    for (const char* u : {"a", "b", "c", "d", "e"})
+    for (const char* u : { "a", "b", "c", "d", "e" })
         list.append(withUrl(u));
-    list.deleteRows({4, 1, 1, 9});
-    EXPECT_EQ(urls(list), (std::vector<std::string>{"a", "c", "d"}));
+    list.deleteRows({ 4, 1, 1, 9 });
+    EXPECT_EQ(urls(list), (std::vector<std::string> { "a", "c", "d" }));
 }
 
 TEST(UrlItemList, status_goes_back_by_id_whatever_was_deleted_before_it)
@@ -80,13 +80,13 @@ TEST(UrlItemList, status_goes_back_by_id_whatever_was_deleted_before_it)
     UrlItemList list;
     std::vector<size_t> redrawn;
     list.onRowChanged = [&](size_t row) { redrawn.push_back(row); };
-    list.append({withUrl("a"), withUrl("b"), withUrl("c")});
+    list.append({ withUrl("a"), withUrl("b"), withUrl("c") });
     auto snapshot = list.snapshot();
     list.deleteRow(0);
     EXPECT_TRUE(list.setStatusById(snapshot[2].id, ItemStatus::Ok));
     EXPECT_EQ(list.status(1), ItemStatus::Ok);
     EXPECT_FALSE(list.setStatusById(snapshot[0].id, ItemStatus::Failed)); // gone: dropped
-    EXPECT_EQ(redrawn, (std::vector<size_t>{1}));
+    EXPECT_EQ(redrawn, (std::vector<size_t> { 1 }));
     list.clear();
     list.append(withUrl("new"));
     EXPECT_FALSE(list.setStatusById(snapshot[1].id, ItemStatus::Ok)); // ids are never reused
@@ -98,7 +98,7 @@ TEST(UrlItemList, sample_items_are_three_new_search_urls)
     UrlItemList list;
     appendSampleItems(list);
     ASSERT_EQ(list.size(), 3u);
-    const char* fruits[] = {"apple", "lemon", "mango"};
+    const char* fruits[] = { "apple", "lemon", "mango" };
     for (size_t i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(list.status(i), ItemStatus::New);

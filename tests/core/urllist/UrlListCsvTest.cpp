@@ -195,7 +195,8 @@ TEST_F(UrlListFileTest, missing_file_raises_and_appends_nothing)
 {
     EXPECT_THROW(loadUrlListCsv(dir.file("missing.csv"), ',', list), Error);
     EXPECT_TRUE(list.empty());
-    EXPECT_THROW(saveUrlListCsv(dir.file("none/list.csv"), listOf({ itemWith({ "u" }) }), ','), Error);
+    EXPECT_THROW(
+        saveUrlListCsv(dir.file("none/list.csv"), listOf({ itemWith({ "u" }) }), ','), Error);
 }
 
 TEST_F(UrlListFileTest, random_lists_load_back_exactly)
