@@ -38,17 +38,12 @@ std::string benchDir()
 // value that needs quotes on every twentieth.
 UrlItem sampleItem(size_t i)
 {
-    UrlItem r;
-    r.status = ItemStatus::New;
-    r.url = "http://www.example-" + std::to_string(i % 977)
-        + ".com/search.php?page=" + std::to_string(i);
-    r.keys[0] = "q";
-    r.values[0] = i % 20 == 0 ? "apple, \"red\"" : "apple";
-    r.keys[1] = "lang";
-    r.values[1] = "en";
-    if (i % 10 == 0)
-        r.regex = "<title>(.*?)</title>";
-    return r;
+    return UrlItem { .status = ItemStatus::New,
+        .url = "http://www.example-" + std::to_string(i % 977)
+            + ".com/search.php?page=" + std::to_string(i),
+        .keys = { "q", "lang" },
+        .values = { i % 20 == 0 ? "apple, \"red\"" : "apple", "en" },
+        .regex = i % 10 == 0 ? "<title>(.*?)</title>" : "" };
 }
 
 const std::string& sampleFile()

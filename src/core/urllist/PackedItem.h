@@ -29,8 +29,14 @@ public:
     // Field i in list and file order (0 = url ... 21 = regex).
     std::string_view field(int i) const noexcept
     {
-        const size_t begin = i == 0 ? 0 : offset(i - 1);
-        return { textStart() + begin, offset(i) - begin };
+        switch (width()) { // the same for nearly every item, so well predicted
+        case 1:
+            return fieldAt<std::uint8_t>(i);
+        case 2:
+            return fieldAt<std::uint16_t>(i);
+        default:
+            return fieldAt<std::uint32_t>(i);
+        }
     }
     std::string_view url() const noexcept { return field(0); }
     // Key and value of slot 0 to 9.
@@ -52,21 +58,26 @@ private:
     // The end of field i in the text.
     size_t offset(int i) const noexcept
     {
-        const char* at = packed_ + 1 + width() * static_cast<unsigned>(i);
         switch (width()) {
         case 1:
-            return static_cast<unsigned char>(*at);
-        case 2: {
-            std::uint16_t end;
-            std::memcpy(&end, at, sizeof end);
-            return end;
+            return offsetAt<std::uint8_t>(i);
+        case 2:
+            return offsetAt<std::uint16_t>(i);
+        default:
+            return offsetAt<std::uint32_t>(i);
         }
-        default: {
-            std::uint32_t end;
-            std::memcpy(&end, at, sizeof end);
-            return end;
-        }
-        }
+    }
+    template <class Offset> size_t offsetAt(int i) const noexcept
+    {
+        Offset end;
+        std::memcpy(&end, packed_ + 1 + sizeof(Offset) * static_cast<unsigned>(i), sizeof end);
+        return end;
+    }
+    template <class Offset> std::string_view fieldAt(int i) const noexcept
+    {
+        const char* start = packed_ + 1 + sizeof(Offset) * ItemFieldCount;
+        const size_t begin = i == 0 ? 0 : offsetAt<Offset>(i - 1);
+        return { start + begin, offsetAt<Offset>(i) - begin };
     }
 
     const char* packed_;

@@ -305,17 +305,15 @@ size_t UrlItemList::storageBytes() const noexcept
 
 void appendSampleItems(UrlItemList& list)
 {
-    std::vector<UrlItem> samples(3);
-    const char* hosts[] = { "www.example.com", "www.example.org", "www.example.net" };
-    const char* fruits[] = { "apple", "lemon", "mango" };
-    for (int i = 0; i < 3; ++i) {
-        samples[i].status = ItemStatus::New;
-        samples[i].url = "http://";
-        samples[i].url += hosts[i];
-        samples[i].url += "/search.php";
-        samples[i].keys[0] = "q";
-        samples[i].values[0] = fruits[i];
-    }
+    const std::string_view hosts[] = { "www.example.com", "www.example.org", "www.example.net" };
+    const std::string_view fruits[] = { "apple", "lemon", "mango" };
+    std::vector<UrlItem> samples;
+    for (size_t i = 0; i < std::size(hosts); ++i)
+        samples.push_back(UrlItem { .status = ItemStatus::New,
+            .url = std::string("http://").append(hosts[i]).append("/search.php"),
+            .keys = { "q" },
+            .values = { std::string(fruits[i]) },
+            .regex = {} });
     list.append(samples);
 }
 
