@@ -62,14 +62,12 @@ int main(int argc, char** argv)
     InstantTransport transport;
     LiveSwitches switches;
     LocaleInfo locale;
-    for (int i = 0; i < items; ++i) {
-        UrlItem record;
-        record.status = ItemStatus::New;
-        record.url = "http://bench.example/page/" + std::to_string(i);
-        record.keys[0] = "q";
-        record.values[0] = "value " + std::to_string(i);
-        host.items.append(std::move(record));
-    }
+    for (int i = 0; i < items; ++i)
+        host.items.append(UrlItem { .status = ItemStatus::New,
+            .url = "http://bench.example/page/" + std::to_string(i),
+            .keys = { "q" },
+            .values = { "value " + std::to_string(i) },
+            .regex = {} });
     RunController controller(
         { .ui = ui, .events = host, .http = transport, .switches = switches, .locale = locale });
     RunOptions options;

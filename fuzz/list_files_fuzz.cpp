@@ -29,18 +29,32 @@ void check(bool condition, const char* what)
 }
 
 // The lines saveUrlListCsv writes, without the byte-order mark.
-std::string csvText(const std::vector<UrlItem>& items, char separator)
+std::string csvText(const UrlItemList& items, char separator)
 {
     std::string text;
-    for (const auto& item : items) {
+    for (size_t row = 0; row < items.size(); ++row) {
         for (int i = 0; i < ItemFieldCount; ++i) {
             if (i > 0)
                 text += separator;
-            text += quoteCsvField(item.field(i), separator);
+            text += quoteCsvField(items[row].field(i), separator);
         }
         text += CRLF;
     }
     return text;
+}
+
+bool sameItems(const UrlItemList& a, const UrlItemList& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t row = 0; row < a.size(); ++row) {
+        if (a.status(row) != b.status(row))
+            return false;
+        for (int i = 0; i < ItemFieldCount; ++i)
+            if (a[row].field(i) != b[row].field(i))
+                return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -52,10 +66,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
     char separator = data[0] % 2 ? ';' : ',';
     std::string_view input(reinterpret_cast<const char*>(data) + 1, size - 1);
 
-    std::vector<UrlItem> items = parseUrlListCsv(input, separator);
-    for (const auto& item : items)
-        check(item.status == ItemStatus::New, "status of a loaded item");
-    check(parseUrlListCsv(csvText(items, separator), separator) == items, "CSV round trip");
+    UrlItemList items = parseUrlListCsv(input, separator);
+    for (size_t row = 0; row < items.size(); ++row)
+        check(items.status(row) == ItemStatus::New, "status of a loaded item");
+    check(
+        sameItems(parseUrlListCsv(csvText(items, separator), separator), items), "CSV round trip");
     splitCsvLine(input, separator);
 
     for (TextEncoding encoding : { TextEncoding::Utf8, TextEncoding::Ansi }) {

@@ -40,18 +40,17 @@ std::vector<std::string> editorLines(const std::optional<std::string>& file)
 // The items of the list file, only those of this shard.
 UrlItemList loadList(const CommandLine& line, char separator)
 {
-    UrlItemList all;
-    loadUrlListCsv(line.listFile, separator, all);
+    UrlItemList items;
+    loadUrlListCsv(line.listFile, separator, items);
     if (!line.sharding)
-        return all;
-    UrlItemList shard;
-    std::vector<UrlItem> taken;
-    for (size_t i = 0; i < all.size(); ++i)
+        return items;
+    std::vector<size_t> others;
+    for (size_t i = 0; i < items.size(); ++i)
         if (static_cast<long>(i % static_cast<size_t>(line.sharding->count))
-            == line.sharding->index)
-            taken.push_back(all[i]);
-    shard.append(std::move(taken));
-    return shard;
+            != line.sharding->index)
+            others.push_back(i);
+    items.deleteRows(std::move(others));
+    return items;
 }
 
 // The run a Ctrl+C stops; static because the signal thread outlives any one call.
@@ -109,10 +108,13 @@ int runHeadless(const CommandLine& line, std::FILE* out)
     stoppable = nullptr;
 
     bool anyFailed = false;
-    for (const UrlItem& item : items.items()) {
-        std::fprintf(
-            out, "%s\t%s\n", std::string(statusWord(item.status)).c_str(), item.url.c_str());
-        anyFailed = anyFailed || item.status == ItemStatus::Failed;
+    for (size_t row = 0; row < items.size(); ++row) {
+        const ItemStatus status = items.status(row);
+        const std::string_view word = statusWord(status);
+        const std::string_view url = items[row].url();
+        std::fprintf(out, "%.*s\t%.*s\n", static_cast<int>(word.size()), word.data(),
+            static_cast<int>(url.size()), url.data());
+        anyFailed = anyFailed || status == ItemStatus::Failed;
     }
     std::fflush(out);
     std::fprintf(

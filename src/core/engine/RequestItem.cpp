@@ -39,26 +39,26 @@ std::string callTransport(RunContext& run, const std::string& url,
 }
 
 // The failure step, on the UI thread: the item is marked, the error logged and, when asked, shown.
-void failureStep(RunContext& run, const RunItem& entry, const std::string& encodedParameters,
-    const Failure& failure, const std::string& failureText)
+void failureStep(RunContext& run, ItemId id, const std::string& url,
+    const std::string& encodedParameters, const Failure& failure, const std::string& failureText)
 {
     run.counters.requestingCount--;
     run.counters.errorCount++;
-    run.events.itemStatusChanged(entry.id, ItemStatus::Failed);
+    run.events.itemStatusChanged(id, ItemStatus::Failed);
     run.events.errorLogged(formatDateTime(std::chrono::system_clock::now(), run.locale)
-        + " (Error) " + entry.item.url + " " + encodedParameters + " " + failure.message);
+        + " (Error) " + url + " " + encodedParameters + " " + failure.message);
     if (run.switches.showErrors)
-        run.events.errorToShow(entry.item.url + CR + CR + failureText);
+        run.events.errorToShow(url + CR + CR + failureText);
 }
 
 } // namespace
 
 void requestItem(RunContext& run, std::int64_t position)
 {
-    const RunItem& entry = run.items.at(static_cast<size_t>(position));
-    const std::string& url = entry.item.url;
-    if (isBlank(url))
+    const RunItem entry = run.items.at(static_cast<size_t>(position));
+    if (isBlank(entry.item.url()))
         return;
+    const std::string url(entry.item.url()); // what the transport and the output take
     const RequestParameters parameters = buildRequestParameters(entry.item);
 
     ProxyFields proxy;
@@ -87,14 +87,14 @@ void requestItem(RunContext& run, std::int64_t position)
         });
     } else {
         text = errorText(failure->kind, failure->message);
-        run.ui.send([&] { failureStep(run, entry, parameters.encoded, *failure, text); });
+        run.ui.send([&] { failureStep(run, entry.id, url, parameters.encoded, *failure, text); });
     }
 
     ReportError reportError = [&run](const std::string& message) {
         run.ui.send([&] { run.events.errorToShow(message); });
     };
-    text = run.reducer.reduce(
-        std::move(text), entry.item.regex, url, run.switches.showErrors, reportError);
+    text = run.reducer.reduce(std::move(text), std::string(entry.item.regex()), url,
+        run.switches.showErrors, reportError);
 
     OutputResult result { std::move(text), url, parameters.encoded,
         proxyLabel(run.options.proxyListInUse, proxy) };

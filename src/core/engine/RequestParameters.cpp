@@ -4,15 +4,17 @@
 
 namespace pollinet {
 
-RequestParameters buildRequestParameters(const UrlItem& item)
+RequestParameters buildRequestParameters(UrlItemView item)
 {
     RequestParameters parameters;
     for (int slot = 0; slot < KeySlotCount; ++slot) {
-        const std::string& key = item.keys[slot];
+        const std::string_view key = item.key(slot);
         if (key.empty())
             continue;
-        const std::string& value = item.values[slot];
-        parameters.formFields.push_back(key + "=" + value);
+        const std::string_view value = item.value(slot);
+        std::string& field = parameters.formFields.emplace_back(key);
+        field += '=';
+        field += value;
         if (slot > 0)
             parameters.encoded += '&';
         parameters.encoded += encodeQueryComponent(key);

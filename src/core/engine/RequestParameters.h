@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/urllist/UrlItem.h"
+#include "core/urllist/PackedItem.h"
 
 #include <string>
 #include <string_view>
@@ -18,6 +18,6 @@ struct RequestParameters {
 };
 
 // A slot is used when its key is not the empty string.
-RequestParameters buildRequestParameters(const UrlItem& item);
+RequestParameters buildRequestParameters(UrlItemView item);
 
 } // namespace pollinet

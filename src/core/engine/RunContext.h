@@ -28,7 +28,7 @@ struct RunContext {
     const std::atomic<bool>& stopRequested;
 
     const RunOptions options;
-    const std::vector<RunItem> items; // the run's own copy, in list order
+    const UrlItemSnapshot items; // the run's own items, in list order
     const ResultReducer reducer;
 };
 

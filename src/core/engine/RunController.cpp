@@ -77,6 +77,7 @@ void RunController::onRunThreadEnded(const std::optional<std::string>& error)
     runError_ = error;
     if (error)
         finishRun();
+    run_.reset(); // every step of the run has run: its items need not outlive it
     {
         std::lock_guard lock(endMutex_);
         running_ = false;

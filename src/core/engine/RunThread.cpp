@@ -69,7 +69,7 @@ void RunThread::runSingleThreaded()
         run_.ui.send([&] {
             run_.events.progressChanged("(" + formatCount(position + 1, run_.locale) + " / "
                 + formatCount(n, run_.locale) + ") Requesting "
-                + run_.items[static_cast<size_t>(position)].item.url + "...");
+                + std::string(run_.items[static_cast<size_t>(position)].item.url()) + "...");
         });
         requestItem(run_, position);
         run_.ui.send([&] {

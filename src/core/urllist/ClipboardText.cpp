@@ -6,7 +6,7 @@
 
 namespace pollinet {
 
-std::string copyUrlsText(const std::vector<UrlItem>& items, std::vector<size_t> rows)
+std::string copyUrlsText(const UrlItemList& items, std::vector<size_t> rows)
 {
     std::sort(rows.begin(), rows.end());
     rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
@@ -14,7 +14,7 @@ std::string copyUrlsText(const std::vector<UrlItem>& items, std::vector<size_t> 
     for (size_t row : rows) {
         if (row >= items.size())
             break;
-        text += items[row].url;
+        text += items[row].url();
         text += CRLF;
     }
     return text;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/urllist/UrlItem.h"
+#include "core/urllist/UrlItemList.h"
 
 #include <string>
 #include <string_view>
@@ -10,7 +11,7 @@ namespace pollinet {
 
 // Copy URLs: url of each given row in list order (empty URLs included), each followed by CR LF.
 // Rows past the end are passed over; the caller refuses an empty selection.
-std::string copyUrlsText(const std::vector<UrlItem>& items, std::vector<size_t> rows);
+std::string copyUrlsText(const UrlItemList& items, std::vector<size_t> rows);
 
 // Paste URLs: one "NEW" item per line of the text (CR LF, CR or LF), its URL the trimmed line;
 // blank lines give nothing.

@@ -72,9 +72,11 @@ std::string decodeText(std::string bytes, TextEncoding encoding)
 
 std::string decodeTextWithFallback(std::string bytes)
 {
-    if (!bytes.starts_with(Utf8Bom) && !isValidUtf8(bytes))
-        return decodeText(std::move(bytes), TextEncoding::Ansi);
-    return decodeText(std::move(bytes), TextEncoding::Utf8);
+    if (bytes.starts_with(Utf8Bom))
+        return decodeText(std::move(bytes), TextEncoding::Utf8);
+    if (isValidUtf8(bytes)) // checked once: a large list is not read twice over
+        return bytes;
+    return decodeText(std::move(bytes), TextEncoding::Ansi);
 }
 
 } // namespace pollinet

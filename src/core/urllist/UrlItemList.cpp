@@ -1,43 +1,233 @@
 #include "core/urllist/UrlItemList.h"
 
 #include <algorithm>
-#include <iterator>
+#include <cstring>
+#include <utility>
 
 namespace pollinet {
+
+namespace {
+
+// Each new block is twice the last, from the first size up to the largest: a short list stays
+// small and a long one lives in few blocks.
+constexpr size_t FirstBlockBytes = 4 * 1024;
+constexpr size_t LargestBlockBytes = 1024 * 1024;
+
+} // namespace
+
+UrlItemList::UrlItemList(UrlItemList&& other) noexcept
+    : onLengthChanged(std::move(other.onLengthChanged))
+    , onRowChanged(std::move(other.onRowChanged))
+    , table_(std::exchange(other.table_, emptyItemTable()))
+    , tableShared_(std::exchange(other.tableShared_, true))
+    , statuses_(std::move(other.statuses_))
+    , openBlock_(std::move(other.openBlock_))
+    , liveBytes_(std::exchange(other.liveBytes_, 0))
+    , deadBytes_(std::exchange(other.deadBytes_, 0))
+    , nextId_(other.nextId_)
+{
+}
 
 void UrlItemList::lengthChanged()
 {
     if (onLengthChanged)
-        onLengthChanged(items_.size());
+        onLengthChanged(size());
 }
 
-void UrlItemList::append(UrlItem item)
+void UrlItemList::rowChanged(size_t row)
 {
-    items_.push_back(std::move(item));
-    ids_.push_back(nextId_++);
+    if (onRowChanged)
+        onRowChanged(row);
+}
+
+std::optional<size_t> UrlItemList::rowOf(ItemId id) const
+{
+    const auto& ids = table_->ids;
+    auto it = std::lower_bound(ids.begin(), ids.end(), id);
+    if (it == ids.end() || *it != id)
+        return std::nullopt;
+    return static_cast<size_t>(it - ids.begin());
+}
+
+UrlItem UrlItemList::copyItem(size_t row) const
+{
+    UrlItem item;
+    item.status = statuses_[row];
+    const UrlItemView view = (*this)[row];
+    for (int i = 0; i < ItemFieldCount; ++i)
+        item.field(i) = view.field(i);
+    return item;
+}
+
+ItemTable& UrlItemList::ownTable()
+{
+    if (tableShared_) {
+        table_ = std::make_shared<ItemTable>(*table_);
+        tableShared_ = false;
+    }
+    return *table_;
+}
+
+char* UrlItemList::allocate(size_t size)
+{
+    ItemTable& table = ownTable();
+    if (!openBlock_ || openBlock_->capacity - openBlock_->used < size) {
+        const size_t next
+            = openBlock_ ? std::min(openBlock_->capacity * 2, LargestBlockBytes) : FirstBlockBytes;
+        openBlock_ = std::make_shared<ItemBlock>(std::max(next, size));
+        table.blocks.push_back(openBlock_);
+    }
+    char* place = openBlock_->bytes.get() + openBlock_->used;
+    openBlock_->used += size;
+    liveBytes_ += size;
+    return place;
+}
+
+const char* UrlItemList::store(const PackedItemBuilder& item)
+{
+    char* place = allocate(item.packedSize());
+    item.writeTo(place);
+    return place;
+}
+
+void UrlItemList::pushRow(const char* packed, ItemStatus status)
+{
+    ItemTable& table = ownTable();
+    table.items.push_back(packed);
+    table.ids.push_back(nextId_++);
+    statuses_.push_back(status);
+}
+
+void UrlItemList::forget(const char* packed) noexcept
+{
+    const size_t size = UrlItemView(packed).packedSize();
+    liveBytes_ -= size;
+    deadBytes_ += size;
+}
+
+// Deleted and replaced items stay in their blocks. Once they outweigh the items still in rows,
+// the live items move to new blocks and the old ones go (when no snapshot holds them still), so
+// the list never keeps much more than twice what it shows.
+void UrlItemList::compactIfWasteful()
+{
+    if (deadBytes_ <= std::max(liveBytes_, LargestBlockBytes))
+        return;
+    const std::shared_ptr<const ItemTable> old = table_;
+    table_ = std::make_shared<ItemTable>();
+    tableShared_ = false;
+    openBlock_.reset();
+    liveBytes_ = 0;
+    deadBytes_ = 0;
+    table_->ids = old->ids;
+    table_->items.reserve(old->items.size());
+    for (const char* packed : old->items) {
+        const size_t size = UrlItemView(packed).packedSize();
+        char* place = allocate(size);
+        std::memcpy(place, packed, size);
+        table_->items.push_back(place);
+    }
+}
+
+void UrlItemList::append(const UrlItem& item)
+{
+    builder_.setItem(item);
+    pushRow(store(builder_), item.status);
     lengthChanged();
 }
 
-void UrlItemList::append(std::vector<UrlItem> items)
+void UrlItemList::append(const std::vector<UrlItem>& items)
 {
-    ids_.reserve(ids_.size() + items.size());
-    for (size_t i = 0; i < items.size(); ++i)
-        ids_.push_back(nextId_++);
-    if (items_.empty()) { // a large load into an empty list takes the items without a copy
-        items_ = std::move(items);
-    } else {
-        items_.reserve(items_.size() + items.size());
-        std::move(items.begin(), items.end(), std::back_inserter(items_));
+    reserve(size() + items.size());
+    for (const auto& item : items) {
+        builder_.setItem(item);
+        pushRow(store(builder_), item.status);
     }
     lengthChanged();
 }
 
+void UrlItemList::append(const PackedItemBuilder& item)
+{
+    pushRow(store(item), ItemStatus::New);
+    lengthChanged();
+}
+
+void UrlItemList::append(UrlItemList&& items)
+{
+    if (empty() && !items.tableShared_) { // a load into an empty list takes the rows as they are
+        table_ = std::exchange(items.table_, emptyItemTable());
+        tableShared_ = false;
+        items.tableShared_ = true;
+        statuses_ = std::move(items.statuses_);
+        openBlock_ = std::move(items.openBlock_);
+        liveBytes_ = std::exchange(items.liveBytes_, 0);
+        deadBytes_ = std::exchange(items.deadBytes_, 0);
+        for (ItemId& id : table_->ids)
+            id = nextId_++;
+    } else {
+        const ItemTable& from = *items.table_;
+        ItemTable& table = ownTable();
+        reserve(size() + from.items.size());
+        table.items.insert(table.items.end(), from.items.begin(), from.items.end());
+        for (size_t i = 0; i < from.items.size(); ++i)
+            table.ids.push_back(nextId_++);
+        table.blocks.insert(table.blocks.end(), from.blocks.begin(), from.blocks.end());
+        statuses_.insert(statuses_.end(), items.statuses_.begin(), items.statuses_.end());
+        liveBytes_ += items.liveBytes_;
+        deadBytes_ += items.deadBytes_;
+        items.clearRows();
+        compactIfWasteful();
+    }
+    lengthChanged();
+}
+
+void UrlItemList::reserve(size_t rows)
+{
+    ItemTable& table = ownTable();
+    table.items.reserve(rows);
+    table.ids.reserve(rows);
+    statuses_.reserve(rows);
+}
+
+void UrlItemList::setField(size_t row, int field, std::string_view text)
+{
+    if (row >= size())
+        return;
+    const UrlItemView old = (*this)[row];
+    builder_.clear();
+    for (int i = 0; i < ItemFieldCount; ++i)
+        builder_.addField(i == field ? text : old.field(i));
+    replaceStored(row, store(builder_));
+}
+
+void UrlItemList::replace(size_t row, const UrlItem& item)
+{
+    if (row >= size())
+        return;
+    builder_.setItem(item);
+    statuses_[row] = item.status;
+    replaceStored(row, store(builder_));
+}
+
+void UrlItemList::replaceStored(size_t row, const char* packed)
+{
+    ItemTable& table = ownTable();
+    forget(table.items[row]);
+    table.items[row] = packed;
+    compactIfWasteful();
+    rowChanged(row);
+}
+
 void UrlItemList::deleteRow(size_t row)
 {
-    if (row >= items_.size())
+    if (row >= size())
         return;
-    items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(row));
-    ids_.erase(ids_.begin() + static_cast<std::ptrdiff_t>(row));
+    ItemTable& table = ownTable();
+    const auto at = static_cast<std::ptrdiff_t>(row);
+    forget(table.items[row]);
+    table.items.erase(table.items.begin() + at);
+    table.ids.erase(table.ids.begin() + at);
+    statuses_.erase(statuses_.begin() + at);
+    compactIfWasteful();
     lengthChanged();
 }
 
@@ -45,45 +235,48 @@ void UrlItemList::deleteRows(std::vector<size_t> rows)
 {
     std::sort(rows.begin(), rows.end());
     rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    if (rows.empty() || rows.front() >= size())
+        return;
+    ItemTable& table = ownTable();
     size_t write = 0;
     size_t next = 0;
-    for (size_t read = 0; read < items_.size(); ++read) {
+    for (size_t read = 0; read < table.items.size(); ++read) {
         if (next < rows.size() && rows[next] == read) {
+            forget(table.items[read]);
             ++next;
             continue;
         }
-        if (write != read) {
-            items_[write] = std::move(items_[read]);
-            ids_[write] = ids_[read];
-        }
+        table.items[write] = table.items[read];
+        table.ids[write] = table.ids[read];
+        statuses_[write] = statuses_[read];
         ++write;
     }
-    if (write == items_.size())
-        return;
-    items_.resize(write);
-    ids_.resize(write);
+    table.items.resize(write);
+    table.ids.resize(write);
+    statuses_.resize(write);
+    compactIfWasteful();
     lengthChanged();
+}
+
+void UrlItemList::clearRows() noexcept
+{
+    table_ = emptyItemTable();
+    tableShared_ = true;
+    statuses_ = {};
+    openBlock_.reset();
+    liveBytes_ = 0;
+    deadBytes_ = 0;
 }
 
 void UrlItemList::clear()
 {
-    items_.clear();
-    ids_.clear();
+    clearRows();
     lengthChanged();
 }
 
 void UrlItemList::setAllStatuses(ItemStatus status)
 {
-    for (auto& item : items_)
-        item.status = status;
-}
-
-std::optional<size_t> UrlItemList::rowOf(ItemId id) const
-{
-    auto it = std::lower_bound(ids_.begin(), ids_.end(), id);
-    if (it == ids_.end() || *it != id)
-        return std::nullopt;
-    return static_cast<size_t>(it - ids_.begin());
+    std::fill(statuses_.begin(), statuses_.end(), status);
 }
 
 bool UrlItemList::setStatusById(ItemId id, ItemStatus status)
@@ -91,35 +284,37 @@ bool UrlItemList::setStatusById(ItemId id, ItemStatus status)
     auto row = rowOf(id);
     if (!row)
         return false;
-    items_[*row].status = status;
-    if (onRowChanged)
-        onRowChanged(*row);
+    statuses_[*row] = status;
+    rowChanged(*row);
     return true;
 }
 
-std::vector<RunItem> UrlItemList::snapshot() const
+UrlItemSnapshot UrlItemList::snapshot()
 {
-    std::vector<RunItem> items;
-    items.reserve(items_.size());
-    for (size_t i = 0; i < items_.size(); ++i)
-        items.push_back(RunItem { ids_[i], items_[i] });
-    return items;
+    tableShared_ = true;
+    return UrlItemSnapshot(table_);
+}
+
+size_t UrlItemList::storageBytes() const noexcept
+{
+    size_t bytes = 0;
+    for (const auto& block : table_->blocks)
+        bytes += block->capacity;
+    return bytes;
 }
 
 void appendSampleItems(UrlItemList& list)
 {
-    std::vector<UrlItem> samples(3);
-    const char* hosts[] = { "www.example.com", "www.example.org", "www.example.net" };
-    const char* fruits[] = { "apple", "lemon", "mango" };
-    for (int i = 0; i < 3; ++i) {
-        samples[i].status = ItemStatus::New;
-        samples[i].url = "http://";
-        samples[i].url += hosts[i];
-        samples[i].url += "/search.php";
-        samples[i].keys[0] = "q";
-        samples[i].values[0] = fruits[i];
-    }
-    list.append(std::move(samples));
+    const std::string_view hosts[] = { "www.example.com", "www.example.org", "www.example.net" };
+    const std::string_view fruits[] = { "apple", "lemon", "mango" };
+    std::vector<UrlItem> samples;
+    for (size_t i = 0; i < std::size(hosts); ++i)
+        samples.push_back(UrlItem { .status = ItemStatus::New,
+            .url = std::string("http://").append(hosts[i]).append("/search.php"),
+            .keys = { "q" },
+            .values = { std::string(fruits[i]) },
+            .regex = {} });
+    list.append(samples);
 }
 
 } // namespace pollinet

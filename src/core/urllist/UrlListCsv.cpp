@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 namespace pollinet {
 
@@ -19,31 +20,53 @@ bool isLineBreak(char c)
     return c == '\r' || c == '\n';
 }
 
-bool needsQuotes(std::string_view field, char separator)
+// Whether a field of this text needs quotes; looks at every character, which lets the compiler
+// check many at once.
+bool needsQuotes(std::string_view text, char separator)
 {
-    for (char c : field)
-        if (c == separator || c == Quote || isLineBreak(c))
-            return true;
-    return false;
+    bool found = false;
+    for (char c : text)
+        found |= (c == separator) | (c == Quote) | isLineBreak(c);
+    return found;
 }
 
-void appendQuoted(std::string& out, std::string_view field, char separator)
+// The longest a line can be for an item of this much text: every field quoted and every character
+// a doubled quote, 21 separators, CR LF.
+size_t lineBound(size_t textSize)
 {
-    if (!needsQuotes(field, separator)) {
-        out += field;
-        return;
+    return 2 * textSize + 2 * ItemFieldCount + (ItemFieldCount - 1) + CRLF.size();
+}
+
+char* writeBytes(char* out, std::string_view bytes)
+{
+    std::memcpy(out, bytes.data(), bytes.size());
+    return out + bytes.size();
+}
+
+char* writeQuoted(char* out, std::string_view field, char separator)
+{
+    if (!needsQuotes(field, separator))
+        return writeBytes(out, field);
+    *out++ = Quote;
+    for (char c : field) {
+        *out++ = c;
+        if (c == Quote)
+            *out++ = Quote;
     }
-    out += Quote;
-    for (;;) {
-        size_t at = field.find(Quote);
-        if (at == Npos)
-            break;
-        out += field.substr(0, at + 1);
-        out += Quote;
-        field.remove_prefix(at + 1);
+    *out++ = Quote;
+    return out;
+}
+
+// Most items need no quotes at all: one look at their whole text tells.
+char* writeCsvLine(char* out, UrlItemView item, char separator)
+{
+    const bool plain = !needsQuotes(item.text(), separator);
+    for (int i = 0; i < ItemFieldCount; ++i) {
+        if (i > 0)
+            *out++ = separator;
+        out = plain ? writeBytes(out, item.field(i)) : writeQuoted(out, item.field(i), separator);
     }
-    out += field;
-    out += Quote;
+    return writeBytes(out, CRLF);
 }
 
 // Reads records from a text one line at a time, by the line grammar of splitCsvLine.
@@ -56,11 +79,12 @@ public:
     }
 
     bool atEnd() const { return pos_ >= text_.size(); }
+    // Where the line at the current position ends (its line break, or the end of the text).
+    size_t lineEnd() const { return lineEnd(pos_); }
 
-    // Whether the line at the current position is blank; if so, moves past it.
-    bool skipBlankLine()
+    // Whether the line at the current position, ending at `end`, is blank; if so, moves past it.
+    bool skipBlankLine(size_t end)
     {
-        size_t end = lineEnd(pos_);
         for (size_t i = pos_; i < end; ++i)
             if (!isTrimmable(text_[i]))
                 return false;
@@ -68,24 +92,22 @@ public:
         return true;
     }
 
-    // Gives each field of the record at the current position to sink(index, text) and moves past
-    // the record's last line break.
-    template <class Sink> void readRecord(Sink&& sink)
+    // Gives each field of the record at the current position, whose first line ends at `end`, to
+    // sink(text), and moves past the record's last line break.
+    template <class Sink> void readRecord(size_t end, Sink&& sink)
     {
-        size_t end = lineEnd(pos_);
-        size_t index = 0;
         while (pos_ < end) {
             if (text_[pos_] == Quote) {
                 ++pos_;
-                sink(index++, readQuoted(end));
+                sink(readQuoted(end));
             } else {
                 size_t stop = findIn(separator_, pos_, end);
-                sink(index++, text_.substr(pos_, stop - pos_));
+                sink(text_.substr(pos_, stop - pos_));
                 pos_ = stop;
             }
             if (pos_ < end && text_[pos_] == separator_) {
                 if (pos_ + 1 == end)
-                    sink(index++, std::string_view());
+                    sink(std::string_view());
                 ++pos_;
             }
         }
@@ -209,29 +231,12 @@ size_t lineCountHint(std::string_view text)
     return lf > 0 ? lf + 1 : static_cast<size_t>(std::count(text.begin(), text.end(), '\r')) + 1;
 }
 
-void appendUrlListCsv(std::string& out, const std::vector<UrlItem>& items, char separator)
-{
-    size_t size = out.size();
-    for (const auto& item : items)
-        for (int i = 0; i < ItemFieldCount; ++i)
-            size += item.field(i).size() + 1;
-    out.reserve(size + items.size() + size / 64); // room for CR LF and some quoting
-    for (const auto& item : items) {
-        for (int i = 0; i < ItemFieldCount; ++i) {
-            if (i > 0)
-                out += separator;
-            appendQuoted(out, item.field(i), separator);
-        }
-        out += CRLF;
-    }
-}
-
 } // namespace
 
 std::string quoteCsvField(std::string_view field, char separator)
 {
-    std::string out;
-    appendQuoted(out, field, separator);
+    std::string out(2 * field.size() + 2, '\0');
+    out.resize(static_cast<size_t>(writeQuoted(out.data(), field, separator) - out.data()));
     return out;
 }
 
@@ -240,39 +245,45 @@ std::vector<std::string> splitCsvLine(std::string_view line, char separator)
     std::vector<std::string> fields;
     CsvReader reader(line, separator);
     if (!reader.atEnd())
-        reader.readRecord([&](size_t, std::string_view field) { fields.emplace_back(field); });
+        reader.readRecord(
+            reader.lineEnd(), [&](std::string_view field) { fields.emplace_back(field); });
     return fields;
 }
 
-std::vector<UrlItem> parseUrlListCsv(std::string_view text, char separator)
+UrlItemList parseUrlListCsv(std::string_view text, char separator)
 {
-    std::vector<UrlItem> items;
+    UrlItemList items;
     items.reserve(lineCountHint(text));
+    PackedItemBuilder item;
     CsvReader reader(text, separator);
     while (!reader.atEnd()) {
-        if (reader.skipBlankLine())
+        const size_t end = reader.lineEnd();
+        if (reader.skipBlankLine(end))
             continue;
-        UrlItem& item = items.emplace_back();
-        reader.readRecord([&](size_t index, std::string_view field) {
-            if (index < ItemFieldCount)
-                item.field(static_cast<int>(index)).assign(field);
-        });
+        item.clear();
+        reader.readRecord(end, [&](std::string_view field) { item.addField(field); });
+        items.append(item);
     }
     return items;
 }
 
 void loadUrlListCsv(const std::string& fileName, char separator, UrlItemList& list)
 {
-    std::string text = decodeTextWithFallback(readFileBytes(fileName));
-    list.append(parseUrlListCsv(text, separator));
+    UrlItemList items = parseUrlListCsv(decodeTextWithFallback(readFileBytes(fileName)), separator);
+    list.append(std::move(items));
 }
 
-void saveUrlListCsv(
-    const std::string& fileName, const std::vector<UrlItem>& items, char separator)
+void saveUrlListCsv(const std::string& fileName, const UrlItemList& items, char separator)
 {
-    std::string bytes(Utf8Bom);
-    appendUrlListCsv(bytes, items, separator);
-    writeFileBytes(fileName, bytes);
+    size_t bound = Utf8Bom.size();
+    for (size_t row = 0; row < items.size(); ++row)
+        bound += lineBound(items[row].text().size());
+    // Pages past what is written are never touched: the bound costs address space, not memory.
+    auto bytes = std::make_unique_for_overwrite<char[]>(bound);
+    char* out = writeBytes(bytes.get(), Utf8Bom);
+    for (size_t row = 0; row < items.size(); ++row)
+        out = writeCsvLine(out, items[row], separator);
+    writeFileBytes(fileName, std::string_view(bytes.get(), static_cast<size_t>(out - bytes.get())));
 }
 
 } // namespace pollinet

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/urllist/UrlItem.h"
 #include "core/urllist/UrlItemList.h"
 
 #include <string>
@@ -20,8 +19,9 @@ std::vector<std::string> splitCsvLine(std::string_view line, char separator);
 
 // One item per non-blank line of the text, status "NEW", fields 1 to 22 in list order (missing
 // ones empty, extra ones ignored). A quoted field that the writer spread over several lines,
-// because its value holds line breaks, is read back whole with those line breaks.
-std::vector<UrlItem> parseUrlListCsv(std::string_view text, char separator);
+// because its value holds line breaks, is read back whole with those line breaks. Parsed in one
+// pass straight into the list's packed storage.
+UrlItemList parseUrlListCsv(std::string_view text, char separator);
 
 // Appends every item of the file to the list (UTF-8 or UTF-16 by byte-order mark, else
 // UTF-8, else ANSI). Raises when the file cannot be read.
@@ -29,7 +29,6 @@ void loadUrlListCsv(const std::string& fileName, char separator, UrlItemList& li
 
 // Replaces the file with the items as UTF-8 CSV with a byte-order mark. Raises
 // when the file cannot be written.
-void saveUrlListCsv(
-    const std::string& fileName, const std::vector<UrlItem>& items, char separator);
+void saveUrlListCsv(const std::string& fileName, const UrlItemList& items, char separator);
 
 } // namespace pollinet

@@ -61,8 +61,8 @@ int FakeTransport::peakConcurrency() const
 std::vector<std::string> RecordingHost::statuses() const
 {
     std::vector<std::string> words;
-    for (const auto& item : items.items())
-        words.emplace_back(statusWord(item.status));
+    for (size_t row = 0; row < items.size(); ++row)
+        words.emplace_back(statusWord(items.status(row)));
     return words;
 }
 

@@ -1,5 +1,6 @@
 #include "core/engine/RequestParameters.h"
 #include "core/common/PercentEncoding.h"
+#include "support/ItemLists.h"
 
 #include <gtest/gtest.h>
 
@@ -35,7 +36,7 @@ TEST(RequestParameters, used_slots_build_the_query_and_the_unencoded_form_fields
     twoSlots.values[0] = "apple pie";
     twoSlots.keys[1] = "lang";
     twoSlots.values[1] = "en/us";
-    auto p = buildRequestParameters(twoSlots);
+    auto p = buildRequestParameters(test::listOf({ twoSlots })[0]);
     EXPECT_EQ(p.encoded, "q=apple+pie&lang=en%2Fus");
     EXPECT_EQ(p.formFields, (std::vector<std::string> { "q=apple pie", "lang=en/us" }));
 }
@@ -79,7 +80,7 @@ TEST(RequestParameters, separator_comes_before_every_slot_from_two_on_even_after
         SCOPED_TRACE(c.name);
         UrlItem record;
         c.fill(record);
-        auto p = buildRequestParameters(record);
+        auto p = buildRequestParameters(test::listOf({ record })[0]);
         EXPECT_EQ(p.encoded, c.encoded);
         EXPECT_EQ(p.formFields, c.formFields);
     }

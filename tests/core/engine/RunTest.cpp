@@ -361,7 +361,7 @@ TEST(Run, deleting_an_earlier_item_mid_run_still_marks_the_right_ones)
     };
     e.run(singleThreaded());
     ASSERT_EQ(e.host.items.size(), 3u);
-    EXPECT_EQ(e.host.items[0].url, "http://h.example/1");
+    EXPECT_EQ(e.host.items[0].url(), "http://h.example/1");
     EXPECT_EQ(e.host.statuses(), (std::vector<std::string> { "OK", "OK", "OK" }));
 }
 
@@ -426,4 +426,64 @@ TEST(Run, an_error_escaping_a_parallel_body_ends_the_run)
     EXPECT_LE(e.transport.calls().size(), 2u);
     EXPECT_EQ(e.host.beeps, 0);
     EXPECT_EQ(e.host.buttonRestores, 1);
+}
+
+TEST(Run, an_item_edited_mid_run_keeps_its_id_while_the_run_requests_what_it_was_given)
+{
+    EngineHarness e;
+    for (int i = 0; i < 4; ++i)
+        e.host.items.append(item("http://h.example/" + std::to_string(i)));
+    e.transport.respond = [&](const TransportCall& call) {
+        if (call.url == "http://h.example/0?")
+            e.ui.send([&] {
+                e.host.items.setField(1, 0, "http://edited.example/"); // in place: same item
+                e.host.items.replace(2, item("http://replaced.example/")); // Add/Edit: same item
+                e.host.items.deleteRow(3);
+                e.host.items.append(item("http://h.example/3")); // the same URL, a new item
+            });
+        return std::string();
+    };
+    e.run(singleThreaded());
+    EXPECT_EQ(urlsOf(e.transport.calls()),
+        (std::vector<std::string> { "http://h.example/0?", "http://h.example/1?",
+            "http://h.example/2?", "http://h.example/3?" }));
+    EXPECT_EQ(e.host.items[1].url(), "http://edited.example/");
+    EXPECT_EQ(e.host.items[2].url(), "http://replaced.example/");
+    EXPECT_EQ(e.host.items[3].url(), "http://h.example/3");
+    EXPECT_EQ(e.host.statuses(), (std::vector<std::string> { "OK", "OK", "OK", "NEW" }));
+    EXPECT_EQ(e.host.droppedStatuses, 1);
+}
+
+TEST(Run, workers_read_only_what_they_were_given_while_the_list_is_reshaped)
+{
+    EngineHarness e;
+    std::vector<std::string> expected;
+    for (int i = 0; i < 300; ++i) {
+        UrlItem record = item("http://h.example/" + std::to_string(i));
+        record.keys[0] = "n";
+        record.values[0] = std::to_string(i);
+        e.host.items.append(record);
+        expected.push_back(record.url + "?n=" + std::to_string(i));
+    }
+    std::atomic<int> seen { 0 };
+    e.transport.respond = [&](const TransportCall&) {
+        int n = ++seen;
+        if (n % 20 == 0)
+            e.ui.send([&] {
+                UrlItemList& items = e.host.items;
+                for (size_t row = 0; row < items.size(); ++row)
+                    items.setField(row, 2, "changed");
+                items.deleteRows({ 0, 2, 4, 6 });
+                items.append(item("http://added.example/"));
+            });
+        return std::string();
+    };
+    RunOptions options;
+    options.multiThreaded = true;
+    options.threadCount = 4;
+    e.run(options);
+    std::vector<std::string> requested = urlsOf(e.transport.calls());
+    std::sort(requested.begin(), requested.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(requested, expected);
 }

@@ -1,5 +1,6 @@
 #include "core/urllist/ClipboardText.h"
 #include "core/urllist/EditorAddLine.h"
+#include "support/ItemLists.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +12,9 @@ TEST(ClipboardText, copy_urls_takes_selected_rows_in_list_order)
     items[0].url = "http://a/";
     items[2].url = "http://c/";
     items[3].url = "http://d/";
-    EXPECT_EQ(copyUrlsText(items, { 3, 0, 1, 3, 9 }), "http://a/\r\n\r\nhttp://d/\r\n");
-    EXPECT_EQ(copyUrlsText(items, {}), "");
+    const UrlItemList list = test::listOf(items);
+    EXPECT_EQ(copyUrlsText(list, { 3, 0, 1, 3, 9 }), "http://a/\r\n\r\nhttp://d/\r\n");
+    EXPECT_EQ(copyUrlsText(list, {}), "");
 }
 
 TEST(ClipboardText, paste_urls_adds_one_new_item_per_non_blank_trimmed_line)

@@ -1,12 +1,15 @@
 #include "core/urllist/UrlListCsv.h"
 
 #include "core/common/Error.h"
+#include "support/ItemLists.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 #include <random>
 
 using namespace pollinet;
+using pollinet::test::itemsOf;
+using pollinet::test::listOf;
 using pollinet::test::readFile;
 using pollinet::test::TempDir;
 using pollinet::test::writeFile;
@@ -114,7 +117,7 @@ TEST(parseUrlListCsv, maps_fields_to_the_record_and_skips_blank_lines)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(parseUrlListCsv(c.text, ','), c.items);
+        EXPECT_EQ(itemsOf(parseUrlListCsv(c.text, ',')), c.items);
     }
 }
 
@@ -130,7 +133,7 @@ TEST_F(UrlListFileTest, saves_22_fields_with_mark_and_crlf_after_every_line)
     std::vector<UrlItem> items { itemWith({ "http://a/?x=1,2", "k" }), itemWith({}) };
     items[1].regex = "(\\d+)";
     items[1].status = ItemStatus::Failed; // the status is not stored
-    saveUrlListCsv(file, items, ',');
+    saveUrlListCsv(file, listOf(items), ',');
     EXPECT_EQ(readFile(file),
         "\xEF\xBB\xBF\"http://a/?x=1,2\",k" + std::string(20, ',') + "\r\n" + std::string(21, ',')
             + "(\\d+)\r\n");
@@ -138,7 +141,7 @@ TEST_F(UrlListFileTest, saves_22_fields_with_mark_and_crlf_after_every_line)
 
 TEST_F(UrlListFileTest, empty_list_is_the_byte_order_mark_alone_and_loads_nothing)
 {
-    saveUrlListCsv(file, {}, ',');
+    saveUrlListCsv(file, UrlItemList(), ',');
     EXPECT_EQ(readFile(file), "\xEF\xBB\xBF");
     loadUrlListCsv(file, ',', list);
     EXPECT_TRUE(list.empty());
@@ -152,8 +155,8 @@ TEST_F(UrlListFileTest, loading_appends_and_notifies_the_length_once)
     loadUrlListCsv(file, ',', list);
     loadUrlListCsv(file, ',', list);
     ASSERT_EQ(list.size(), 4u);
-    EXPECT_EQ(list[2].url, "a");
-    EXPECT_EQ(list[3].status, ItemStatus::New);
+    EXPECT_EQ(list[2].url(), "a");
+    EXPECT_EQ(list.status(3), ItemStatus::New);
     EXPECT_EQ(notifications, 2);
 }
 
@@ -183,8 +186,8 @@ TEST_F(UrlListFileTest, reads_every_encoding_the_tool_accepts)
         writeFile(file, c.bytes);
         loadUrlListCsv(file, ',', loaded);
         ASSERT_EQ(loaded.size(), 1u);
-        EXPECT_EQ(loaded[0].url, "caf\xC3\xA9");
-        EXPECT_EQ(loaded[0].keys[0], "\xE2\x82\xAC");
+        EXPECT_EQ(loaded[0].url(), "caf\xC3\xA9");
+        EXPECT_EQ(loaded[0].key(0), "\xE2\x82\xAC");
     }
 }
 
@@ -192,7 +195,8 @@ TEST_F(UrlListFileTest, missing_file_raises_and_appends_nothing)
 {
     EXPECT_THROW(loadUrlListCsv(dir.file("missing.csv"), ',', list), Error);
     EXPECT_TRUE(list.empty());
-    EXPECT_THROW(saveUrlListCsv(dir.file("none/list.csv"), { itemWith({ "u" }) }, ','), Error);
+    EXPECT_THROW(
+        saveUrlListCsv(dir.file("none/list.csv"), listOf({ itemWith({ "u" }) }), ','), Error);
 }
 
 TEST_F(UrlListFileTest, random_lists_load_back_exactly)
@@ -219,10 +223,10 @@ TEST_F(UrlListFileTest, random_lists_load_back_exactly)
                 for (int i = 0; i < ItemFieldCount; ++i)
                     item.field(i) = randomField();
             }
-            saveUrlListCsv(file, items, separator);
+            saveUrlListCsv(file, listOf(items), separator);
             UrlItemList loaded;
             loadUrlListCsv(file, separator, loaded);
-            ASSERT_EQ(loaded.items(), items);
+            ASSERT_EQ(itemsOf(loaded), items);
         }
     }
 }
