@@ -171,13 +171,14 @@ void bmCsvSave(benchmark::State& state)
 void bmStartSnapshot(benchmark::State& state)
 {
     UrlItemList& items = loadedList();
-    std::optional<decltype(items.snapshot())> snapshot;
+    using Snapshot = decltype(items.snapshot());
+    std::unique_ptr<Snapshot> snapshot;
     for (auto _ : state) {
         state.PauseTiming();
         long before = resetPeak();
         state.ResumeTiming();
         items.setAllStatuses(ItemStatus::New);
-        snapshot.emplace(items.snapshot());
+        snapshot = std::make_unique<Snapshot>(items.snapshot());
         state.PauseTiming();
         state.counters["added_over_file"] = overFile(residentKilobytes() - before);
         state.counters["peak_over_file"] = overFile(peakKilobytes() - before);
@@ -193,7 +194,8 @@ void bmFirstDeleteDuringRun(benchmark::State& state)
         state.PauseTiming();
         auto items = std::make_unique<UrlItemList>();
         loadUrlListCsv(sampleFile(), ',', *items);
-        std::optional<decltype(items->snapshot())> snapshot(items->snapshot());
+        using Snapshot = decltype(items->snapshot());
+        auto snapshot = std::make_unique<Snapshot>(items->snapshot());
         long before = resetPeak();
         state.ResumeTiming();
         items->deleteRow(0);
