@@ -177,7 +177,7 @@ const std::vector<Flag>& flags()
             [](CommandLine& c, const std::string& v) { c.headersFile = v; } },
         { "--error-log", "FILE", "append the error-log lines here (default: standard error)",
             [](CommandLine& c, const std::string& v) { c.errorLogFile = v; } },
-        { "--separator", "C", "list separator of the list file and of the URL the Include URL flags add (default: the locale's)",
+        { "--separator", "C", "separator of the list file and the Include URL texts (the locale's)",
             [](CommandLine& c, const std::string& v) {
                 if (v.size() != 1)
                     throw UsageError("--separator takes one character, not \"" + v + "\"");
@@ -193,8 +193,7 @@ const std::vector<Flag>& flags()
                 shard.index = parseInteger("--shard", v.substr(0, slash), 0, shard.count - 1);
                 c.sharding = shard;
             } },
-        { "--jsonl", "FILE", "one JSON line per item as it ends (-: standard output, instead of "
-                             "the status lines)",
+        { "--jsonl", "FILE", "one JSON line per item as it ends (-: instead of the status lines)",
             [](CommandLine& c, const std::string& v) { c.jsonlFile = v; } },
         { "--jsonl-results", nullptr, "put each reduced result in its JSON line, whatever --action",
             [](CommandLine& c, const std::string&) { c.jsonlResults = true; } },
@@ -210,7 +209,8 @@ const std::vector<Flag>& flags()
             } },
         { "--retry-wait", "MS", "pause before the first retry, doubled for each next one (1000)",
             [](CommandLine& c, const std::string& v) {
-                c.retry.wait = std::chrono::milliseconds(parseInteger("--retry-wait", v, 0, 3600000));
+                c.retry.wait
+                    = std::chrono::milliseconds(parseInteger("--retry-wait", v, 0, 3600000));
             } },
         { "--retry-status", "LIST", "HTTP statuses retried too, as 429,503",
             [](CommandLine& c, const std::string& v) {
@@ -224,8 +224,8 @@ const std::vector<Flag>& flags()
                 auto [end, error] = std::from_chars(v.data(), v.data() + v.size(), rate);
                 if (error != std::errc() || end != v.data() + v.size() || !(rate > 0)
                     || rate > 1000000)
-                    throw UsageError("--per-host-rate needs a number above 0, up to 1000000, not \""
-                        + v + "\"");
+                    throw UsageError(
+                        "--per-host-rate needs a number above 0, up to 1000000, not \"" + v + "\"");
                 c.perHostRate = rate;
             } },
         { "--help", nullptr, "show this help",

@@ -94,8 +94,7 @@ int runHeadless(const CommandLine& line, std::FILE* out)
             std::fprintf(stderr, "ERROR: %s\n", error.what());
         }
     });
-    RunController controller(RunController::Environment {
-        .ui = ui,
+    RunController controller(RunController::Environment { .ui = ui,
         .events = host,
         .http = transport,
         .switches = switches,

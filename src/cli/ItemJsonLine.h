@@ -10,7 +10,7 @@ namespace pollinet::cli {
 
 // One item's report as one line of JSON (no line break at its end): its position in the list
 // file, status word, URL and parameters as stored, then what its request gave. Always valid
-// UTF-8: each byte that is not part of a well-formed sequence becomes U+FFFD.
+// UTF-8: each ill-formed byte sequence becomes U+FFFD.
 std::string itemJsonLine(std::int64_t position, const UrlItem& item, const ItemReport& report);
 
 } // namespace pollinet::cli

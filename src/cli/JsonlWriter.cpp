@@ -26,8 +26,8 @@ void JsonlWriter::writeLine(std::string line)
 {
     line += '\n';
     if (std::fwrite(line.data(), 1, line.size(), out_) != line.size() || std::fflush(out_) != 0)
-        throw Error(errorkind::Write,
-            "Cannot write file \"" + fileName_ + "\". " + std::strerror(errno));
+        throw Error(
+            errorkind::Write, "Cannot write file \"" + fileName_ + "\". " + std::strerror(errno));
 }
 
 } // namespace pollinet::cli

@@ -19,7 +19,8 @@ struct ListShard {
 };
 
 // The items of the file whose position modulo N is I; all of them without a shard.
-ListShard loadListShard(const std::string& listFile, char separator, const std::optional<Shard>& shard);
+ListShard loadListShard(
+    const std::string& listFile, char separator, const std::optional<Shard>& shard);
 
 // Keeps the items whose position `keep` accepts, in order; answers how many went.
 size_t keepPositions(ListShard& shard, const std::function<bool(std::int64_t)>& keep);

@@ -20,8 +20,8 @@ RunRecords::RunRecords(const CommandLine& line, ListShard& shard)
         });
         if (!journal_->finished().empty())
             std::fprintf(stderr,
-                "pollinet-run: %zu items finished in \"%s\" are skipped; requesting %zu\n",
-                skipped, line.stateFile->c_str(), shard.items.size());
+                "pollinet-run: %zu items finished in \"%s\" are skipped; requesting %zu\n", skipped,
+                line.stateFile->c_str(), shard.items.size());
     }
     if (line.jsonlFile)
         jsonl_.emplace(*line.jsonlFile, journal_ && !journal_->finished().empty());

@@ -64,8 +64,8 @@ std::ifstream openShard(const std::string& fileName)
 {
     std::ifstream in(fileName, std::ios::binary);
     if (!in)
-        throw Error(errorkind::FileOpen,
-            "Cannot open file \"" + fileName + "\". " + std::strerror(errno));
+        throw Error(
+            errorkind::FileOpen, "Cannot open file \"" + fileName + "\". " + std::strerror(errno));
     return in;
 }
 
@@ -81,11 +81,11 @@ std::vector<LineAt> indexLines(const std::vector<std::string>& files, std::FILE*
             if (!std::getline(in, line))
                 break;
             auto json = nlohmann::json::parse(line, nullptr, false);
-            const auto* position = json.is_object() && json.contains("position")
-                ? &json["position"]
-                : nullptr;
+            const auto* position
+                = json.is_object() && json.contains("position") ? &json["position"] : nullptr;
             if (position == nullptr || !position->is_number_integer() || *position < 0) {
-                std::fprintf(report, "pollinet-run merge: %s:%zu: not a JSON line with a position\n",
+                std::fprintf(report,
+                    "pollinet-run merge: %s:%zu: not a JSON line with a position\n",
                     files[f].c_str(), number);
                 continue;
             }
@@ -151,7 +151,8 @@ int runMerge(const std::vector<std::string>& arguments, std::FILE* out, std::FIL
             throw Error(errorkind::Read, "Cannot read file \"" + input.files[at.file] + "\"");
         line += '\n';
         if (std::fwrite(line.data(), 1, line.size(), out) != line.size())
-            throw Error(errorkind::Write, "Cannot write the merged lines. " + std::string(std::strerror(errno)));
+            throw Error(errorkind::Write,
+                "Cannot write the merged lines. " + std::string(std::strerror(errno)));
     }
     std::fflush(out);
 

@@ -44,8 +44,8 @@ std::string identityLine(const std::string& listFile, const std::optional<Shard>
 
 [[noreturn]] void raiseWriteError(const std::string& fileName, int error)
 {
-    throw Error(errorkind::Write,
-        "Cannot write file \"" + fileName + "\". " + std::strerror(error));
+    throw Error(
+        errorkind::Write, "Cannot write file \"" + fileName + "\". " + std::strerror(error));
 }
 
 bool fileExists(const std::string& fileName)
@@ -78,13 +78,13 @@ StateJournal::StateJournal(
         const std::string& line = lines[i];
         size_t tab = line.find('\t');
         std::int64_t position = -1;
-        auto [end, error] = std::from_chars(line.data(), line.data() + std::min(tab, line.size()), position);
+        auto [end, error]
+            = std::from_chars(line.data(), line.data() + std::min(tab, line.size()), position);
         ItemStatus status = statusFromWord(tab == std::string::npos ? "" : line.substr(tab + 1));
         if (tab == std::string::npos || error != std::errc() || end != line.data() + tab
             || position < 0 || statusWord(status) != line.substr(tab + 1))
             throw Error(errorkind::Read,
-                "The state file \"" + fileName_ + "\" is damaged at line "
-                    + std::to_string(i + 1));
+                "The state file \"" + fileName_ + "\" is damaged at line " + std::to_string(i + 1));
         finished_[position] = status;
     }
 
@@ -92,10 +92,12 @@ StateJournal::StateJournal(
     if (!file_)
         throw Error(errorkind::FileCreate,
             "Cannot create file \"" + fileName_ + "\". " + std::strerror(errno));
-    if (complete < text.size() && ::ftruncate(::fileno(file_.get()), static_cast<off_t>(complete)) != 0)
+    if (complete < text.size()
+        && ::ftruncate(::fileno(file_.get()), static_cast<off_t>(complete)) != 0)
         raiseWriteError(fileName_, errno);
     if (lines.empty()) {
-        if (::ftruncate(::fileno(file_.get()), 0) != 0 || std::fputs((identity + "\n").c_str(), file_.get()) < 0
+        if (::ftruncate(::fileno(file_.get()), 0) != 0
+            || std::fputs((identity + "\n").c_str(), file_.get()) < 0
             || std::fflush(file_.get()) != 0)
             raiseWriteError(fileName_, errno);
     }
@@ -104,7 +106,8 @@ StateJournal::StateJournal(
 void StateJournal::append(std::int64_t position, ItemStatus status)
 {
     std::string line = std::to_string(position) + "\t" + std::string(statusWord(status)) + "\n";
-    if (std::fwrite(line.data(), 1, line.size(), file_.get()) != line.size() || std::fflush(file_.get()) != 0)
+    if (std::fwrite(line.data(), 1, line.size(), file_.get()) != line.size()
+        || std::fflush(file_.get()) != 0)
         raiseWriteError(fileName_, errno);
 }
 

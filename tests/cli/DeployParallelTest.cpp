@@ -27,8 +27,8 @@ TEST_F(ScaleRunner, gnu_parallel_form_run_here_brings_back_every_position_once)
     EXPECT_EQ(pythonJsonLines(dir.file("out/merged.jsonl"), "o['position']"), expected);
     size_t shardLines = 0;
     for (int shard = 0; shard < 3; ++shard)
-        shardLines += pythonJsonLines(dir.file("out/shard-" + std::to_string(shard) + ".jsonl"),
-            "o['position']")
+        shardLines += pythonJsonLines(
+            dir.file("out/shard-" + std::to_string(shard) + ".jsonl"), "o['position']")
                           .size();
     EXPECT_EQ(shardLines, static_cast<size_t>(Items));
     auto counts = targetCounts();

@@ -57,10 +57,10 @@ TEST_F(JsonLines, parse_with_python_for_invalid_utf8_nul_bytes_and_a_megabyte_re
         EXPECT_EQ(pythonJsonLines(dir.file("out.jsonl"),
                       "o['url'], o['parameters'], o['retries'], o.get('error_kind', '')")[0],
             "('" + server.url("/invalid") + "', [{'key': 'k', 'value': 'v'}], 0, '')");
-        EXPECT_EQ(pythonJsonLines(dir.file("out.jsonl"), "o.get('error_kind'), o.get('error_message')")[3],
-            std::string(backEnd) == "1"
-                ? "('EIdHTTPProtocolException', 'HTTP/1.1 404 Not Found')"
-                : "('EHttpException', 'httpGET: Status# 404Not Found')");
+        EXPECT_EQ(pythonJsonLines(
+                      dir.file("out.jsonl"), "o.get('error_kind'), o.get('error_message')")[3],
+            std::string(backEnd) == "1" ? "('EIdHTTPProtocolException', 'HTTP/1.1 404 Not Found')"
+                                        : "('EHttpException', 'httpGET: Status# 404Not Found')");
     }
 }
 
@@ -98,8 +98,7 @@ TEST_F(JsonLines, dash_writes_them_to_standard_output_instead_of_the_status_line
     auto lines = pythonJsonLines(dir.file("stdout.jsonl"), "o['position'], o['status']");
     std::sort(lines.begin(), lines.end());
     // The blank URL is passed over: its line says so, so that no position goes missing.
-    EXPECT_EQ(lines,
-        (std::vector<std::string> { "(0, 'OK')", "(1, 'NEW')", "(2, 'FAILED')" }));
+    EXPECT_EQ(lines, (std::vector<std::string> { "(0, 'OK')", "(1, 'NEW')", "(2, 'FAILED')" }));
 }
 
 TEST_F(JsonLines, name_the_proxy_without_its_password)

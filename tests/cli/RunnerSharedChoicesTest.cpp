@@ -65,7 +65,8 @@ TEST_F(SharedChoices, separator_flag_is_the_one_of_the_list_and_of_the_include_u
         for (const auto& reduction : reductions) {
             std::vector<std::string> arguments = c.flags;
             arguments.insert(arguments.end(), reduction.begin(), reduction.end());
-            arguments.insert(arguments.end(), { "--action", "file", "--file", dir.file("out.txt"), file });
+            arguments.insert(
+                arguments.end(), { "--action", "file", "--file", dir.file("out.txt"), file });
             std::remove(dir.file("out.txt").c_str());
             auto result = run(arguments);
             EXPECT_EQ(result.status, 0) << result.err;

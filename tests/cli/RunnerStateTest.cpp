@@ -12,7 +12,8 @@ class State : public ScaleRunner {
 protected:
     State()
     {
-        server.route("/page", [](const RecordedRequest&) { return FixtureResponse::withText("ok"); });
+        server.route(
+            "/page", [](const RecordedRequest&) { return FixtureResponse::withText("ok"); });
         server.route("/slow", [](const RecordedRequest&) {
             std::this_thread::sleep_for(std::chrono::milliseconds(40));
             return FixtureResponse::withText("slow");
@@ -27,9 +28,8 @@ TEST_F(State, run_killed_midway_and_started_again_requests_each_item_once_but_th
     constexpr int Items = 40;
     constexpr int Threads = 4;
     auto file = numberedList("/slow", Items);
-    const std::vector<std::string> arguments = withSettings({ "--threads",
-        std::to_string(Threads), "--state", dir.file("run.state"), "--jsonl",
-        dir.file("out.jsonl"), file });
+    const std::vector<std::string> arguments = withSettings({ "--threads", std::to_string(Threads),
+        "--state", dir.file("run.state"), "--jsonl", dir.file("out.jsonl"), file });
     {
         RunnerProcess runner(arguments, dir.path());
         for (int i = 0; i < 1000 && server.requestCount() < 12; ++i)
@@ -100,8 +100,8 @@ TEST_F(State, file_of_another_list_or_shard_or_no_state_file_is_refused)
     const std::string journal = readFile(dir.file("run.state"));
 
     writeFile(dir.file("not.state"), "OK\thttp://h.example/\n");
-    writeFile(dir.file("damaged.state"),
-        journal.substr(0, journal.find('\n') + 1) + "0\tOK\nzero\tOK\n");
+    writeFile(
+        dir.file("damaged.state"), journal.substr(0, journal.find('\n') + 1) + "0\tOK\nzero\tOK\n");
     struct Case {
         std::vector<std::string> arguments;
         std::string message;

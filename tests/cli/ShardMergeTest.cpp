@@ -14,7 +14,8 @@ std::string line(int position, const std::string& status)
 TEST_F(ScaleRunner, merge_puts_lines_in_list_order_and_tells_missing_and_duplicated_positions)
 {
     writeFile(dir.file("a.jsonl"), line(4, "OK") + line(0, "OK") + line(2, "FAILED"));
-    writeFile(dir.file("b.jsonl"), line(1, "OK") + line(2, "OK") + "{\"position\":\n" + line(5, "OK"));
+    writeFile(
+        dir.file("b.jsonl"), line(1, "OK") + line(2, "OK") + "{\"position\":\n" + line(5, "OK"));
     writeFile(dir.file("c.jsonl"), line(3, "OK"));
     auto list8 = numberedList("/page", 8);
     struct Case {

@@ -245,7 +245,8 @@ FixtureResponse FixtureResponse::connectionReset()
 FixtureHttpServer::FixtureHttpServer(std::optional<FixtureTls> tls)
 {
     std::signal(SIGPIPE, SIG_IGN); // a client that hangs up must not end the test run
-    fallback_ = [](const RecordedRequest&) { return FixtureResponse::withStatus(404, "Not Found"); };
+    fallback_
+        = [](const RecordedRequest&) { return FixtureResponse::withStatus(404, "Not Found"); };
     if (tls) {
         tls_ = std::make_unique<Tls>();
         tls_->context = SSL_CTX_new(TLS_server_method());

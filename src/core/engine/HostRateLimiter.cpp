@@ -13,10 +13,9 @@ constexpr size_t HostsKept = 4096;
 } // namespace
 
 HostRateLimiter::HostRateLimiter(double requestsPerSecond)
-    : interval_(requestsPerSecond > 0
-              ? std::chrono::duration_cast<Clock::duration>(
-                  std::chrono::duration<double>(1.0 / requestsPerSecond))
-              : Clock::duration::zero())
+    : interval_(requestsPerSecond > 0 ? std::chrono::duration_cast<Clock::duration>(
+                    std::chrono::duration<double>(1.0 / requestsPerSecond))
+                                      : Clock::duration::zero())
 {
 }
 

@@ -87,6 +87,66 @@ std::string retryLogLine(const RunContext& run, const RunItem& entry,
         + entry.item.url + " " + encodedParameters + " " + failure.message;
 }
 
+// What an item's requests came to: the last one's text or failure, and how they went.
+struct Sending {
+    std::string text;
+    std::optional<Failure> failure;
+    CallRecord record;
+    ProxyFields proxy;
+    int retries = 0;
+    std::int64_t elapsedMs = 0;
+};
+
+// Sends the item's request, and again while the retry policy allows, each one started at its
+// host's pace with the next proxy. Nothing when the run was stopped before the first was sent.
+std::optional<Sending> sendRequests(
+    RunContext& run, const RunItem& entry, const RequestParameters& parameters)
+{
+    const std::string& url = entry.item.url;
+    const std::string host = run.hostRate.limits() ? hostHeaderValue(url).value_or("") : "";
+    Sending sent;
+    Clock::time_point begin;
+    for (int retry = 0;; ++retry) {
+        if (run.hostRate.limits() && !waitUnlessStopped(run, run.hostRate.reserve(host))) {
+            if (retry == 0)
+                return std::nullopt;
+            break;
+        }
+        if (run.options.proxyListInUse) {
+            run.ui.send([&] {
+                sent.proxy
+                    = run.proxies.pick([&](std::int32_t i) { return run.events.proxyLine(i); });
+            });
+        }
+        if (retry == 0) {
+            run.counters.requestingCount++;
+            begin = Clock::now();
+        }
+        sent.record = CallRecord();
+        sent.failure.reset();
+        try {
+            sent.text = callTransport(run, url, parameters, sent.proxy, sent.record);
+        } catch (const Error& e) {
+            sent.failure = Failure { e.kind(), e.message() };
+        } catch (const std::exception& e) {
+            sent.failure = Failure { errorkind::General, e.what() };
+        }
+        if (!sent.failure || run.stopRequested
+            || !run.options.retry.allowsRetry(sent.record, retry))
+            break;
+        sent.retries = retry + 1;
+        run.ui.post([&events = run.events,
+                        line = retryLogLine(run, entry, parameters.encoded, *sent.failure,
+                            sent.retries)] { events.errorLogged(line); });
+        if (!waitUnlessStopped(
+                run, Clock::now() + run.options.retry.pauseBefore(sent.retries, jitter())))
+            break;
+    }
+    sent.elapsedMs
+        = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - begin).count();
+    return sent;
+}
+
 } // namespace
 
 void requestItem(RunContext& run, std::int64_t position)
@@ -102,52 +162,17 @@ void requestItem(RunContext& run, std::int64_t position)
         return;
     }
     const RequestParameters parameters = buildRequestParameters(entry.item);
-    const std::string host = run.hostRate.limits() ? hostHeaderValue(url).value_or("") : "";
 
-    ProxyFields proxy;
-    std::string text;
-    std::optional<Failure> failure;
-    CallRecord record;
-    Clock::time_point begin;
-    for (int retry = 0;; ++retry) {
-        if (run.hostRate.limits() && !waitUnlessStopped(run, run.hostRate.reserve(host))) {
-            if (retry == 0)
-                return; // stopped before anything was sent: the item stays as it is
-            break;
-        }
-        if (run.options.proxyListInUse) {
-            run.ui.send([&] {
-                proxy = run.proxies.pick([&](std::int32_t i) { return run.events.proxyLine(i); });
-            });
-        }
-        if (retry == 0) {
-            run.counters.requestingCount++;
-            begin = Clock::now();
-        }
-        record = CallRecord();
-        failure.reset();
-        try {
-            text = callTransport(run, url, parameters, proxy, record);
-        } catch (const Error& e) {
-            failure = Failure { e.kind(), e.message() };
-        } catch (const std::exception& e) {
-            failure = Failure { errorkind::General, e.what() };
-        }
-        if (!failure || run.stopRequested || !run.options.retry.allowsRetry(record, retry))
-            break;
-        run.ui.post([&events = run.events,
-                        line = retryLogLine(run, entry, parameters.encoded, *failure, retry + 1)] {
-            events.errorLogged(line);
-        });
-        report.retries = retry + 1;
-        if (!waitUnlessStopped(
-                run, Clock::now() + run.options.retry.pauseBefore(retry + 1, jitter())))
-            break;
-    }
-    report.elapsedMs
-        = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - begin).count();
-    report.httpStatus = record.httpStatus;
-    report.bytesReceived = record.bodyBytes;
+    std::optional<Sending> sent = sendRequests(run, entry, parameters);
+    if (!sent)
+        return; // stopped before anything was sent: the item stays as it is
+    std::string& text = sent->text;
+    const std::optional<Failure>& failure = sent->failure;
+    const ProxyFields& proxy = sent->proxy;
+    report.httpStatus = sent->record.httpStatus;
+    report.bytesReceived = sent->record.bodyBytes;
+    report.retries = sent->retries;
+    report.elapsedMs = sent->elapsedMs;
     report.proxy = proxy;
     report.proxy.password.clear();
 

@@ -25,7 +25,8 @@ bool RetryPolicy::allowsRetry(const CallRecord& record, int retriesDone) const
 
 std::chrono::milliseconds RetryPolicy::pauseBefore(int retry, double jitter) const
 {
-    double full = std::ldexp(static_cast<double>(wait.count()), std::clamp(retry - 1, 0, LongestDoubling));
+    double full
+        = std::ldexp(static_cast<double>(wait.count()), std::clamp(retry - 1, 0, LongestDoubling));
     full = std::min(full, LongestPauseMs);
     double pause = full * (1.0 - 0.5 * std::clamp(jitter, 0.0, 1.0));
     return std::chrono::milliseconds(static_cast<std::int64_t>(std::llround(pause)));

@@ -25,7 +25,8 @@ TEST(ItemReports, tell_each_item_once_with_its_run_position_and_only_when_asked)
         SCOPED_TRACE(std::to_string(c.reportItems) + std::to_string(c.reportResults)
             + std::to_string(c.multiThreaded));
         EngineHarness e;
-        e.host.items.append({ item("http://h.example/ok"), item(" "), item("http://h.example/bad") });
+        e.host.items.append(
+            { item("http://h.example/ok"), item(" "), item("http://h.example/bad") });
         e.host.proxyEditor = { "socks5://p.example:1080:alice:secret" };
         e.transport.respond = [](const TransportCall& call) -> std::string {
             if (call.url.find("bad") != std::string::npos)

@@ -50,13 +50,9 @@ TEST(Retry, policy_retries_network_failures_and_named_statuses_up_to_its_count)
         int retriesDone;
         bool retried;
     } cases[] = {
-        { networkFailure(), 0, true },
-        { networkFailure(), 1, true },
-        { networkFailure(), 2, false },
-        { answered(503), 0, true },
-        { answered(429), 1, true },
-        { answered(404), 0, false },
-        { answered(500), 0, false },
+        { networkFailure(), 0, true }, { networkFailure(), 1, true },
+        { networkFailure(), 2, false }, { answered(503), 0, true }, { answered(429), 1, true },
+        { answered(404), 0, false }, { answered(500), 0, false },
         { CallRecord(), 0, false }, // a failure before anything was sent, such as a bad proxy port
     };
     for (const auto& c : cases) {
@@ -75,11 +71,7 @@ TEST(Retry, pause_doubles_for_each_retry_and_jitter_takes_at_most_half)
         double jitter;
         long milliseconds;
     } cases[] = {
-        { 1, 0.0, 100 },
-        { 2, 0.0, 200 },
-        { 3, 0.0, 400 },
-        { 3, 1.0, 200 },
-        { 3, 0.5, 300 },
+        { 1, 0.0, 100 }, { 2, 0.0, 200 }, { 3, 0.0, 400 }, { 3, 1.0, 200 }, { 3, 0.5, 300 },
         { 200, 0.0, 24L * 3600 * 1000 }, // no overflow: a day at most
     };
     for (const auto& c : cases) {
@@ -107,7 +99,8 @@ TEST(Retry, run_sends_again_logs_each_retry_and_takes_the_next_proxy_each_time)
     EXPECT_EQ(calls[2].proxy.host, "p3.example");
     EXPECT_EQ(e.host.statuses(), std::vector<std::string> { "OK" });
     ASSERT_EQ(e.host.errorLog.size(), 2u);
-    EXPECT_NE(e.host.errorLog[0].find(" (Retry 1 of 3) http://h.example/a  Connection reset by peer"),
+    EXPECT_NE(
+        e.host.errorLog[0].find(" (Retry 1 of 3) http://h.example/a  Connection reset by peer"),
         std::string::npos)
         << e.host.errorLog[0];
     EXPECT_NE(e.host.errorLog[1].find(" (Retry 2 of 3) "), std::string::npos);
