@@ -15,11 +15,15 @@ JsonlWriter::JsonlWriter(const std::string& fileName, bool append)
         out_ = stdout;
         return;
     }
-    file_.reset(std::fopen(fileName.c_str(), append ? "a" : "w"));
+    file_.reset(std::fopen(fileName.c_str(), append ? "a+" : "w"));
     if (!file_)
         throw Error(errorkind::FileCreate,
             "Cannot create file \"" + fileName + "\". " + std::strerror(errno));
     out_ = file_.get();
+    // A run killed while writing a line left it unfinished: end it, so that it does not swallow
+    // the first line of this run.
+    if (append && std::fseek(out_, -1, SEEK_END) == 0 && std::fgetc(out_) != '\n')
+        writeLine({});
 }
 
 void JsonlWriter::writeLine(std::string line)

@@ -10,7 +10,8 @@ namespace pollinet::cli {
 // writeLine returns, so that a run killed midway leaves only whole lines behind.
 class JsonlWriter {
 public:
-    // "-" is standard output. append: after the lines already there; else the file starts empty.
+    // "-" is standard output. append: after the lines already there (an unfinished last one is
+    // ended first); else the file starts empty.
     JsonlWriter(const std::string& fileName, bool append);
 
     // Raises Error when the line cannot be written.

@@ -77,3 +77,33 @@ TEST_F(SharedChoices, separator_flag_is_the_one_of_the_list_and_of_the_include_u
         }
     }
 }
+
+TEST_F(SharedChoices, flags_of_runs_at_scale_are_documented_and_bad_values_refused)
+{
+    auto help = run({ "--help" });
+    for (const char* flag : { "--jsonl", "--jsonl-results", "--state", "--retry-failed",
+             "--retries", "--retry-wait", "--retry-status", "--per-host-rate" })
+        EXPECT_NE(help.out.find(std::string("  ") + flag + " "), std::string::npos) << flag;
+    EXPECT_NE(help.out.find("pollinet-run merge [--list LIST.csv]"), std::string::npos);
+
+    auto file = list({ server.url("/page") });
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string message;
+    } cases[] = {
+        { { "--retries", "-1", file }, "--retries needs a whole number from 0 to 100" },
+        { { "--retry-wait", "soon", file }, "--retry-wait needs a whole number" },
+        { { "--retry-status", "429,abc", file }, "--retry-status needs a whole number" },
+        { { "--per-host-rate", "0", file }, "--per-host-rate needs a number above 0" },
+        { { "--per-host-rate", "fast", file }, "--per-host-rate needs a number above 0" },
+        { { "--jsonl-results", file }, "--jsonl-results needs --jsonl" },
+        { { "--jsonl", dir.file("no/such/dir/out.jsonl"), file }, "Cannot create file" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        auto result = run(c.arguments);
+        EXPECT_EQ(result.status, 2);
+        EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
+    }
+    EXPECT_EQ(server.requestCount(), 0u);
+}

@@ -139,3 +139,22 @@ TEST_F(State, unfinished_last_line_of_a_killed_run_is_dropped)
     EXPECT_EQ(again.out, "OK\t" + server.url("/page") + "\nOK\t" + server.url("/page") + "\n");
     EXPECT_EQ(readFile(dir.file("run.state")), identity + "0\tOK\n1\tOK\n2\tOK\n");
 }
+
+TEST_F(State, json_lines_of_a_resumed_run_follow_an_unfinished_line_on_a_line_of_their_own)
+{
+    auto file = numberedList("/page", 2);
+    ASSERT_EQ(
+        run({ "--state", dir.file("run.state"), "--jsonl", dir.file("out.jsonl"), file }).status,
+        0);
+    std::string journal = readFile(dir.file("run.state"));
+    writeFile(dir.file("run.state"), journal.substr(0, journal.find("1\tOK")));
+    std::string lines = readFile(dir.file("out.jsonl"));
+    writeFile(dir.file("out.jsonl"), lines.substr(0, lines.size() - 10)); // killed mid-line
+    auto again = run({ "--state", dir.file("run.state"), "--jsonl", dir.file("out.jsonl"), file });
+    EXPECT_EQ(again.status, 0) << again.err;
+    auto merged = runRunner({ "merge", "--list", file, "out.jsonl" }, dir.path());
+    EXPECT_EQ(merged.status, 0) << merged.err;
+    EXPECT_NE(merged.err.find("out.jsonl:2: not a JSON line with a position"), std::string::npos)
+        << merged.err;
+    EXPECT_EQ(std::count(merged.out.begin(), merged.out.end(), '\n'), 2);
+}
