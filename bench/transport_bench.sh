@@ -4,6 +4,7 @@
 # URLs, and the ratio of ours to each.
 # nginx's count of accepted connections shows that every request opened its own: without
 # "Connection: close" both curl forms would quietly reuse connections.
+# Each back end also once with --jsonl and --state, and the ratio to the run without them.
 # Then the peak memory of one 200 MB response through each back end.
 #
 #   bash bench/transport_bench.sh        (REQUESTS=5000 TASKS=64 BIG_MB=200 by default)
@@ -62,6 +63,12 @@ pollinet() {
   "$runner" --settings "$work/settings.ini" --separator , --action none --show-errors off "$@" 2>/dev/null
 }
 
+# pollinet_recorded ARGS...: the same run keeping JSON lines and a state journal, both fresh.
+pollinet_recorded() {
+  rm -f "$work/out.jsonl" "$work/run.state"
+  pollinet --jsonl "$work/out.jsonl" --state "$work/run.state" "$@"
+}
+
 accepted() { curl -s "http://127.0.0.1:$port/status" | awk 'NR == 3 { print $1 }'; }
 
 declare -A rate
@@ -84,6 +91,8 @@ run() {
 echo "nginx on 127.0.0.1:$port, 2 KB page, $REQUESTS GETs, $TASKS at a time, $(nproc) CPUs"
 run "pollinet generation 1" pollinet --openssl 1 --threads "$TASKS" "$work/list.csv"
 run "pollinet generation 3" pollinet --openssl 3 --threads "$TASKS" "$work/list.csv"
+run "pollinet 1 --jsonl --state" pollinet_recorded --openssl 1 --threads "$TASKS" "$work/list.csv"
+run "pollinet 3 --jsonl --state" pollinet_recorded --openssl 3 --threads "$TASKS" "$work/list.csv"
 run "curl --parallel" curl --parallel --parallel-max "$TASKS" --no-progress-meter \
   -H "Connection: close" -K "$work/curl.cfg"
 run "xargs -P curl" xargs -P "$TASKS" -n 50 curl -s -H "Connection: close" <"$work/urls.txt"
@@ -94,6 +103,12 @@ for ours in "pollinet generation 1" "pollinet generation 3"; do
     awk -v a="${rate[$ours]}" -v b="${rate[$peer]}" -v o="$ours" -v p="$peer" \
       'BEGIN { printf "%-22s / %-16s %.2fx\n", o, p, a / b }'
   done
+done
+
+echo
+for generation in 1 3; do
+  awk -v a="${rate[pollinet $generation --jsonl --state]}" -v b="${rate[pollinet generation $generation]}" \
+    -v g="$generation" 'BEGIN { printf "generation %s with --jsonl --state / without: %.2fx\n", g, a / b }'
 done
 
 echo

@@ -7,12 +7,16 @@ packages=(
   build-essential cmake ninja-build pkg-config git ccache
   # core libraries
   libpcre2-dev libcurl4-openssl-dev libssl-dev zlib1g-dev
+  # the runner's JSON lines
+  nlohmann-json3-dev
   # window
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqscintilla2-qt6-dev libgl-dev
   # tests
   libgtest-dev libgmock-dev openssl curl python3 xvfb xauth
   tinyproxy microsocks dante-server
   libio-socket-socks-perl
+  # the runner's shards on several machines (deploy/parallel), run here by a test
+  parallel
   # test and benchmark corpus of real HTML pages
   python3.11-doc
   # benchmarks, fuzzing, sanitizers

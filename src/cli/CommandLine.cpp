@@ -4,6 +4,7 @@
 #include "core/settings/SettingKeys.h"
 
 #include <charconv>
+#include <chrono>
 
 namespace pollinet::cli {
 
@@ -74,10 +75,8 @@ const std::vector<Flag>& flags()
                 c.settingEdits.push_back(
                     edit(keys::Method, parseWord("--method", v, keys::Method)));
             } },
-        { "--agent", "TEXT", "User-Agent (empty: the default agent)",
-            [](CommandLine& c, const std::string& v) {
-                c.settingEdits.push_back(editText(keys::Agent, v));
-            } },
+        { "--agent", "TEXT", "User-Agent (empty: no User-Agent header at all)",
+            [](CommandLine& c, const std::string& v) { c.agent = v; } },
         { "--connect-timeout", "MS", "connection time-out in milliseconds",
             [](CommandLine& c, const std::string& v) {
                 c.settingEdits.push_back(edit(keys::ConnectionTimeout,
@@ -178,7 +177,7 @@ const std::vector<Flag>& flags()
             [](CommandLine& c, const std::string& v) { c.headersFile = v; } },
         { "--error-log", "FILE", "append the error-log lines here (default: standard error)",
             [](CommandLine& c, const std::string& v) { c.errorLogFile = v; } },
-        { "--separator", "C", "CSV field separator (default: the locale's list separator)",
+        { "--separator", "C", "separator of the list file and the Include URL texts (the locale's)",
             [](CommandLine& c, const std::string& v) {
                 if (v.size() != 1)
                     throw UsageError("--separator takes one character, not \"" + v + "\"");
@@ -193,6 +192,41 @@ const std::vector<Flag>& flags()
                 shard.count = parseInteger("--shard", v.substr(slash + 1), 1, 1000000);
                 shard.index = parseInteger("--shard", v.substr(0, slash), 0, shard.count - 1);
                 c.sharding = shard;
+            } },
+        { "--jsonl", "FILE", "one JSON line per item as it ends (-: instead of the status lines)",
+            [](CommandLine& c, const std::string& v) { c.jsonlFile = v; } },
+        { "--jsonl-results", nullptr, "put each reduced result in its JSON line, whatever --action",
+            [](CommandLine& c, const std::string&) { c.jsonlResults = true; } },
+        { "--state", "FILE", "journal of finished items; a run started again skips them",
+            [](CommandLine& c, const std::string& v) { c.stateFile = v; } },
+        { "--retry-failed", "on|off", "request the items FAILED in the state file again (on)",
+            [](CommandLine& c, const std::string& v) {
+                c.retryFailed = parseOnOff("--retry-failed", v);
+            } },
+        { "--retries", "N", "send a request that failed on the network again, up to N times",
+            [](CommandLine& c, const std::string& v) {
+                c.retry.retries = static_cast<int>(parseInteger("--retries", v, 0, 100));
+            } },
+        { "--retry-wait", "MS", "pause before the first retry, doubled for each next one (1000)",
+            [](CommandLine& c, const std::string& v) {
+                c.retry.wait
+                    = std::chrono::milliseconds(parseInteger("--retry-wait", v, 0, 3600000));
+            } },
+        { "--retry-status", "LIST", "HTTP statuses retried too, as 429,503",
+            [](CommandLine& c, const std::string& v) {
+                c.retry.statuses.clear();
+                for (const std::string& status : splitAt(v, ','))
+                    c.retry.statuses.push_back(parseInteger("--retry-status", status, 100, 599));
+            } },
+        { "--per-host-rate", "R", "at most R requests a second to each host, over all threads",
+            [](CommandLine& c, const std::string& v) {
+                double rate = 0;
+                auto [end, error] = std::from_chars(v.data(), v.data() + v.size(), rate);
+                if (error != std::errc() || end != v.data() + v.size() || !(rate > 0)
+                    || rate > 1000000)
+                    throw UsageError(
+                        "--per-host-rate needs a number above 0, up to 1000000, not \"" + v + "\"");
+                c.perHostRate = rate;
             } },
         { "--help", nullptr, "show this help",
             [](CommandLine& c, const std::string&) { c.help = true; } },
@@ -239,6 +273,10 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments)
     }
     if (line.help)
         return line;
+    if (line.jsonlResults && !line.jsonlFile)
+        throw UsageError("--jsonl-results needs --jsonl");
+    if (line.retryFailed && !line.stateFile)
+        throw UsageError("--retry-failed needs --state");
     if (positional.size() != 1)
         throw UsageError(
             positional.empty() ? "no list file given" : "one list file only, not " + positional[1]);
@@ -265,7 +303,12 @@ std::string usageText()
     text += "\nCtrl+C stops the run: requests in flight finish and the rest stay NEW; a second "
             "Ctrl+C quits at once.\n"
             "Exit status: 0 when every requested item is OK, 1 when any failed or the run was "
-            "stopped or ended\non an error, 2 for bad usage or a file that cannot be read.\n";
+            "stopped or ended\non an error, 2 for bad usage or a file that cannot be read.\n"
+            "\n"
+            "pollinet-run merge [--list LIST.csv] [--separator C] SHARD.jsonl...\n"
+            "  joins the JSON lines of a list's shards in list order on standard output, reports "
+            "missing and\n  duplicated positions (the last line of a position is kept), and exits "
+            "1 when any is missing.\n  With --list, every position of that list is expected.\n";
     return text;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/engine/RetryPolicy.h"
 #include "core/settings/SettingsStore.h"
 
 #include <functional>
@@ -34,6 +35,15 @@ struct CommandLine {
     std::optional<std::string> errorLogFile;
     std::optional<char> separator;
     std::optional<Shard> sharding;
+    // The User-Agent of this run, none at all when empty; the settings file's when not given.
+    std::optional<std::string> agent;
+
+    std::optional<std::string> jsonlFile; // "-": standard output, instead of the status lines
+    bool jsonlResults = false;
+    std::optional<std::string> stateFile;
+    std::optional<bool> retryFailed; // requests FAILED items of the state file again; on when unset
+    RetryPolicy retry;
+    double perHostRate = 0; // 0: no limit
 };
 
 // Raises UsageError for an unknown flag, a missing or invalid value, or a missing list.

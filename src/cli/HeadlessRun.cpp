@@ -1,7 +1,9 @@
 #include "cli/HeadlessRun.h"
 
 #include "cli/InterruptHandler.h"
+#include "cli/ListShard.h"
 #include "cli/ProgressLine.h"
+#include "cli/RunRecords.h"
 #include "cli/RunSettings.h"
 #include "cli/TerminalHost.h"
 #include "core/common/Error.h"
@@ -15,7 +17,6 @@
 #include "core/settings/SettingsFolder.h"
 #include "core/transport/HttpTransport.h"
 #include "core/urllist/LoadTextLines.h"
-#include "core/urllist/UrlListCsv.h"
 
 #include <atomic>
 
@@ -35,22 +36,6 @@ std::string defaultSettingsFile()
 std::vector<std::string> editorLines(const std::optional<std::string>& file)
 {
     return file ? loadTextLinesWithFallback(*file) : std::vector<std::string> {};
-}
-
-// The items of the list file, only those of this shard.
-UrlItemList loadList(const CommandLine& line, char separator)
-{
-    UrlItemList items;
-    loadUrlListCsv(line.listFile, separator, items);
-    if (!line.sharding)
-        return items;
-    std::vector<size_t> others;
-    for (size_t i = 0; i < items.size(); ++i)
-        if (static_cast<long>(i % static_cast<size_t>(line.sharding->count))
-            != line.sharding->index)
-            others.push_back(i);
-    items.deleteRows(std::move(others));
-    return items;
 }
 
 // The run a Ctrl+C stops; static because the signal thread outlives any one call.
@@ -80,16 +65,28 @@ int runHeadless(const CommandLine& line, std::FILE* out)
     switches.followRedirects = settings.read(keys::FollowRedirects);
     switches.convertToUtf8 = settings.read(keys::ConvertResultsToUTF8);
 
-    UrlItemList items = loadList(line, line.separator.value_or(locale.listSeparator()));
+    ListShard shard = loadListShard(
+        line.listFile, line.separator.value_or(locale.listSeparator()), line.sharding);
     std::vector<std::string> proxies = editorLines(line.proxiesFile);
     options.request.headerLines = editorLines(line.headersFile);
     options.request.cookieLines = editorLines(line.cookiesFile);
+    if (line.agent)
+        options.request.userAgent = *line.agent;
+    options.retry = line.retry;
+    options.perHostRate = line.perHostRate;
 
     if (auto refusal = checkOutputDirectory(output))
         throw UsageError(terminalText(*refusal));
 
+    RunRecords records(line, shard);
+    options.reportItems = records.wanted();
+    options.reportResults
+        = line.jsonlFile && (output.action != OutputAction::None || line.jsonlResults);
+    UrlItemList& items = shard.items;
+
     HttpTransport transport;
     TerminalHost host(items, output, line.errorLogFile.value_or(""));
+    host.setReportHandler([&records](const ItemReport& report) { records.record(report); });
     SerialExecutor ui([](std::exception_ptr e) {
         try {
             std::rethrow_exception(e);
@@ -97,8 +94,12 @@ int runHeadless(const CommandLine& line, std::FILE* out)
             std::fprintf(stderr, "ERROR: %s\n", error.what());
         }
     });
-    RunController controller(RunController::Environment {
-        .ui = ui, .events = host, .http = transport, .switches = switches, .locale = locale });
+    RunController controller(RunController::Environment { .ui = ui,
+        .events = host,
+        .http = transport,
+        .switches = switches,
+        .locale = locale,
+        .listSeparator = line.separator });
     stoppable = &controller;
     {
         ProgressLine progress(controller.counters());
@@ -108,12 +109,15 @@ int runHeadless(const CommandLine& line, std::FILE* out)
     stoppable = nullptr;
 
     bool anyFailed = false;
+    const bool statusLines = line.jsonlFile != "-";
     for (size_t row = 0; row < items.size(); ++row) {
         const ItemStatus status = items.status(row);
-        const std::string_view word = statusWord(status);
-        const std::string_view url = items[row].url();
-        std::fprintf(out, "%.*s\t%.*s\n", static_cast<int>(word.size()), word.data(),
-            static_cast<int>(url.size()), url.data());
+        if (statusLines) {
+            const std::string_view word = statusWord(status);
+            const std::string_view url = items[row].url();
+            std::fprintf(out, "%.*s\t%.*s\n", static_cast<int>(word.size()), word.data(),
+                static_cast<int>(url.size()), url.data());
+        }
         anyFailed = anyFailed || status == ItemStatus::Failed;
     }
     std::fflush(out);

@@ -3,6 +3,7 @@
 #include "core/engine/RunEvents.h"
 
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,11 +19,21 @@ public:
 
     // The proxy lines of the run, as START left them.
     void setProxyLines(std::vector<std::string> lines) { proxyLines_ = std::move(lines); }
+    // Where the reports of a run that asks for them go.
+    void setReportHandler(std::function<void(const ItemReport&)> handler)
+    {
+        reportHandler_ = std::move(handler);
+    }
 
     void runStarted(bool) override { }
     void progressChanged(const std::string& text) override { statusText_ = text; }
     void itemStatusChanged(ItemId item, ItemStatus status) override;
     void errorLogged(const std::string& line) override;
+    void itemReported(const ItemReport& report) override
+    {
+        if (reportHandler_)
+            reportHandler_(report);
+    }
     void runFinished(const RunOutcome& outcome) override;
     std::optional<std::string> proxyLine(std::int32_t index) override;
     OutputChoice outputChoice() override { return output_; }
@@ -40,6 +51,7 @@ private:
     OutputChoice output_;
     std::string errorLogFile_;
     std::string statusText_;
+    std::function<void(const ItemReport&)> reportHandler_;
 };
 
 // A box's text for a terminal: its CR line breaks as newlines.

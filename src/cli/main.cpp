@@ -1,5 +1,6 @@
 #include "cli/CommandLine.h"
 #include "cli/HeadlessRun.h"
+#include "cli/ShardMerge.h"
 #include "cli/TerminalHost.h"
 #include "core/common/Error.h"
 #include "core/transport/TransportLibrary.h"
@@ -10,7 +11,10 @@ int main(int argc, char** argv)
 {
     using namespace pollinet::cli;
     try {
-        CommandLine line = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+        std::vector<std::string> arguments(argv + 1, argv + argc);
+        if (!arguments.empty() && arguments[0] == "merge")
+            return runMerge({ arguments.begin() + 1, arguments.end() }, stdout, stderr);
+        CommandLine line = parseCommandLine(arguments);
         if (line.help) {
             std::fputs(usageText().c_str(), stdout);
             return ExitAllOk;

@@ -65,6 +65,11 @@ void RunnerProcess::interrupt()
     ::kill(pid_, SIGINT);
 }
 
+void RunnerProcess::kill()
+{
+    ::kill(pid_, SIGKILL);
+}
+
 int RunnerProcess::wait()
 {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);

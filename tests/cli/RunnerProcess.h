@@ -14,6 +14,7 @@ public:
     ~RunnerProcess(); // kills a runner still going
 
     void interrupt(); // Ctrl+C
+    void kill(); // SIGKILL, as a crash or a scheduler would end it
     // Waits (at most a minute) and answers the exit status.
     int wait();
 

@@ -235,10 +235,18 @@ FixtureResponse FixtureResponse::rawBytes(std::string bytes)
     return response;
 }
 
+FixtureResponse FixtureResponse::connectionReset()
+{
+    FixtureResponse response;
+    response.reset = true;
+    return response;
+}
+
 FixtureHttpServer::FixtureHttpServer(std::optional<FixtureTls> tls)
 {
     std::signal(SIGPIPE, SIG_IGN); // a client that hangs up must not end the test run
-    fallback_ = [](const RecordedRequest&) { return FixtureResponse::withStatus(404, "Not Found"); };
+    fallback_
+        = [](const RecordedRequest&) { return FixtureResponse::withStatus(404, "Not Found"); };
     if (tls) {
         tls_ = std::make_unique<Tls>();
         tls_->context = SSL_CTX_new(TLS_server_method());
@@ -402,6 +410,7 @@ void FixtureHttpServer::serve(int fd, std::string peerAddress, int peerPort)
         if (auto request = readRequest(link)) {
             request->peerAddress = std::move(peerAddress);
             request->peerPort = peerPort;
+            request->receivedAt = std::chrono::steady_clock::now();
             if (ssl)
                 request->tlsVersion = SSL_get_version(ssl);
             {
@@ -410,7 +419,10 @@ void FixtureHttpServer::serve(int fd, std::string peerAddress, int peerPort)
             }
             FixtureResponse response = handlerFor(request->path)(*request);
             std::string bytes = responseBytes(response, request->method == "HEAD");
-            if (response.stallAfter) {
+            if (response.reset) {
+                linger abort { 1, 0 }; // closing now sends RST instead of FIN
+                ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
+            } else if (response.stallAfter) {
                 link.writeAll(std::string_view(bytes).substr(0, *response.stallAfter));
                 holdSilently(fd, stopping_, mutex_);
             } else if (response.pauseBetweenBytes.count() > 0) {

@@ -24,6 +24,7 @@ struct RecordedRequest {
     std::string peerAddress;
     int peerPort = 0;
     std::string tlsVersion; // "TLSv1.2", "TLSv1.3"; empty over plain TCP
+    std::chrono::steady_clock::time_point receivedAt; // when its header had arrived
 
     // The values of every header of that name (any case), trimmed, in order.
     std::vector<std::string> headerValues(std::string_view name) const;
@@ -45,11 +46,14 @@ struct FixtureResponse {
     std::optional<size_t> stallAfter;
     // When not zero, the answer goes out one byte at a time with this pause before each byte.
     std::chrono::milliseconds pauseBetweenBytes { 0 };
+    // When set, nothing is answered: the connection is reset (TCP RST).
+    bool reset = false;
 
     static FixtureResponse withText(std::string body, std::string contentType = "text/plain");
     static FixtureResponse withStatus(int status, std::string reason, std::string body = {});
     static FixtureResponse redirectTo(int status, std::string location);
     static FixtureResponse rawBytes(std::string bytes);
+    static FixtureResponse connectionReset();
 };
 
 using FixtureHandler = std::function<FixtureResponse(const RecordedRequest&)>;

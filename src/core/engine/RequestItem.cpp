@@ -4,8 +4,12 @@
 #include "core/common/Error.h"
 #include "core/common/Text.h"
 #include "core/engine/RequestParameters.h"
+#include "core/transport/HostHeader.h"
 
+#include <algorithm>
 #include <chrono>
+#include <random>
+#include <thread>
 
 namespace pollinet {
 
@@ -18,15 +22,20 @@ std::string errorText(const std::string& kind, const std::string& message)
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
+// A STOP is noticed this soon during a pause of the run's own making.
+constexpr auto StopCheckInterval = std::chrono::milliseconds(50);
+
 struct Failure {
     std::string kind;
     std::string message;
 };
 
 std::string callTransport(RunContext& run, const std::string& url,
-    const RequestParameters& parameters, const ProxyFields& proxy)
+    const RequestParameters& parameters, const ProxyFields& proxy, CallRecord& record)
 {
-    CallSettings settings { run.options.request, run.switches };
+    CallSettings settings { run.options.request, run.switches, &record };
     switch (run.options.method) {
     case HttpMethod::Post:
         return run.http.httpPost(url, proxy, parameters.formFields, settings);
@@ -36,6 +45,25 @@ std::string callTransport(RunContext& run, const std::string& url,
         break;
     }
     return run.http.httpGet(url + "?" + parameters.encoded, proxy, settings);
+}
+
+// Waits until `until`; answers false, early, once the run is stopped.
+bool waitUnlessStopped(const RunContext& run, Clock::time_point until)
+{
+    for (;;) {
+        if (run.stopRequested)
+            return false;
+        Clock::time_point now = Clock::now();
+        if (now >= until)
+            return true;
+        std::this_thread::sleep_for(std::min<Clock::duration>(until - now, StopCheckInterval));
+    }
+}
+
+double jitter()
+{
+    thread_local std::minstd_rand generator { std::random_device {}() };
+    return std::uniform_real_distribution<double>(0.0, 1.0)(generator);
 }
 
 // The failure step, on the UI thread: the item is marked, the error logged and, when asked, shown.
@@ -51,41 +79,114 @@ void failureStep(RunContext& run, ItemId id, const std::string& url,
         run.events.errorToShow(url + CR + CR + failureText);
 }
 
+std::string retryLogLine(const RunContext& run, const RunItem& entry,
+    const std::string& encodedParameters, const Failure& failure, int retry)
+{
+    return formatDateTime(std::chrono::system_clock::now(), run.locale) + " (Retry "
+        + std::to_string(retry) + " of " + std::to_string(run.options.retry.retries) + ") "
+        + std::string(entry.item.url()) + " " + encodedParameters + " " + failure.message;
+}
+
+// What an item's requests came to: the last one's text or failure, and how they went.
+struct Sending {
+    std::string text;
+    std::optional<Failure> failure;
+    CallRecord record;
+    ProxyFields proxy;
+    int retries = 0;
+    std::int64_t elapsedMs = 0;
+};
+
+// Sends the item's request, and again while the retry policy allows, each one started at its
+// host's pace with the next proxy. Nothing when the run was stopped before the first was sent.
+std::optional<Sending> sendRequests(
+    RunContext& run, const RunItem& entry, const RequestParameters& parameters)
+{
+    const std::string url(entry.item.url());
+    const std::string host = run.hostRate.limits() ? hostHeaderValue(url).value_or("") : "";
+    Sending sent;
+    Clock::time_point begin;
+    for (int retry = 0;; ++retry) {
+        if (run.hostRate.limits() && !waitUnlessStopped(run, run.hostRate.reserve(host))) {
+            if (retry == 0)
+                return std::nullopt;
+            break;
+        }
+        if (run.options.proxyListInUse) {
+            run.ui.send([&] {
+                sent.proxy
+                    = run.proxies.pick([&](std::int32_t i) { return run.events.proxyLine(i); });
+            });
+        }
+        if (retry == 0) {
+            run.counters.requestingCount++;
+            begin = Clock::now();
+        }
+        sent.record = CallRecord();
+        sent.failure.reset();
+        try {
+            sent.text = callTransport(run, url, parameters, sent.proxy, sent.record);
+        } catch (const Error& e) {
+            sent.failure = Failure { e.kind(), e.message() };
+        } catch (const std::exception& e) {
+            sent.failure = Failure { errorkind::General, e.what() };
+        }
+        if (!sent.failure || run.stopRequested
+            || !run.options.retry.allowsRetry(sent.record, retry))
+            break;
+        sent.retries = retry + 1;
+        run.ui.post([&events = run.events,
+                        line = retryLogLine(run, entry, parameters.encoded, *sent.failure,
+                            sent.retries)] { events.errorLogged(line); });
+        if (!waitUnlessStopped(
+                run, Clock::now() + run.options.retry.pauseBefore(sent.retries, jitter())))
+            break;
+    }
+    sent.elapsedMs
+        = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - begin).count();
+    return sent;
+}
+
 } // namespace
 
 void requestItem(RunContext& run, std::int64_t position)
 {
     const RunItem entry = run.items.at(static_cast<size_t>(position));
-    if (isBlank(entry.item.url()))
-        return;
     const std::string url(entry.item.url()); // what the transport and the output take
+    ItemReport report;
+    report.position = position;
+    report.id = entry.id;
+    if (isBlank(url)) {
+        if (run.options.reportItems)
+            run.ui.send([&] { run.events.itemReported(report); });
+        return;
+    }
     const RequestParameters parameters = buildRequestParameters(entry.item);
 
-    ProxyFields proxy;
-    if (run.options.proxyListInUse) {
-        run.ui.send([&] {
-            proxy = run.proxies.pick([&](std::int32_t i) { return run.events.proxyLine(i); });
-        });
-    }
-
-    std::string text;
-    std::optional<Failure> failure;
-    run.counters.requestingCount++;
-    try {
-        text = callTransport(run, url, parameters, proxy);
-    } catch (const Error& e) {
-        failure = Failure { e.kind(), e.message() };
-    } catch (const std::exception& e) {
-        failure = Failure { errorkind::General, e.what() };
-    }
+    std::optional<Sending> sent = sendRequests(run, entry, parameters);
+    if (!sent)
+        return; // stopped before anything was sent: the item stays as it is
+    std::string& text = sent->text;
+    const std::optional<Failure>& failure = sent->failure;
+    const ProxyFields& proxy = sent->proxy;
+    report.httpStatus = sent->record.httpStatus;
+    report.bytesReceived = sent->record.bodyBytes;
+    report.retries = sent->retries;
+    report.elapsedMs = sent->elapsedMs;
+    report.proxy = proxy;
+    report.proxy.password.clear();
 
     if (!failure) {
+        report.status = ItemStatus::Ok;
         run.counters.requestingCount--;
         run.counters.finishedCount++;
         run.ui.post([&events = run.events, id = entry.id] {
             events.itemStatusChanged(id, ItemStatus::Ok);
         });
     } else {
+        report.status = ItemStatus::Failed;
+        report.errorKind = failure->kind;
+        report.errorMessage = failure->message;
         text = errorText(failure->kind, failure->message);
         run.ui.send([&] { failureStep(run, entry.id, url, parameters.encoded, *failure, text); });
     }
@@ -100,6 +201,11 @@ void requestItem(RunContext& run, std::int64_t position)
         proxyLabel(run.options.proxyListInUse, proxy) };
     run.ui.send([&] {
         runOutputStep(run.events.outputChoice(), result, run.switches.showErrors, run.events);
+        if (!run.options.reportItems)
+            return;
+        if (run.options.reportResults)
+            report.result = std::move(result.text);
+        run.events.itemReported(report);
     });
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/common/LiveSwitches.h"
 #include "core/common/LocaleInfo.h"
+#include "core/engine/HostRateLimiter.h"
 #include "core/engine/ProxySelection.h"
 #include "core/engine/RunEvents.h"
 #include "core/engine/RunOptions.h"
@@ -15,8 +16,9 @@
 
 namespace pollinet {
 
-// What every worker of one run shares. Built at START, read-only afterwards except the atomics;
-// the events and the proxy rotation are only ever reached through ui.
+// What every worker of one run shares. Built at START, read-only afterwards except the atomics and
+// the rate limiter, which locks itself; the events and the proxy rotation are only ever reached
+// through ui.
 struct RunContext {
     UiDispatcher& ui;
     RunEvents& events;
@@ -30,6 +32,7 @@ struct RunContext {
     const RunOptions options;
     const UrlItemSnapshot items; // the run's own items, in list order
     const ResultReducer reducer;
+    HostRateLimiter hostRate { options.perHostRate };
 };
 
 } // namespace pollinet

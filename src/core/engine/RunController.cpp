@@ -42,7 +42,7 @@ std::vector<std::string> RunController::start(
     proxies_.reset(options.proxyLastIndex, options.defaultProxyType);
     stopRequested_ = false;
     runError_.reset();
-    options.reduction.listSeparator = env_.locale.listSeparator();
+    options.reduction.listSeparator = env_.listSeparator.value_or(env_.locale.listSeparator());
     ResultReducer reducer(options.reduction);
     run_ = std::make_unique<RunContext>(gate_, env_.events, env_.http, env_.switches, env_.locale,
         proxies_, counters_, stopRequested_, std::move(options), items.snapshot(),

@@ -42,6 +42,9 @@ public:
         std::function<std::uint32_t()> tick = {};
         // A pause before the run thread's first step, so a window can show its STOP state first.
         std::chrono::milliseconds startPause { 0 };
+        // The list files' separator, which the "Include URL" texts use too; the locale's when
+        // the front end has not chosen one.
+        std::optional<char> listSeparator = {};
     };
 
     explicit RunController(Environment environment);

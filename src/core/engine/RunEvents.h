@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/engine/ItemReport.h"
 #include "core/response/ResultOutput.h"
 #include "core/urllist/UrlItemList.h"
 
@@ -30,6 +31,9 @@ public:
     virtual void itemStatusChanged(ItemId item, ItemStatus status) = 0;
     // A line for the error log.
     virtual void errorLogged(const std::string& line) = 0;
+    // An item is done with, its result handled: sent, so the worker waits for it, and only when
+    // the run's options ask for reports.
+    virtual void itemReported(const ItemReport&) { }
     // The run is over: back to idle. Not called when the front end ended the run by destroying its
     // controller.
     virtual void runFinished(const RunOutcome& outcome) = 0;

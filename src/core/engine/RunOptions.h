@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/common/RunChoices.h"
+#include "core/engine/RetryPolicy.h"
 #include "core/response/ResultReducer.h"
 #include "core/transport/Transport.h"
 
@@ -25,6 +26,13 @@ struct RunOptions {
     ProxyType defaultProxyType = ProxyType::Http; // for proxy lines without a known scheme
     bool proxyListInUse = false;
     std::int32_t proxyLastIndex = -1;
+
+    // Off unless a front end asks: failed requests sent again, requests per second per host,
+    // and an ItemReport for every item (with its reduced result when reportResults is set).
+    RetryPolicy retry;
+    double perHostRate = 0;
+    bool reportItems = false;
+    bool reportResults = false;
 };
 
 // START: the proxy rotation over the proxy editor's lines left after blank-line removal.

@@ -56,6 +56,35 @@ std::vector<std::string> requestHeaders(
     return lines;
 }
 
+// Failures on the way, not by an answer: those worth sending again.
+bool isNetworkFailure(const ExchangeResult& response)
+{
+    if (response.idleTimedOut)
+        return true;
+    switch (response.code) {
+    case CURLE_COULDNT_CONNECT:
+    case CURLE_OPERATION_TIMEDOUT:
+    case CURLE_SEND_ERROR:
+    case CURLE_RECV_ERROR:
+    case CURLE_GOT_NOTHING:
+    case CURLE_PARTIAL_FILE:
+    case CURLE_COULDNT_RESOLVE_PROXY:
+    case CURLE_PROXY:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void recordExchange(CallRecord* record, const ExchangeResult& response)
+{
+    if (record == nullptr)
+        return;
+    record->httpStatus = response.status;
+    record->bodyBytes = response.body.size();
+    record->networkFailure = response.failed() && isNetworkFailure(response);
+}
+
 std::string perform(HttpMethod method, const std::string& url, const ProxyFields& proxy,
     std::string body, const CallSettings& settings)
 {
@@ -72,6 +101,7 @@ std::string perform(HttpMethod method, const std::string& url, const ProxyFields
 
     for (int followed = 0;;) {
         ExchangeResult response = performExchange(request);
+        recordExchange(settings.record, response);
         if (response.failed())
             profile.raiseExchangeFailure(method, response);
         if (profile.isRedirect(response.status) && !response.redirectUrl.empty()) {

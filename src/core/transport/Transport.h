@@ -2,6 +2,7 @@
 
 #include "core/common/LiveSwitches.h"
 #include "core/common/RunChoices.h"
+#include "core/transport/CallRecord.h"
 
 #include <chrono>
 #include <string_view>
@@ -40,6 +41,7 @@ std::chrono::milliseconds timeoutFromText(std::string_view text);
 struct CallSettings {
     const RequestOptions& options;
     const LiveSwitches& switches;
+    CallRecord* record = nullptr; // filled in when given, also when the call raises
 };
 
 // The transport contract. Each operation blocks the calling thread until the request has finished

@@ -31,19 +31,20 @@ std::string FakeTransport::handle(TransportCall call)
 std::string FakeTransport::httpGet(
     const std::string& url, const ProxyFields& proxy, const CallSettings& settings)
 {
-    return handle({ Verb::Get, url, proxy, {}, settings.options.userAgent });
+    return handle({ Verb::Get, url, proxy, {}, settings.options.userAgent, settings.record });
 }
 
 std::string FakeTransport::httpPost(const std::string& url, const ProxyFields& proxy,
     const std::vector<std::string>& formFields, const CallSettings& settings)
 {
-    return handle({ Verb::Post, url, proxy, formFields, settings.options.userAgent });
+    return handle(
+        { Verb::Post, url, proxy, formFields, settings.options.userAgent, settings.record });
 }
 
 std::string FakeTransport::httpHead(
     const std::string& url, const ProxyFields& proxy, const CallSettings& settings)
 {
-    return handle({ Verb::Head, url, proxy, {}, settings.options.userAgent });
+    return handle({ Verb::Head, url, proxy, {}, settings.options.userAgent, settings.record });
 }
 
 std::vector<TransportCall> FakeTransport::calls() const

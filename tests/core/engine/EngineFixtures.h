@@ -24,6 +24,7 @@ struct TransportCall {
     ProxyFields proxy;
     std::vector<std::string> formFields;
     std::string userAgent;
+    CallRecord* record = nullptr; // the caller's, valid during the call
 };
 
 // A transport that answers at once (or as `respond` says) and remembers every call, with the
@@ -79,6 +80,7 @@ public:
     int timerStops = 0;
     int buttonRestores = 0;
     int droppedStatuses = 0;
+    std::vector<ItemReport> reports;
 
     void runStarted(bool multiThreaded) override
     {
@@ -92,6 +94,7 @@ public:
             ++droppedStatuses;
     }
     void errorLogged(const std::string& line) override { errorLog.push_back(line); }
+    void itemReported(const ItemReport& report) override { reports.push_back(report); }
     void runFinished(const RunOutcome& outcome) override
     {
         if (outcome.error)

@@ -1,0 +1,43 @@
+#include "cli/ItemJsonLine.h"
+
+#include <nlohmann/json.hpp>
+
+namespace pollinet::cli {
+
+std::string itemJsonLine(std::int64_t position, UrlItemView item, const ItemReport& report)
+{
+    using Json = nlohmann::ordered_json;
+    Json line;
+    line["position"] = position;
+    line["status"] = statusWord(report.status);
+    line["url"] = std::string(item.url());
+    Json parameters = Json::array();
+    for (int slot = 0; slot < KeySlotCount; ++slot)
+        if (!item.key(slot).empty()) // the slots a request sends
+            parameters.push_back({ { "key", std::string(item.key(slot)) },
+                { "value", std::string(item.value(slot)) } });
+    line["parameters"] = std::move(parameters);
+    if (report.status != ItemStatus::New) {
+        if (report.httpStatus != 0)
+            line["http_status"] = report.httpStatus;
+        if (report.status == ItemStatus::Failed) {
+            line["error_kind"] = report.errorKind;
+            line["error_message"] = report.errorMessage;
+        }
+        if (!report.proxy.host.empty()) {
+            Json proxy = { { "type", proxyTypeWord(report.proxy.type) },
+                { "host", report.proxy.host }, { "port", report.proxy.port } };
+            if (!report.proxy.user.empty())
+                proxy["user"] = report.proxy.user;
+            line["proxy"] = std::move(proxy);
+        }
+        line["elapsed_ms"] = report.elapsedMs;
+        line["bytes_received"] = report.bytesReceived;
+        line["retries"] = report.retries;
+    }
+    if (report.result)
+        line["result"] = *report.result;
+    return line.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+} // namespace pollinet::cli

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "core/transport/Transport.h"
+#include "core/urllist/UrlItemList.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace pollinet {
+
+// How one item of a run ended, for front ends that keep a record of every item (a run asks for
+// these with RunOptions::reportItems).
+struct ItemReport {
+    std::int64_t position = 0; // in the run's items
+    ItemId id = 0;
+    ItemStatus status = ItemStatus::New; // New: passed over, its URL being blank
+    long httpStatus = 0; // of the last response; 0 when none came
+    std::string errorKind; // empty unless Failed
+    std::string errorMessage;
+    // The proxy of the last request, without its password; an empty host when none carried it.
+    ProxyFields proxy;
+    std::int64_t elapsedMs = 0; // from the first request's start to the last one's end
+    std::uint64_t bytesReceived = 0; // the last response's body, content coding undone
+    int retries = 0;
+    // The reduced result, when the run's options ask for it (RunOptions::reportResults).
+    std::optional<std::string> result;
+};
+
+} // namespace pollinet
