@@ -47,8 +47,8 @@ DesktopActions DesktopActions::system(const QString& executable)
         .restart =
             [executable] {
                 if (!QProcess::startDetached(executable, {}))
-                    throw Error(errorkind::OperatingSystem,
-                        "Cannot start " + executable.toStdString());
+                    throw Error(
+                        errorkind::OperatingSystem, "Cannot start " + executable.toStdString());
                 QCoreApplication::exit(0);
             },
     };

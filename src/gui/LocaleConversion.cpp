@@ -55,7 +55,9 @@ std::string strftimePattern(const QString& format)
             }
             if (end < 0)
                 end = format.size();
-            pattern += format.mid(i + 1, end - i - 1).replace(QLatin1Char('%'), QStringLiteral("%%")).toStdString();
+            pattern += format.mid(i + 1, end - i - 1)
+                           .replace(QLatin1Char('%'), QStringLiteral("%%"))
+                           .toStdString();
             i = end + 1;
             continue;
         }

@@ -93,15 +93,15 @@ void MainWindow::buildMenus()
     QMenu* fileMenu = menuBar()->addMenu(QStringLiteral("&File"));
     fileMenu->setObjectName(QStringLiteral("fileMenu"));
     // The list commands arrive with the list view; until then they are shown, not offered.
-    QAction* clearAction
-        = fileMenu->addAction(IconLibrary::icon(QStringLiteral("page_white")), QStringLiteral("Clear"));
+    QAction* clearAction = fileMenu->addAction(
+        IconLibrary::icon(QStringLiteral("page_white")), QStringLiteral("Clear"));
     clearAction->setObjectName(QStringLiteral("clearAction"));
-    QAction* loadAction
-        = fileMenu->addAction(IconLibrary::icon(QStringLiteral("folder48")), QStringLiteral("Load..."));
+    QAction* loadAction = fileMenu->addAction(
+        IconLibrary::icon(QStringLiteral("folder48")), QStringLiteral("Load..."));
     loadAction->setObjectName(QStringLiteral("loadAction"));
     loadAction->setShortcut(QKeySequence::Open);
-    QAction* saveAction
-        = fileMenu->addAction(IconLibrary::icon(QStringLiteral("save48")), QStringLiteral("Save..."));
+    QAction* saveAction = fileMenu->addAction(
+        IconLibrary::icon(QStringLiteral("save48")), QStringLiteral("Save..."));
     saveAction->setObjectName(QStringLiteral("saveAction"));
     saveAction->setShortcut(QKeySequence::Save);
     for (QAction* listCommand : { clearAction, loadAction, saveAction })
@@ -114,12 +114,13 @@ void MainWindow::buildMenus()
 
     settingsMenu_ = new SettingsMenu(*settings_, switches_, *setup_.boxes, this);
     menuBar()->addMenu(settingsMenu_);
-    connect(settingsMenu_, &SettingsMenu::backEndChosen, this,
-        [this](BackEnd backEnd) { optionsPanel_->setResponseTimeoutShown(backEnd == BackEnd::Generation1); });
+    connect(settingsMenu_, &SettingsMenu::backEndChosen, this, [this](BackEnd backEnd) {
+        optionsPanel_->setResponseTimeoutShown(backEnd == BackEnd::Generation1);
+    });
     connect(settingsMenu_, &SettingsMenu::multiThreadingRequested, this,
         &MainWindow::openMultiThreadingDialog);
-    connect(settingsMenu_, &SettingsMenu::rememberSwitchedOn, this,
-        &MainWindow::saveRememberedList);
+    connect(
+        settingsMenu_, &SettingsMenu::rememberSwitchedOn, this, &MainWindow::saveRememberedList);
     connect(settingsMenu_, &SettingsMenu::resetRequested, this, &MainWindow::resetToDefaults);
 
     QMenu* helpMenu = menuBar()->addMenu(QStringLiteral("&Help"));
@@ -129,11 +130,13 @@ void MainWindow::buildMenus()
     helpAction->setObjectName(QStringLiteral("onlineHelpAction"));
     helpAction->setShortcut(QKeySequence(Qt::Key_F1));
     helpMenu->addSeparator();
-    helpMenu->addAction(IconLibrary::icon(QStringLiteral("feedback")),
-                QStringLiteral("Send Feedback..."), this, &MainWindow::showFeedbackDialog)
+    helpMenu
+        ->addAction(IconLibrary::icon(QStringLiteral("feedback")),
+            QStringLiteral("Send Feedback..."), this, &MainWindow::showFeedbackDialog)
         ->setObjectName(QStringLiteral("feedbackAction"));
-    helpMenu->addAction(IconLibrary::icon(QStringLiteral("about")), QStringLiteral("About..."),
-                this, &MainWindow::showAboutBox)
+    helpMenu
+        ->addAction(IconLibrary::icon(QStringLiteral("about")), QStringLiteral("About..."), this,
+            &MainWindow::showAboutBox)
         ->setObjectName(QStringLiteral("aboutAction"));
 }
 
@@ -148,13 +151,12 @@ void MainWindow::buildTabs()
         EditorTab::Mode::Editable, tabs_);
     headersTab_ = new EditorTab(QStringLiteral("headerEditor"), QStringLiteral("Custom headers"),
         EditorTab::Mode::Editable, tabs_);
-    logTab_ = new EditorTab(QStringLiteral("logEditor"), QStringLiteral("Error log"),
-        EditorTab::Mode::ReadOnly, tabs_);
+    logTab_ = new EditorTab(
+        QStringLiteral("logEditor"), QStringLiteral("Error log"), EditorTab::Mode::ReadOnly, tabs_);
     const std::tuple<QWidget*, const char*, const char*> pages[]
         = { { urlListTab_, "URL List", "world" }, { proxyTab_, "Proxy List", "server_go" },
               { cookieTab_, "Cookie List", "cookies" },
-              { headersTab_, "Custom Headers", "server_edit" },
-              { logTab_, "Error Log", "error" } };
+              { headersTab_, "Custom Headers", "server_edit" }, { logTab_, "Error Log", "error" } };
     for (auto [page, caption, icon] : pages)
         tabs_->addTab(page, IconLibrary::icon(QLatin1String(icon)), QLatin1String(caption));
     tabs_->setCurrentIndex(0);
@@ -216,7 +218,8 @@ void MainWindow::loadRememberedEditor(const RememberedList& list, EditorTab& tab
 void MainWindow::loadRememberedUrlList()
 {
     std::string file = rememberedUrlListFile();
-    if (settingsMenu_->applyStoredRemember(RememberedUrlList) && QFileInfo::exists(QString::fromStdString(file)))
+    if (settingsMenu_->applyStoredRemember(RememberedUrlList)
+        && QFileInfo::exists(QString::fromStdString(file)))
         guarded([&] { loadUrlListCsv(file, listSeparator_, items_); });
     else
         appendSampleItems(items_);
@@ -362,7 +365,8 @@ void MainWindow::closeEvent(QCloseEvent* event)
             saveUrlListCsv(rememberedUrlListFile(), items_.items(), listSeparator_);
         } catch (const std::exception& error) {
             setup_.boxes->show(this, MessageBoxes::Icon::Error, QStringLiteral("ERROR"),
-                QStringLiteral("Failed to save the URL list!\r\r") + QString::fromUtf8(error.what()));
+                QStringLiteral("Failed to save the URL list!\r\r")
+                    + QString::fromUtf8(error.what()));
         }
     }
     event->accept();

@@ -29,8 +29,8 @@ public:
     }
     bool confirm(QWidget* parent, const QString& caption, const QString& text) override
     {
-        QMessageBox box(QMessageBox::Question, caption, shownText(text), QMessageBox::NoButton,
-            parent);
+        QMessageBox box(
+            QMessageBox::Question, caption, shownText(text), QMessageBox::NoButton, parent);
         box.setTextFormat(Qt::PlainText);
         QPushButton* yes = box.addButton(QStringLiteral("Yes"), QMessageBox::YesRole);
         box.addButton(QStringLiteral("No"), QMessageBox::NoRole);

@@ -34,10 +34,10 @@ QLabel* boldValue(int value, const QString& name, QWidget* parent)
 
 } // namespace
 
-MultiThreadingDialog::MultiThreadingDialog(SettingsStore& settings, const WorkerDefaults& workers,
-    MessageBoxes& boxes, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-              | Qt::WindowCloseButtonHint)
+MultiThreadingDialog::MultiThreadingDialog(
+    SettingsStore& settings, const WorkerDefaults& workers, MessageBoxes& boxes, QWidget* parent)
+    : QDialog(parent,
+        Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
     , settings_(settings)
     , boxes_(boxes)
     , minimumValueLabel_(
@@ -106,7 +106,8 @@ void MultiThreadingDialog::enable()
 {
     runHandler(this, boxes_, [this] {
         settings_.write(keys::MultiThreaded, true);
-        settings_.write(keys::MultiThreads, customRadio_->isChecked() ? threadCountSpin_->value() : 0);
+        settings_.write(
+            keys::MultiThreads, customRadio_->isChecked() ? threadCountSpin_->value() : 0);
         settings_.write(keys::ClassicMultiThreads, classicEngineCheck_->isChecked());
         accept();
     });

@@ -54,13 +54,13 @@ OutputActionRow::OutputActionRow(
     , desktop_(desktop)
     , actionLabel_(new QLabel(QStringLiteral("Action:"), this))
     , resultDirEdit_(new QLineEdit(this))
-    , resultDirButton_(makeSplitButton(this, QStringLiteral("resultDirButton"),
-          QStringLiteral("Choose the result folder")))
+    , resultDirButton_(makeSplitButton(
+          this, QStringLiteral("resultDirButton"), QStringLiteral("Choose the result folder")))
     , dirIncludeParametersCheck_(makeCheck(this, QStringLiteral("dirIncludeParametersCheck"),
           QStringLiteral("Include parameters in the saved results")))
     , resultFileEdit_(new QLineEdit(this))
-    , resultFileButton_(makeSplitButton(this, QStringLiteral("resultFileButton"),
-          QStringLiteral("Choose the result file")))
+    , resultFileButton_(makeSplitButton(
+          this, QStringLiteral("resultFileButton"), QStringLiteral("Choose the result file")))
     , fileIncludeParametersCheck_(makeCheck(this, QStringLiteral("fileIncludeParametersCheck"),
           QStringLiteral("Include parameters in the appended results")))
 {
@@ -69,8 +69,8 @@ OutputActionRow::OutputActionRow(
     actionLabel_->setFont(fontOfPixels(font(), RowLabelPixels));
     actionLabel_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-    const char* names[] = { "saveToDirectoryRadio", "appendToFileRadio", "showResultsRadio",
-        "noActionRadio" };
+    const char* names[]
+        = { "saveToDirectoryRadio", "appendToFileRadio", "showResultsRadio", "noActionRadio" };
     const char* captions[]
         = { "Save Results to Directory", "Append Results to File", "Show Results", "None" };
     for (int i = 0; i < 4; ++i) {
@@ -92,13 +92,13 @@ OutputActionRow::OutputActionRow(
         box->setFont(fontOfPixels(font(), BoxPixels));
 
     QMenu* dirMenu = resultDirButton_->menu();
-    QAction* browseDir = dirMenu->addAction(QStringLiteral("Browse..."), this,
-        &OutputActionRow::browseFolder);
+    QAction* browseDir
+        = dirMenu->addAction(QStringLiteral("Browse..."), this, &OutputActionRow::browseFolder);
     dirMenu->addAction(QStringLiteral("Explore"), this, &OutputActionRow::exploreFolder);
     connect(resultDirButton_, &QToolButton::clicked, browseDir, &QAction::trigger);
     QMenu* fileMenu = resultFileButton_->menu();
-    QAction* browseFile = fileMenu->addAction(QStringLiteral("Browse..."), this,
-        &OutputActionRow::browseFile);
+    QAction* browseFile
+        = fileMenu->addAction(QStringLiteral("Browse..."), this, &OutputActionRow::browseFile);
     fileMenu->addAction(QStringLiteral("Explore"), this, &OutputActionRow::exploreFileFolder);
     fileMenu->addAction(QStringLiteral("Open"), this, &OutputActionRow::openFile);
     connect(resultFileButton_, &QToolButton::clicked, browseFile, &QAction::trigger);
@@ -109,9 +109,8 @@ OutputActionRow::OutputActionRow(
     connect(resultFileEdit_, &QLineEdit::textChanged, this, [this](const QString& text) {
         store([&] { settings_.writeText(keys::ResultFile, text.toStdString()); });
     });
-    connect(dirIncludeParametersCheck_, &QCheckBox::toggled, this, [this](bool on) {
-        store([&] { settings_.write(keys::ResultDirIncludeParameters, on); });
-    });
+    connect(dirIncludeParametersCheck_, &QCheckBox::toggled, this,
+        [this](bool on) { store([&] { settings_.write(keys::ResultDirIncludeParameters, on); }); });
     connect(fileIncludeParametersCheck_, &QCheckBox::toggled, this, [this](bool on) {
         store([&] { settings_.write(keys::ResultFileIncludeParameters, on); });
     });
@@ -175,7 +174,8 @@ void OutputActionRow::applyStoredSettings(const QString& documentsFolder)
     if (resultDirEdit_->text().trimmed().isEmpty())
         resultDirEdit_->setText(documentsFolder);
     if (resultFileEdit_->text().trimmed().isEmpty())
-        resultFileEdit_->setText(QString::fromStdString(withTrailingSlash(documents) + "output.txt"));
+        resultFileEdit_->setText(
+            QString::fromStdString(withTrailingSlash(documents) + "output.txt"));
     chooseAction(settings_.read(keys::Action));
 }
 

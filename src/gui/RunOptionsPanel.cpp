@@ -79,9 +79,11 @@ RunOptionsPanel::RunOptionsPanel(
         box->setFont(boxFont);
 
     connectTimeoutSpin_ = timeoutSpin(QStringLiteral("connectTimeoutSpin"), 1, 10000);
-    connectTimeoutLabel_ = rowLabel(QStringLiteral("Connection Timeout (ms):"), connectTimeoutSpin_);
+    connectTimeoutLabel_
+        = rowLabel(QStringLiteral("Connection Timeout (ms):"), connectTimeoutSpin_);
     responseTimeoutSpin_ = timeoutSpin(QStringLiteral("responseTimeoutSpin"), 1, 10000);
-    responseTimeoutLabel_ = rowLabel(QStringLiteral("Response Timeout (ms):"), responseTimeoutSpin_);
+    responseTimeoutLabel_
+        = rowLabel(QStringLiteral("Response Timeout (ms):"), responseTimeoutSpin_);
     delaySpin_ = timeoutSpin(QStringLiteral("delaySpin"), 0, 100);
     delayLabel_ = rowLabel(QStringLiteral("Delay (ms):"), delaySpin_);
     responseTimeoutLabel_->setObjectName(QStringLiteral("responseTimeoutLabel"));
@@ -104,9 +106,8 @@ RunOptionsPanel::RunOptionsPanel(
     connect(agentCombo_, &QComboBox::currentTextChanged, this, [this](const QString& text) {
         store([&] { settings_.writeText(keys::Agent, text.toStdString()); });
     });
-    const std::pair<QRadioButton*, HttpMethod> methods[]
-        = { { getRadio_, HttpMethod::Get }, { postRadio_, HttpMethod::Post },
-              { headRadio_, HttpMethod::Head } };
+    const std::pair<QRadioButton*, HttpMethod> methods[] = { { getRadio_, HttpMethod::Get },
+        { postRadio_, HttpMethod::Post }, { headRadio_, HttpMethod::Head } };
     for (auto [radio, method] : methods)
         connect(radio, &QRadioButton::toggled, this, [this, method](bool chosen) {
             if (chosen)
@@ -171,9 +172,8 @@ RunOptionsPanel::RunOptionsPanel(
     column->addWidget(timeoutRow_);
 
     QWidget* order[] = { actionRow_->lastControl(), xpathEdit_, xpathOutputCombo_,
-        xpathIncludeUrlCheck_, regexEdit_, caseSensitiveCheck_, regexIncludeUrlCheck_,
-        agentCombo_, getRadio_, postRadio_, headRadio_, connectTimeoutSpin_,
-        responseTimeoutSpin_, delaySpin_ };
+        xpathIncludeUrlCheck_, regexEdit_, caseSensitiveCheck_, regexIncludeUrlCheck_, agentCombo_,
+        getRadio_, postRadio_, headRadio_, connectTimeoutSpin_, responseTimeoutSpin_, delaySpin_ };
     for (size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
 }

@@ -14,8 +14,8 @@ namespace pollinet::gui {
 namespace {
 
 // The Remember items in menu order.
-const RememberedList* const RememberedInMenuOrder[] = { &RememberedUrlList, &RememberedProxyList,
-    &RememberedCookieList, &RememberedCustomHeaders };
+const RememberedList* const RememberedInMenuOrder[]
+    = { &RememberedUrlList, &RememberedProxyList, &RememberedCookieList, &RememberedCustomHeaders };
 
 } // namespace
 
@@ -82,12 +82,11 @@ SettingsMenu::SettingsMenu(
     convertToUtf8Action_ = addSwitch(QStringLiteral("Convert Results to UTF-8 Encoding"),
         QStringLiteral("convertToUtf8Action"), keys::ConvertResultsToUTF8,
         [this](bool on) { switches_.convertToUtf8 = on; });
-    followRedirectsAction_ = addSwitch(QStringLiteral("Follow Redirects"),
-        QStringLiteral("followRedirectsAction"), keys::FollowRedirects,
-        [this](bool on) { switches_.followRedirects = on; });
-    showErrorsAction_ = addSwitch(QStringLiteral("Show Errors"),
-        QStringLiteral("showErrorsAction"), keys::ShowErrors,
-        [this](bool on) { switches_.showErrors = on; });
+    followRedirectsAction_
+        = addSwitch(QStringLiteral("Follow Redirects"), QStringLiteral("followRedirectsAction"),
+            keys::FollowRedirects, [this](bool on) { switches_.followRedirects = on; });
+    showErrorsAction_ = addSwitch(QStringLiteral("Show Errors"), QStringLiteral("showErrorsAction"),
+        keys::ShowErrors, [this](bool on) { switches_.showErrors = on; });
     followRedirectsAction_->setChecked(true);
     showErrorsAction_->setChecked(true);
 
@@ -111,8 +110,8 @@ SettingsMenu::SettingsMenu(
     connect(resetAction_, &QAction::triggered, this, &SettingsMenu::resetRequested);
 }
 
-QAction* SettingsMenu::addSwitch(const QString& caption, const QString& name,
-    const SwitchKey& key, std::function<void(bool)> mirror, std::function<void(bool)> afterStoring)
+QAction* SettingsMenu::addSwitch(const QString& caption, const QString& name, const SwitchKey& key,
+    std::function<void(bool)> mirror, std::function<void(bool)> afterStoring)
 {
     QAction* action = addAction(caption);
     action->setObjectName(name);

@@ -62,7 +62,8 @@ void WindowDispatcher::send(std::function<void()> step)
             error = std::current_exception();
         }
         std::lock_guard lock(call->mutex);
-        call->error = error;
+        // Moved, not copied: the error must live and die on the waiting thread.
+        call->error = std::move(error);
         call->finished = true;
         call->done.notify_all();
     });

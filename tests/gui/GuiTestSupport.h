@@ -25,8 +25,8 @@ public:
     }
     bool confirm(QWidget*, const QString& caption, const QString& text) override
     {
-        questions.append({ Icon::Information, caption, text,
-            QApplication::overrideCursor() != nullptr });
+        questions.append(
+            { Icon::Information, caption, text, QApplication::overrideCursor() != nullptr });
         return answerYes;
     }
     void beep() override { ++beeps; }

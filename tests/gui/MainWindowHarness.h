@@ -54,11 +54,11 @@ public:
             .boxes = &boxes,
             .desktop = gui::DesktopActions {
                 .chooseFolder = [this](QWidget*, const QString&) { return folderAnswer; },
-                .chooseSaveFile = [this](QWidget*, const QString&, const QString& filter,
-                                      const QString& suffix) {
-                    saveFilters << filter + QLatin1Char('|') + suffix;
-                    return fileAnswer;
-                },
+                .chooseSaveFile =
+                    [this](QWidget*, const QString&, const QString& filter, const QString& suffix) {
+                        saveFilters << filter + QLatin1Char('|') + suffix;
+                        return fileAnswer;
+                    },
                 .openUrl = [this](const QUrl& url) { openedUrls << url; },
                 .restart = [this] { ++restarts; },
             },
@@ -94,8 +94,8 @@ public:
     }
 
     TempDir folder;
-    gui::ProductIdentity identity { QStringLiteral("Pollinet"), QStringLiteral("Kelpmar - Pollinet"),
-        QStringLiteral("1.0") };
+    gui::ProductIdentity identity { QStringLiteral("Pollinet"),
+        QStringLiteral("Kelpmar - Pollinet"), QStringLiteral("1.0") };
     LocaleInfo locale;
     RecordingMessageBoxes boxes;
     std::optional<QString> folderAnswer;

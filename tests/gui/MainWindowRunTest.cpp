@@ -72,8 +72,10 @@ private slots:
     void init()
     {
         server = std::make_unique<FixtureHttpServer>();
-        server->route("/a", [](auto&) { return FixtureResponse::withText("<p>A</p>", "text/html"); });
-        server->route("/c", [](auto&) { return FixtureResponse::withText("<p>C</p>", "text/html"); });
+        server->route(
+            "/a", [](auto&) { return FixtureResponse::withText("<p>A</p>", "text/html"); });
+        server->route(
+            "/c", [](auto&) { return FixtureResponse::withText("<p>C</p>", "text/html"); });
         held = std::make_unique<HeldAnswers>();
         server->route("/held", [this](auto&) { return held->wait(); });
         server->route("/drip", [](auto&) {
@@ -112,7 +114,8 @@ private slots:
             QCOMPARE(shown.count(QStringLiteral("Delaying...")), 2);
             QVERIFY(shown.contains(
                 QStringLiteral("(2 / 3) Requesting %1...").arg(QString::fromStdString(missing))));
-            QVERIFY2(ElapsedText.match(window.statusText()).hasMatch(), qPrintable(window.statusText()));
+            QVERIFY2(
+                ElapsedText.match(window.statusText()).hasMatch(), qPrintable(window.statusText()));
             QCOMPARE(h.boxes.beeps, run);
         }
         QCOMPARE(server->requestCount(), size_t(6));
@@ -166,8 +169,12 @@ private slots:
         QTest::addColumn<QString>("action");
         QTest::addColumn<QString>("target"); // under the temporary folder
         QTest::addColumn<QString>("checked"); // the folder named in the message
-        QTest::newRow("directory") << "ResultDir" << "out" << "out";
-        QTest::newRow("file") << "ResultFile" << "out/results.txt" << "out";
+        QTest::newRow("directory") << "ResultDir"
+                                   << "out"
+                                   << "out";
+        QTest::newRow("file") << "ResultFile"
+                              << "out/results.txt"
+                              << "out";
     }
     void an_unwritable_result_folder_starts_nothing()
     {

@@ -83,63 +83,85 @@ private slots:
         const Change changes[] = {
             { "typing an XPath", [&] { QTest::keyClicks(h.child<QLineEdit>("xpathEdit"), "//h1"); },
                 "XPath", "//h1" },
-            { "typing a RegEx", [&] { QTest::keyClicks(h.child<QLineEdit>("regexEdit"), "[a-z]+"); },
-                "RegEx", "[a-z]+" },
-            { "Case-Sensitive", [&] { clickIndicator(h.child<QAbstractButton>("caseSensitiveCheck")); },
+            { "typing a RegEx",
+                [&] { QTest::keyClicks(h.child<QLineEdit>("regexEdit"), "[a-z]+"); }, "RegEx",
+                "[a-z]+" },
+            { "Case-Sensitive",
+                [&] { clickIndicator(h.child<QAbstractButton>("caseSensitiveCheck")); },
                 "RegExCaseSensitive", "ON" },
-            { "RegEx Include URL", [&] { clickIndicator(h.child<QAbstractButton>("regexIncludeUrlCheck")); },
+            { "RegEx Include URL",
+                [&] { clickIndicator(h.child<QAbstractButton>("regexIncludeUrlCheck")); },
                 "RegExIncludeURL", "ON" },
-            { "XPath Include URL", [&] { clickIndicator(h.child<QAbstractButton>("xpathIncludeUrlCheck")); },
+            { "XPath Include URL",
+                [&] { clickIndicator(h.child<QAbstractButton>("xpathIncludeUrlCheck")); },
                 "XPathIncludeURL", "ON" },
-            { "XPath output Value", [&] {
-                  auto* combo = h.child<QComboBox>("xpathOutputCombo");
-                  combo->setFocus();
-                  QTest::keyClick(combo, Qt::Key_Down);
-                  QTest::keyClick(combo, Qt::Key_Down);
-              }, "XPathType", "Value" },
-            { "XPath output Tag", [&] { QTest::keyClick(h.child<QComboBox>("xpathOutputCombo"), Qt::Key_Up); },
+            { "XPath output Value",
+                [&] {
+                    auto* combo = h.child<QComboBox>("xpathOutputCombo");
+                    combo->setFocus();
+                    QTest::keyClick(combo, Qt::Key_Down);
+                    QTest::keyClick(combo, Qt::Key_Down);
+                },
+                "XPathType", "Value" },
+            { "XPath output Tag",
+                [&] { QTest::keyClick(h.child<QComboBox>("xpathOutputCombo"), Qt::Key_Up); },
                 "XPathType", "Tag" },
-            { "POST", [&] { clickIndicator(h.child<QAbstractButton>("postRadio")); },
-                "Method", "POST" },
-            { "HEAD", [&] { clickIndicator(h.child<QAbstractButton>("headRadio")); },
-                "Method", "HEAD" },
-            { "delay typed", [&] { retype(h.child<QSpinBox>("delaySpin"), "250"); }, "Delay", "250" },
-            { "connection time-out typed", [&] { retype(h.child<QSpinBox>("connectTimeoutSpin"), "5000"); },
+            { "POST", [&] { clickIndicator(h.child<QAbstractButton>("postRadio")); }, "Method",
+                "POST" },
+            { "HEAD", [&] { clickIndicator(h.child<QAbstractButton>("headRadio")); }, "Method",
+                "HEAD" },
+            { "delay typed", [&] { retype(h.child<QSpinBox>("delaySpin"), "250"); }, "Delay",
+                "250" },
+            { "connection time-out typed",
+                [&] { retype(h.child<QSpinBox>("connectTimeoutSpin"), "5000"); },
                 "ConnectionTimeout", "5000" },
-            { "response time-out stepped", [&] { QTest::keyClick(h.child<QSpinBox>("responseTimeoutSpin"), Qt::Key_Up); },
+            { "response time-out stepped",
+                [&] { QTest::keyClick(h.child<QSpinBox>("responseTimeoutSpin"), Qt::Key_Up); },
                 "ResponseTimeout", "10001" },
-            { "agent typed", [&] { retype(h.child<QComboBox>("agentCombo"), "Bot/2"); }, "Agent", "Bot/2" },
-            { "Save Results to Directory", [&] { clickIndicator(h.child<QAbstractButton>("saveToDirectoryRadio")); },
-                "Action", "ResultDir" },
-            { "result folder typed", [&] { retype(h.child<QLineEdit>("resultDirEdit"), "/srv/results"); },
-                "ResultDir", "/srv/results" },
-            { "folder Include Parameters", [&] { clickIndicator(h.child<QAbstractButton>("dirIncludeParametersCheck")); },
+            { "agent typed", [&] { retype(h.child<QComboBox>("agentCombo"), "Bot/2"); }, "Agent",
+                "Bot/2" },
+            { "Save Results to Directory",
+                [&] { clickIndicator(h.child<QAbstractButton>("saveToDirectoryRadio")); }, "Action",
+                "ResultDir" },
+            { "result folder typed",
+                [&] { retype(h.child<QLineEdit>("resultDirEdit"), "/srv/results"); }, "ResultDir",
+                "/srv/results" },
+            { "folder Include Parameters",
+                [&] { clickIndicator(h.child<QAbstractButton>("dirIncludeParametersCheck")); },
                 "ResultDirIncludeParameters", "ON" },
-            { "Append Results to File", [&] { clickIndicator(h.child<QAbstractButton>("appendToFileRadio")); },
-                "Action", "ResultFile" },
-            { "file Include Parameters", [&] { clickIndicator(h.child<QAbstractButton>("fileIncludeParametersCheck")); },
+            { "Append Results to File",
+                [&] { clickIndicator(h.child<QAbstractButton>("appendToFileRadio")); }, "Action",
+                "ResultFile" },
+            { "file Include Parameters",
+                [&] { clickIndicator(h.child<QAbstractButton>("fileIncludeParametersCheck")); },
                 "ResultFileIncludeParameters", "ON" },
             { "Show Results", [&] { clickIndicator(h.child<QAbstractButton>("showResultsRadio")); },
                 "Action", "ShowResult" },
-            { "None", [&] { clickIndicator(h.child<QAbstractButton>("noActionRadio")); },
-                "Action", "None" },
-            { "Show Errors off", [&] { h.child<QAction>("showErrorsAction")->trigger(); }, "ShowErrors", "OFF" },
+            { "None", [&] { clickIndicator(h.child<QAbstractButton>("noActionRadio")); }, "Action",
+                "None" },
+            { "Show Errors off", [&] { h.child<QAction>("showErrorsAction")->trigger(); },
+                "ShowErrors", "OFF" },
             { "Follow Redirects off", [&] { h.child<QAction>("followRedirectsAction")->trigger(); },
                 "FollowRedirects", "OFF" },
             { "Convert Results on", [&] { h.child<QAction>("convertToUtf8Action")->trigger(); },
                 "ConvertResultsToUTF8", "ON" },
-            { "SOCKS 4", [&] { h.child<QAction>("socks4ProxyAction")->trigger(); }, "ProxyType", "SOCKS4" },
-            { "OpenSSL v3", [&] { h.child<QAction>("openSslV3Action")->trigger(); }, "OpenSSL", "3" },
-            { "Remember Cookie List", [&] { h.child<QAction>("rememberCookieListAction")->trigger(); },
+            { "SOCKS 4", [&] { h.child<QAction>("socks4ProxyAction")->trigger(); }, "ProxyType",
+                "SOCKS4" },
+            { "OpenSSL v3", [&] { h.child<QAction>("openSslV3Action")->trigger(); }, "OpenSSL",
+                "3" },
+            { "Remember Cookie List",
+                [&] { h.child<QAction>("rememberCookieListAction")->trigger(); },
                 "RememberCookieList", "ON" },
-            { "Remember Cookie List off", [&] { h.child<QAction>("rememberCookieListAction")->trigger(); },
+            { "Remember Cookie List off",
+                [&] { h.child<QAction>("rememberCookieListAction")->trigger(); },
                 "RememberCookieList", "OFF" },
         };
         for (const Change& change : changes) {
             change.make();
             QVERIFY2(h.stored(change.key) == change.stored,
-                qPrintable(QStringLiteral("%1: %2 holds %3").arg(QLatin1String(change.what),
-                    QLatin1String(change.key), QString::fromStdString(h.stored(change.key)))));
+                qPrintable(QStringLiteral("%1: %2 holds %3")
+                               .arg(QLatin1String(change.what), QLatin1String(change.key),
+                                   QString::fromStdString(h.stored(change.key)))));
         }
         QVERIFY(h.child<QSpinBox>("responseTimeoutSpin")->isHidden());
         QVERIFY(h.boxes.boxes.isEmpty());
@@ -184,7 +206,8 @@ private slots:
         QTest::keyClicks(h.child<QWidget>("proxyEditor"), "10.0.0.9:8080");
         h.child<QAction>("rememberProxyListAction")->trigger();
         RememberedEditorLists lists(h.folder.path(), ListProtection(h.folder.file("lists.key")));
-        QCOMPARE(lists.load(RememberedProxyList).value(), std::vector<std::string> { "10.0.0.9:8080" });
+        QCOMPARE(
+            lists.load(RememberedProxyList).value(), std::vector<std::string> { "10.0.0.9:8080" });
         QCOMPARE(permissionsOf(h.folder.file("proxylist.txt")), mode_t(0600));
     }
 
@@ -200,7 +223,8 @@ private slots:
         QVERIFY(!window.isVisible());
         QCOMPARE(status.size(), 1);
         QCOMPARE(status.first().first().toString(), QStringLiteral("Saving URL List..."));
-        QVERIFY(readFile(h.folder.file("urllist.csv")).find("http://a.example/") != std::string::npos);
+        QVERIFY(
+            readFile(h.folder.file("urllist.csv")).find("http://a.example/") != std::string::npos);
         QVERIFY(h.boxes.boxes.isEmpty());
     }
 
@@ -215,7 +239,8 @@ private slots:
         QCOMPARE(h.boxes.boxes.size(), 1);
         QCOMPARE(h.boxes.boxes[0].caption, QStringLiteral("ERROR"));
         QCOMPARE(h.boxes.boxes[0].icon, gui::MessageBoxes::Icon::Error);
-        QVERIFY2(h.boxes.boxes[0].text.startsWith(QStringLiteral("Failed to save the URL list!\r\r")),
+        QVERIFY2(
+            h.boxes.boxes[0].text.startsWith(QStringLiteral("Failed to save the URL list!\r\r")),
             qPrintable(h.boxes.boxes[0].text));
         QVERIFY(h.boxes.boxes[0].text.size() > 30);
     }
@@ -258,11 +283,14 @@ private slots:
         QTest::addColumn<QString>("product");
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("opened");
-        QTest::newRow("default site") << "Pollinet" << ""
+        QTest::newRow("default site") << "Pollinet"
+                                      << ""
                                       << "https://www.pollinet.example/help/pollinet/";
-        QTest::newRow("spaces and capitals") << "Poll Net Pro" << ""
+        QTest::newRow("spaces and capitals") << "Poll Net Pro"
+                                             << ""
                                              << "https://www.pollinet.example/help/poll-net-pro/";
-        QTest::newRow("configured site") << "Pollinet" << "HelpSite=https://docs.example.org/help/"
+        QTest::newRow("configured site") << "Pollinet"
+                                         << "HelpSite=https://docs.example.org/help/"
                                          << "https://docs.example.org/help/pollinet/";
     }
     void online_help_opens_the_product_page()
@@ -292,7 +320,8 @@ private slots:
         QCOMPARE(h.stored("ResultDir"), h.folder.path());
         h.folderAnswer.reset();
         menuEntry(folderButton, QStringLiteral("Browse..."))->trigger();
-        QCOMPARE(h.child<QLineEdit>("resultDirEdit")->text(), QString::fromStdString(h.folder.path()));
+        QCOMPARE(
+            h.child<QLineEdit>("resultDirEdit")->text(), QString::fromStdString(h.folder.path()));
         menuEntry(folderButton, QStringLiteral("Explore"))->trigger();
         QCOMPARE(h.openedUrls.last(), QUrl::fromLocalFile(QString::fromStdString(h.folder.path())));
 
@@ -324,16 +353,19 @@ private slots:
         h.open();
         bool seen = false;
         QString caption;
-        whenOpen<gui::AboutBox>([&](gui::AboutBox* about) {
-            caption = about->windowTitle();
-            about->reject();
-        }, &seen);
+        whenOpen<gui::AboutBox>(
+            [&](gui::AboutBox* about) {
+                caption = about->windowTitle();
+                about->reject();
+            },
+            &seen);
         h.child<QAction>("aboutAction")->trigger();
         QVERIFY(seen);
         QCOMPARE(caption, QStringLiteral("About Pollinet"));
 
         seen = false;
-        whenOpen<gui::FeedbackDialog>([](gui::FeedbackDialog* feedback) { feedback->reject(); }, &seen);
+        whenOpen<gui::FeedbackDialog>(
+            [](gui::FeedbackDialog* feedback) { feedback->reject(); }, &seen);
         h.child<QAction>("feedbackAction")->trigger();
         QVERIFY(seen);
     }

@@ -66,7 +66,8 @@ private slots:
             QVERIFY2(!h.child<QAction>(off)->isChecked(), off);
         QCOMPARE(h.child<QComboBox>("agentCombo")->currentText(), QLatin1String(AgentList[1]));
         QCOMPARE(h.child<QComboBox>("agentCombo")->count(), 7);
-        QCOMPARE(h.child<QComboBox>("xpathOutputCombo")->currentText(), QStringLiteral("Tag + Value"));
+        QCOMPARE(
+            h.child<QComboBox>("xpathOutputCombo")->currentText(), QStringLiteral("Tag + Value"));
         QVERIFY(h.child<QLineEdit>("xpathEdit")->text().isEmpty());
         QVERIFY(h.child<QLineEdit>("regexEdit")->text().isEmpty());
         QCOMPARE(h.child<QLineEdit>("resultDirEdit")->text(), MainWindowHarness::documentsFolder());
@@ -77,7 +78,8 @@ private slots:
         QCOMPARE(h.child<QPushButton>("startButton")->text(), QStringLiteral("START"));
         QVERIFY(!h.child<QPushButton>("startButton")->icon().isNull());
         // Applying the documents-folder defaults wrote them back at once.
-        QCOMPARE(QString::fromStdString(h.stored("ResultDir")), MainWindowHarness::documentsFolder());
+        QCOMPARE(
+            QString::fromStdString(h.stored("ResultDir")), MainWindowHarness::documentsFolder());
         QCOMPARE(QString::fromStdString(h.stored("ResultFile")),
             MainWindowHarness::documentsFolder() + QStringLiteral("/output.txt"));
     }
@@ -93,7 +95,8 @@ private slots:
             QVERIFY(!tabs->tabIcon(i).isNull());
         }
         QCOMPARE(captions,
-            QStringList({ "URL List", "Proxy List", "Cookie List", "Custom Headers", "Error Log" }));
+            QStringList(
+                { "URL List", "Proxy List", "Cookie List", "Custom Headers", "Error Log" }));
         QCOMPARE(tabs->currentIndex(), 0);
         QVERIFY(h.child<gui::TextEditor>("logEditor")->isReadOnly());
         QVERIFY(!h.child<gui::TextEditor>("proxyEditor")->isReadOnly());
@@ -105,7 +108,8 @@ private slots:
                 "Convert Results to UTF-8 Encoding", "Follow Redirects", "Show Errors", "-",
                 "Remember URL List", "Remember Proxy List", "Remember Cookie List",
                 "Remember Custom Headers", "-", "Reset to Defaults..." }));
-        QCOMPARE(entriesOf(h.child<QMenu>("openSslMenu")), QStringList({ "OpenSSL v1", "OpenSSL v3" }));
+        QCOMPARE(
+            entriesOf(h.child<QMenu>("openSslMenu")), QStringList({ "OpenSSL v1", "OpenSSL v3" }));
         QCOMPARE(entriesOf(h.child<QMenu>("proxyTypeMenu")),
             QStringList({ "HTTP", "SOCKS 5", "SOCKS 4A", "SOCKS 4" }));
         QCOMPARE(entriesOf(h.child<QMenu>("helpMenu")),
@@ -138,13 +142,14 @@ private slots:
         for (const char* name : controls) {
             QWidget* control = h.child<QWidget>(name);
             auto* button = qobject_cast<QAbstractButton*>(control);
-            bool named = !control->accessibleName().isEmpty() || (button && !button->text().isEmpty());
+            bool named
+                = !control->accessibleName().isEmpty() || (button && !button->text().isEmpty());
             QVERIFY2(named, name);
         }
         // Controls whose captions alone would be ambiguous carry names of their own.
-        for (const char* ambiguous : { "xpathIncludeUrlCheck", "regexIncludeUrlCheck",
-                 "dirIncludeParametersCheck", "fileIncludeParametersCheck", "resultDirButton",
-                 "resultFileButton" })
+        for (const char* ambiguous :
+            { "xpathIncludeUrlCheck", "regexIncludeUrlCheck", "dirIncludeParametersCheck",
+                "fileIncludeParametersCheck", "resultDirButton", "resultFileButton" })
             QVERIFY2(!h.child<QWidget>(ambiguous)->accessibleName().isEmpty(), ambiguous);
         QCOMPARE(h.child<QLineEdit>("xpathEdit")->accessibleName(), QStringLiteral("XPath"));
         QCOMPARE(h.child<QSpinBox>("delaySpin")->accessibleName(), QStringLiteral("Delay (ms)"));
@@ -170,26 +175,66 @@ private slots:
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("control");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("ShowErrors lower-case off stays on") << "ShowErrors=off" << "showErrorsAction" << "checked";
-        QTest::newRow("ShowErrors OFF") << "ShowErrors=OFF" << "showErrorsAction" << "unchecked";
-        QTest::newRow("FollowRedirects OFF") << "FollowRedirects=OFF" << "followRedirectsAction" << "unchecked";
-        QTest::newRow("ConvertResultsToUTF8 ON") << "ConvertResultsToUTF8=ON" << "convertToUtf8Action" << "checked";
-        QTest::newRow("MultiThreaded ON") << "MultiThreaded=ON" << "multiThreadingAction" << "checked";
-        QTest::newRow("XPathType lower-case") << "XPathType=tagvalue" << "xpathOutputCombo" << "Tag + Value";
-        QTest::newRow("XPathType Value") << "XPathType=Value" << "xpathOutputCombo" << "Value";
-        QTest::newRow("XPathType Tag") << "XPathType=Tag" << "xpathOutputCombo" << "Tag";
-        QTest::newRow("Action unlisted") << "Action=Somewhere" << "noActionRadio" << "checked";
-        QTest::newRow("Action ShowResult") << "Action=ShowResult" << "showResultsRadio" << "checked";
-        QTest::newRow("OpenSSL 2") << "OpenSSL=2" << "openSslV1Action" << "checked";
-        QTest::newRow("Method HEAD") << "Method=HEAD" << "headRadio" << "checked";
-        QTest::newRow("ProxyType SOCKS4A") << "ProxyType=SOCKS4A" << "socks4aProxyAction" << "checked";
-        QTest::newRow("Delay clamped") << "Delay=1999999999" << "delaySpin" << "999999999";
-        QTest::newRow("ConnectionTimeout clamped") << "ConnectionTimeout=0" << "connectTimeoutSpin" << "1";
-        QTest::newRow("Delay unreadable") << "Delay=soon" << "delaySpin" << "100";
-        QTest::newRow("Agent typed") << "Agent=MyBot/1.0" << "agentCombo" << "MyBot/1.0";
-        QTest::newRow("RegEx") << "RegEx=[0-9]+" << "regexEdit" << "[0-9]+";
-        QTest::newRow("RegExCaseSensitive") << "RegExCaseSensitive=ON" << "caseSensitiveCheck" << "checked";
-        QTest::newRow("XPathIncludeURL") << "XPathIncludeURL=ON" << "xpathIncludeUrlCheck" << "checked";
+        QTest::newRow("ShowErrors lower-case off stays on") << "ShowErrors=off"
+                                                            << "showErrorsAction"
+                                                            << "checked";
+        QTest::newRow("ShowErrors OFF") << "ShowErrors=OFF"
+                                        << "showErrorsAction"
+                                        << "unchecked";
+        QTest::newRow("FollowRedirects OFF") << "FollowRedirects=OFF"
+                                             << "followRedirectsAction"
+                                             << "unchecked";
+        QTest::newRow("ConvertResultsToUTF8 ON") << "ConvertResultsToUTF8=ON"
+                                                 << "convertToUtf8Action"
+                                                 << "checked";
+        QTest::newRow("MultiThreaded ON") << "MultiThreaded=ON"
+                                          << "multiThreadingAction"
+                                          << "checked";
+        QTest::newRow("XPathType lower-case") << "XPathType=tagvalue"
+                                              << "xpathOutputCombo"
+                                              << "Tag + Value";
+        QTest::newRow("XPathType Value") << "XPathType=Value"
+                                         << "xpathOutputCombo"
+                                         << "Value";
+        QTest::newRow("XPathType Tag") << "XPathType=Tag"
+                                       << "xpathOutputCombo"
+                                       << "Tag";
+        QTest::newRow("Action unlisted") << "Action=Somewhere"
+                                         << "noActionRadio"
+                                         << "checked";
+        QTest::newRow("Action ShowResult") << "Action=ShowResult"
+                                           << "showResultsRadio"
+                                           << "checked";
+        QTest::newRow("OpenSSL 2") << "OpenSSL=2"
+                                   << "openSslV1Action"
+                                   << "checked";
+        QTest::newRow("Method HEAD") << "Method=HEAD"
+                                     << "headRadio"
+                                     << "checked";
+        QTest::newRow("ProxyType SOCKS4A") << "ProxyType=SOCKS4A"
+                                           << "socks4aProxyAction"
+                                           << "checked";
+        QTest::newRow("Delay clamped") << "Delay=1999999999"
+                                       << "delaySpin"
+                                       << "999999999";
+        QTest::newRow("ConnectionTimeout clamped") << "ConnectionTimeout=0"
+                                                   << "connectTimeoutSpin"
+                                                   << "1";
+        QTest::newRow("Delay unreadable") << "Delay=soon"
+                                          << "delaySpin"
+                                          << "100";
+        QTest::newRow("Agent typed") << "Agent=MyBot/1.0"
+                                     << "agentCombo"
+                                     << "MyBot/1.0";
+        QTest::newRow("RegEx") << "RegEx=[0-9]+"
+                               << "regexEdit"
+                               << "[0-9]+";
+        QTest::newRow("RegExCaseSensitive") << "RegExCaseSensitive=ON"
+                                            << "caseSensitiveCheck"
+                                            << "checked";
+        QTest::newRow("XPathIncludeURL") << "XPathIncludeURL=ON"
+                                         << "xpathIncludeUrlCheck"
+                                         << "checked";
     }
     void stored_options_start_as_stored()
     {
@@ -226,7 +271,8 @@ private slots:
             QVERIFY2(h.child<QWidget>(name)->isVisible(), name);
         for (const char* name : DirectoryControls)
             QVERIFY2(h.child<QWidget>(name)->isHidden(), name);
-        QCOMPARE(h.child<QLineEdit>("resultFileEdit")->text(), QStringLiteral("/srv/out/results.txt"));
+        QCOMPARE(
+            h.child<QLineEdit>("resultFileEdit")->text(), QStringLiteral("/srv/out/results.txt"));
         QVERIFY(h.child<QCheckBox>("fileIncludeParametersCheck")->isChecked());
     }
 
@@ -247,7 +293,8 @@ private slots:
         QVERIFY(responseLabel->isVisible());
         QCOMPARE(h.stored("OpenSSL"), std::string("1"));
         // Between the connection and delay controls, left to right on one line.
-        QTRY_VERIFY(response->geometry().top() == h.child<QSpinBox>("connectTimeoutSpin")->geometry().top());
+        QTRY_VERIFY(response->geometry().top()
+            == h.child<QSpinBox>("connectTimeoutSpin")->geometry().top());
         QWidget* row[] = { h.child<QSpinBox>("connectTimeoutSpin"), responseLabel, response,
             h.child<QSpinBox>("delaySpin") };
         for (size_t i = 1; i < std::size(row); ++i)

@@ -57,12 +57,14 @@ private slots:
         {
             gui::MultiThreadingDialog dialog(settings, WorkerDefaults::forProcessors(8), boxes);
             dialog.show();
-            QTest::mouseClick(part<QRadioButton>(&dialog, "customRadio"), Qt::LeftButton, {}, QPoint(6, 6));
+            QTest::mouseClick(
+                part<QRadioButton>(&dialog, "customRadio"), Qt::LeftButton, {}, QPoint(6, 6));
             auto* spin = part<QSpinBox>(&dialog, "threadCountSpin");
             spin->setFocus();
             QTest::keyClick(spin, Qt::Key_A, Qt::ControlModifier);
             QTest::keyClicks(spin, "10");
-            QTest::mouseClick(part<QCheckBox>(&dialog, "classicEngineCheck"), Qt::LeftButton, {}, QPoint(6, 6));
+            QTest::mouseClick(
+                part<QCheckBox>(&dialog, "classicEngineCheck"), Qt::LeftButton, {}, QPoint(6, 6));
             QTest::mouseClick(part<QPushButton>(&dialog, "enableButton"), Qt::LeftButton);
             QCOMPARE(dialog.result(), int(QDialog::Accepted));
         }
@@ -128,7 +130,8 @@ private slots:
         QAction* item = h.child<QAction>("multiThreadingAction");
         bool opened = false;
         QTimer::singleShot(0, [&] {
-            auto* dialog = qobject_cast<gui::MultiThreadingDialog*>(QApplication::activeModalWidget());
+            auto* dialog
+                = qobject_cast<gui::MultiThreadingDialog*>(QApplication::activeModalWidget());
             opened = dialog != nullptr;
             if (dialog)
                 QTest::mouseClick(part<QPushButton>(dialog, "cancelButton"), Qt::LeftButton);
@@ -139,7 +142,8 @@ private slots:
 
         opened = false;
         QTimer::singleShot(0, [&] {
-            auto* dialog = qobject_cast<gui::MultiThreadingDialog*>(QApplication::activeModalWidget());
+            auto* dialog
+                = qobject_cast<gui::MultiThreadingDialog*>(QApplication::activeModalWidget());
             opened = dialog != nullptr;
             if (dialog)
                 QTest::mouseClick(part<QPushButton>(dialog, "enableButton"), Qt::LeftButton);

@@ -5,6 +5,7 @@
 #include "gui/MainWindow.h"
 #include "gui/MessageBoxes.h"
 #include "gui/MultiThreadingDialog.h"
+#include "gui/TextEditor.h"
 
 #include "core/settings/SettingsStore.h"
 #include "core/transport/TransportLibrary.h"
@@ -18,6 +19,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QTimer>
 
 #include <chrono>
@@ -101,11 +103,15 @@ int main(int argc, char** argv)
         return FixtureResponse::withText("<html><body><h1>Hello</h1></body></html>", "text/html");
     });
 
+    server.route(
+        "/gone", [](const auto&) { return FixtureResponse::withStatus(404, "Not Found"); });
+
     TempDir settings;
     std::string list;
-    for (int i = 1; i <= 6; ++i)
-        list += server.url("/items/" + std::to_string(i)) + ",q,"
-            + std::to_string(i) + ",,,,,,,,,,,,,,,,,,,\r\n";
+    for (int i = 1; i <= 5; ++i)
+        list += server.url("/items/" + std::to_string(i)) + ",q," + std::to_string(i)
+            + ",,,,,,,,,,,,,,,,,,,\r\n";
+    list += server.url("/gone") + std::string(21, ',') + "\r\n";
     writeFile(settings.file("urllist.csv"), "\xEF\xBB\xBF" + list);
     writeFile(settings.file("settings.ini"),
         "\xEF\xBB\xBF[Settings]\r\nRememberURLList=ON\r\nDelay=300\r\n");
@@ -140,7 +146,8 @@ int main(int argc, char** argv)
         }
 
         QTimer::singleShot(300, [&] {
-            if (auto* dialog = qobject_cast<MultiThreadingDialog*>(QApplication::activeModalWidget())) {
+            if (auto* dialog
+                = qobject_cast<MultiThreadingDialog*>(QApplication::activeModalWidget())) {
                 save(dialog, folder, QStringLiteral("multi-threading-dialog"));
                 dialog->reject();
             }
@@ -156,6 +163,16 @@ int main(int argc, char** argv)
             settle(50);
         settle(100);
         save(&window, folder, QStringLiteral("after-run"));
+        auto* tabs = child<QTabWidget>(&window, "tabs");
+        tabs->setCurrentIndex(4);
+        settle(100);
+        save(&window, folder, QStringLiteral("error-log"));
+        tabs->setCurrentIndex(1);
+        child<TextEditor>(&window, "proxyEditor")
+            ->setText(QStringLiteral("192.168.1.20:3128\nsocks5://10.0.0.7:1080:user:secret"));
+        settle(100);
+        save(&window, folder, QStringLiteral("proxy-list"));
+        tabs->setCurrentIndex(0);
 
         window.resize(window.minimumSizeHint());
         settle(200);
