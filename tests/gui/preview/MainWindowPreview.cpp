@@ -14,8 +14,10 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QRadioButton>
@@ -67,7 +69,7 @@ MainWindowSetup previewSetup(const TempDir& settings, MessageBoxes& boxes)
         .identity = { QStringLiteral("Pollinet"), QStringLiteral("Kelpmar - Pollinet"),
             QStringLiteral("1.0") },
         .settingsFolder = settings.path() + "/",
-        .documentsFolder = QString::fromStdString(settings.path()),
+        .documentsFolder = QString::fromStdString(settings.path() + "/Documents"),
         .locale = {},
         .listKeyFile = settings.file("lists.key"),
         .workers = WorkerDefaults::forProcessors(2),
@@ -154,6 +156,10 @@ int main(int argc, char** argv)
         });
         window.openMultiThreadingDialog();
 
+        // The run the README shows: each page's h1 appended to one file.
+        clickRadio(&window, "appendToFileRadio");
+        child<QLineEdit>(&window, "xpathEdit")->setText(QStringLiteral("//h1"));
+        child<QComboBox>(&window, "xpathOutputCombo")->setCurrentIndex(2);
         child<QAbstractButton>(&window, "startButton")->click();
         settle(900);
         save(&window, folder, QStringLiteral("during-run"));
