@@ -145,6 +145,28 @@ private slots:
         QVERIFY(server->lastRequest().target.starts_with(server->url("/a")));
     }
 
+    void the_menu_switches_reach_the_run()
+    {
+        server->route("/moved",
+            [this](auto&) { return FixtureResponse::redirectTo(302, server->url("/a")); });
+        MainWindowHarness h;
+        h.storeSettings({ "RememberURLList=ON", "Delay=0" });
+        h.storeUrlList({ server->url("/missing"), server->url("/moved") });
+        gui::MainWindow& window = h.open();
+        h.child<QAction>("showErrorsAction")->trigger();
+        h.child<QAction>("followRedirectsAction")->trigger();
+        QTest::mouseClick(h.child<QPushButton>("startButton"), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!window.isRunning(), RunTimeoutMs);
+        // The failure was logged but not shown, and the redirect was not followed.
+        QVERIFY(h.boxes.boxes.isEmpty());
+        QCOMPARE(
+            h.child<gui::TextEditor>("logEditor")->text().count(QStringLiteral(" (Error) ")), 1);
+        QStringList paths;
+        for (const RecordedRequest& request : server->requests())
+            paths << QString::fromStdString(request.path);
+        QCOMPARE(paths, QStringList({ "/missing", "/moved" }));
+    }
+
     void stop_lets_the_current_item_finish_and_leaves_the_rest_new()
     {
         MainWindowHarness h;
