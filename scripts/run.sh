@@ -5,10 +5,8 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build --parallel "$(nproc)"
-if [ -x build/src/gui/pollinet ]; then
-  exec build/src/gui/pollinet "$@"
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
+  echo "No display to show the window on: run it under xvfb-run (xvfb-run build/src/gui/pollinet), or use the headless runner build/src/cli/pollinet-run." >&2
+  exit 1
 fi
-echo "The window is not built yet; the headless runner is build/src/cli/pollinet-run." >&2
-if [ -x build/src/cli/pollinet-run ]; then
-  exec build/src/cli/pollinet-run "${@:---help}"
-fi
+exec build/src/gui/pollinet "$@"

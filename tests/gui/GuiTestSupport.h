@@ -23,9 +23,17 @@ public:
     {
         boxes.append({ icon, caption, text, QApplication::overrideCursor() != nullptr });
     }
+    bool confirm(QWidget*, const QString& caption, const QString& text) override
+    {
+        questions.append(
+            { Icon::Information, caption, text, QApplication::overrideCursor() != nullptr });
+        return answerYes;
+    }
     void beep() override { ++beeps; }
 
     QList<Box> boxes;
+    QList<Box> questions; // their icon is not recorded: a question always has its own
+    bool answerYes = false; // what every question is answered
     int beeps = 0;
 };
 

@@ -24,6 +24,14 @@ struct SwitchKey {
     bool fallback;
 };
 
+// An address of the maker's services. The defaults lie under the reserved ".example" domain, so
+// that nothing reaches a server someone else chose until a real address is configured; an absent
+// or blank value reads as the default.
+struct AddressKey {
+    const char* name;
+    const char* fallback;
+};
+
 // A decimal integer; absent or unreadable gives the default.
 struct IntegerKey {
     const char* name;
@@ -76,7 +84,16 @@ inline constexpr SwitchKey PrefixHttp { "PrefixHttp", false };
 inline constexpr SwitchKey PrefixHttps { "PrefixHttps", false };
 inline constexpr SwitchKey PrefixWww { "PrefixWww", false };
 
-// Every key name, in the order of the table above.
+inline constexpr AddressKey FeedbackHost { "FeedbackHost", "feedback.pollinet.example" };
+inline constexpr AddressKey HomePage { "HomePage", "https://www.pollinet.example/" };
+inline constexpr AddressKey AcknowledgementsPage { "AcknowledgementsPage",
+    "https://www.pollinet.example/acknowledgements" };
+inline constexpr AddressKey UninstallPage { "UninstallPage",
+    "https://www.pollinet.example/uninstall" };
+// The Online Help page is this base, the product name in lower case with hyphens, and "/".
+inline constexpr AddressKey HelpSite { "HelpSite", "https://www.pollinet.example/help/" };
+
+// Every key name of the options above (the addresses aside), in their order.
 inline constexpr std::array AllNames { RegEx.name, RegExCaseSensitive.name, RegExIncludeURL.name,
     XPath.name, XPathType.name, XPathIncludeURL.name, ResultDir.name, ResultFile.name,
     ResultDirIncludeParameters.name, ResultFileIncludeParameters.name, Action.name,

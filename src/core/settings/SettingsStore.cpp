@@ -103,6 +103,12 @@ void SettingsStore::write(const IntegerKey& key, int value)
     write(key.name, std::to_string(value));
 }
 
+std::string SettingsStore::read(const AddressKey& key) const
+{
+    std::string stored = text(key.name);
+    return isBlank(stored) ? key.fallback : std::string(trimmed(stored));
+}
+
 std::string startupResultDir(const SettingsStore& settings, const std::string& documentsFolder)
 {
     std::string stored = settings.readText(keys::ResultDir);

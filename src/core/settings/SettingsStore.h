@@ -40,6 +40,8 @@ public:
     int read(const IntegerKey& key) const;
     void write(const IntegerKey& key, int value);
 
+    std::string read(const AddressKey& key) const;
+
     template <class Choice, std::size_t Count> Choice read(const WordKey<Choice, Count>& key) const
     {
         std::string stored = text(key.name);

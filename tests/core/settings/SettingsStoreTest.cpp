@@ -208,3 +208,32 @@ TEST_F(SettingsStoreTest, blank_result_boxes_start_from_the_documents_folder)
     EXPECT_EQ(startupResultDir(settings, "/home/u/Documents"), "/data/out");
     EXPECT_EQ(startupResultFile(settings, "/home/u/Documents"), "/data/all.txt");
 }
+
+TEST_F(SettingsStoreTest, addresses_default_under_the_reserved_example_domain)
+{
+    SettingsStore settings = SettingsStore::open(dir.path());
+    for (const AddressKey& key : { keys::FeedbackHost, keys::HomePage, keys::AcknowledgementsPage,
+             keys::UninstallPage, keys::HelpSite }) {
+        SCOPED_TRACE(key.name);
+        EXPECT_EQ(settings.read(key), key.fallback);
+        EXPECT_NE(std::string(key.fallback).find("pollinet.example"), std::string::npos);
+    }
+    EXPECT_EQ(settings.read(keys::HelpSite), "https://www.pollinet.example/help/");
+}
+
+TEST_F(SettingsStoreTest, a_stored_address_replaces_the_default_unless_blank)
+{
+    const struct {
+        const char* stored;
+        const char* read;
+    } cases[] = {
+        { "HelpSite=https://docs.example.org/help/\r\n", "https://docs.example.org/help/" },
+        { "HelpSite= https://docs.example.org/help/ \r\n", "https://docs.example.org/help/" },
+        { "HelpSite=   \r\n", "https://www.pollinet.example/help/" },
+        { "HelpSite=\r\n", "https://www.pollinet.example/help/" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        EXPECT_EQ(storeWith(c.stored).read(keys::HelpSite), c.read);
+    }
+}

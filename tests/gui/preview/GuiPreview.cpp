@@ -4,8 +4,9 @@
 #include "gui/FeedbackDialog.h"
 #include "gui/IconLibrary.h"
 #include "gui/ResultsWindow.h"
-#include "gui/ServiceAddresses.h"
 #include "gui/TextEditor.h"
+
+#include "core/settings/SettingKeys.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -98,7 +99,7 @@ int main(int argc, char** argv)
 
     FeedbackDialog feedback(
         { QStringLiteral("Pollinet"), QStringLiteral("Kelpmar - Pollinet"), QStringLiteral("1.0") },
-        QString::fromLatin1(DefaultFeedbackHost));
+        QString::fromLatin1(pollinet::keys::FeedbackHost.fallback));
     feedback.show();
     settle(200);
     save(&feedback, folder, QStringLiteral("feedback-dialog"));
@@ -108,9 +109,9 @@ int main(int argc, char** argv)
     feedback.hide();
 
     AboutBox about(QStringLiteral("Pollinet"), QStringLiteral("1.0"),
-        { QUrl(QString::fromLatin1(DefaultHomePage)),
-            QUrl(QString::fromLatin1(DefaultAcknowledgementsPage)),
-            QUrl(QString::fromLatin1(DefaultUninstallPage)) });
+        { QUrl(QString::fromLatin1(pollinet::keys::HomePage.fallback)),
+            QUrl(QString::fromLatin1(pollinet::keys::AcknowledgementsPage.fallback)),
+            QUrl(QString::fromLatin1(pollinet::keys::UninstallPage.fallback)) });
     about.show();
     settle(2500);
     save(&about, folder, QStringLiteral("about-box"));

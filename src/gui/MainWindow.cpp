@@ -1,0 +1,391 @@
+#include "gui/MainWindow.h"
+
+#include "gui/AboutBox.h"
+#include "gui/EditorTab.h"
+#include "gui/FeedbackDialog.h"
+#include "gui/GeneralErrorBox.h"
+#include "gui/IconLibrary.h"
+#include "gui/MessageBoxes.h"
+#include "gui/MultiThreadingDialog.h"
+#include "gui/OutputActionRow.h"
+#include "gui/ResultsWindows.h"
+#include "gui/RunHost.h"
+#include "gui/RunOptionsPanel.h"
+#include "gui/SettingsMenu.h"
+#include "gui/TextEditor.h"
+#include "gui/UrlListTab.h"
+#include "gui/WindowFonts.h"
+
+#include "core/engine/RunController.h"
+#include "core/urllist/UrlListCsv.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace pollinet::gui {
+
+namespace {
+
+constexpr int StartButtonHeight = 44;
+
+} // namespace
+
+MainWindow::MainWindow(MainWindowSetup setup, QWidget* parent)
+    : QMainWindow(parent)
+    , setup_(std::move(setup))
+{
+    setObjectName(QStringLiteral("mainWindow"));
+    setWindowTitle(setup_.identity.title);
+    setWindowIcon(QIcon(IconLibrary::applicationIconPath()));
+    settings_.emplace(SettingsStore::open(setup_.settingsFolder));
+    editorLists_.emplace(setup_.settingsFolder, ListProtection(setup_.listKeyFile));
+    listSeparator_ = setup_.locale.listSeparator();
+
+    results_ = new ResultsWindows(this);
+    buildMenus();
+    buildTabs();
+    setCentralWidget(buildCentralWidget());
+    statusLabel_ = new QLabel(this);
+    statusLabel_->setObjectName(QStringLiteral("statusText"));
+    statusLabel_->setAccessibleName(QStringLiteral("Status"));
+    statusBar()->addWidget(statusLabel_, 1);
+
+    runHost_ = std::make_unique<RunHost>(
+        RunHost::WindowParts {
+            .window = this,
+            .urlList = *urlListTab_,
+            .proxies = *proxyTab_,
+            .log = *logTab_,
+            .action = *optionsPanel_->actionRow(),
+            .results = *results_,
+            .boxes = *setup_.boxes,
+            .switches = switches_,
+        },
+        setup_.locale, setup_.workers);
+    connect(runHost_.get(), &RunHost::statusTextChanged, this, &MainWindow::setStatusText);
+    connect(runHost_.get(), &RunHost::runEnded, this, &MainWindow::returnToIdle);
+
+    applyStoredSettings();
+    optionsPanel_->setHints();
+    urlListTab_->listChanged();
+
+    resize(ClientWidth, ClientHeight + menuBar()->sizeHint().height());
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::guarded(const std::function<void()>& handler)
+{
+    runHandler(this, *setup_.boxes, handler);
+}
+
+void MainWindow::buildMenus()
+{
+    QMenu* fileMenu = menuBar()->addMenu(QStringLiteral("&File"));
+    fileMenu->setObjectName(QStringLiteral("fileMenu"));
+    // The list commands arrive with the list view; until then they are shown, not offered.
+    QAction* clearAction = fileMenu->addAction(
+        IconLibrary::icon(QStringLiteral("page_white")), QStringLiteral("Clear"));
+    clearAction->setObjectName(QStringLiteral("clearAction"));
+    QAction* loadAction = fileMenu->addAction(
+        IconLibrary::icon(QStringLiteral("folder48")), QStringLiteral("Load..."));
+    loadAction->setObjectName(QStringLiteral("loadAction"));
+    loadAction->setShortcut(QKeySequence::Open);
+    QAction* saveAction = fileMenu->addAction(
+        IconLibrary::icon(QStringLiteral("save48")), QStringLiteral("Save..."));
+    saveAction->setObjectName(QStringLiteral("saveAction"));
+    saveAction->setShortcut(QKeySequence::Save);
+    for (QAction* listCommand : { clearAction, loadAction, saveAction })
+        listCommand->setEnabled(false);
+    fileMenu->addSeparator();
+    QAction* exitAction = fileMenu->addAction(
+        IconLibrary::icon(QStringLiteral("exit")), QStringLiteral("Exit"), this, &QWidget::close);
+    exitAction->setObjectName(QStringLiteral("exitAction"));
+    exitAction->setShortcut(QKeySequence::Quit);
+
+    settingsMenu_ = new SettingsMenu(*settings_, switches_, *setup_.boxes, this);
+    menuBar()->addMenu(settingsMenu_);
+    connect(settingsMenu_, &SettingsMenu::backEndChosen, this, [this](BackEnd backEnd) {
+        optionsPanel_->setResponseTimeoutShown(backEnd == BackEnd::Generation1);
+    });
+    connect(settingsMenu_, &SettingsMenu::multiThreadingRequested, this,
+        &MainWindow::openMultiThreadingDialog);
+    connect(
+        settingsMenu_, &SettingsMenu::rememberSwitchedOn, this, &MainWindow::saveRememberedList);
+    connect(settingsMenu_, &SettingsMenu::resetRequested, this, &MainWindow::resetToDefaults);
+
+    QMenu* helpMenu = menuBar()->addMenu(QStringLiteral("&Help"));
+    helpMenu->setObjectName(QStringLiteral("helpMenu"));
+    QAction* helpAction = helpMenu->addAction(IconLibrary::icon(QStringLiteral("help")),
+        QStringLiteral("Online Help"), this, &MainWindow::showOnlineHelp);
+    helpAction->setObjectName(QStringLiteral("onlineHelpAction"));
+    helpAction->setShortcut(QKeySequence(Qt::Key_F1));
+    helpMenu->addSeparator();
+    helpMenu
+        ->addAction(IconLibrary::icon(QStringLiteral("feedback")),
+            QStringLiteral("Send Feedback..."), this, &MainWindow::showFeedbackDialog)
+        ->setObjectName(QStringLiteral("feedbackAction"));
+    helpMenu
+        ->addAction(IconLibrary::icon(QStringLiteral("about")), QStringLiteral("About..."), this,
+            &MainWindow::showAboutBox)
+        ->setObjectName(QStringLiteral("aboutAction"));
+}
+
+void MainWindow::buildTabs()
+{
+    tabs_ = new QTabWidget(this);
+    tabs_->setObjectName(QStringLiteral("tabs"));
+    urlListTab_ = new UrlListTab(items_, tabs_);
+    proxyTab_ = new EditorTab(QStringLiteral("proxyEditor"), QStringLiteral("Proxy list"),
+        EditorTab::Mode::Editable, tabs_);
+    cookieTab_ = new EditorTab(QStringLiteral("cookieEditor"), QStringLiteral("Cookie list"),
+        EditorTab::Mode::Editable, tabs_);
+    headersTab_ = new EditorTab(QStringLiteral("headerEditor"), QStringLiteral("Custom headers"),
+        EditorTab::Mode::Editable, tabs_);
+    logTab_ = new EditorTab(
+        QStringLiteral("logEditor"), QStringLiteral("Error log"), EditorTab::Mode::ReadOnly, tabs_);
+    const std::tuple<QWidget*, const char*, const char*> pages[]
+        = { { urlListTab_, "URL List", "world" }, { proxyTab_, "Proxy List", "server_go" },
+              { cookieTab_, "Cookie List", "cookies" },
+              { headersTab_, "Custom Headers", "server_edit" }, { logTab_, "Error Log", "error" } };
+    for (auto [page, caption, icon] : pages)
+        tabs_->addTab(page, IconLibrary::icon(QLatin1String(icon)), QLatin1String(caption));
+    tabs_->setCurrentIndex(0);
+}
+
+QWidget* MainWindow::buildCentralWidget()
+{
+    auto* central = new QWidget(this);
+    central->setFont(fontOfPixels(font(), DefaultTextPixels));
+    tabs_->setParent(central);
+    optionsPanel_ = new RunOptionsPanel(*settings_, *setup_.boxes, setup_.desktop, central);
+
+    startButton_ = new QPushButton(central);
+    startButton_->setObjectName(QStringLiteral("startButton"));
+    startButton_->setFont(fontOfPixels(font(), StartButtonPixels, true));
+    startButton_->setMinimumHeight(StartButtonHeight);
+    startButton_->setIconSize(QSize(24, 24));
+    setRunning(false);
+    connect(startButton_, &QPushButton::clicked, this, &MainWindow::startOrStop);
+
+    auto* column = new QVBoxLayout(central);
+    column->setContentsMargins(4, 4, 4, 4);
+    column->setSpacing(4);
+    column->addWidget(tabs_, 1);
+    column->addWidget(optionsPanel_);
+    column->addWidget(startButton_);
+
+    setTabOrder(tabs_, optionsPanel_->actionRow()->actionRadio(OutputAction::SaveToDirectory));
+    setTabOrder(optionsPanel_->lastControl(), startButton_);
+    return central;
+}
+
+void MainWindow::applyStoredSettings()
+{
+    optionsPanel_->applyStoredReductions();
+    optionsPanel_->applyStoredAction(setup_.documentsFolder);
+    optionsPanel_->applyStoredTimeouts();
+    settingsMenu_->applyStoredBackEnd();
+    optionsPanel_->applyStoredMethod();
+    settingsMenu_->applyStoredProxyType();
+    settingsMenu_->applyStoredSwitches();
+    loadRememberedEditor(RememberedCookieList, *cookieTab_);
+    loadRememberedEditor(RememberedProxyList, *proxyTab_);
+    loadRememberedEditor(RememberedCustomHeaders, *headersTab_);
+    loadRememberedUrlList();
+    optionsPanel_->applyStoredAgent();
+}
+
+void MainWindow::loadRememberedEditor(const RememberedList& list, EditorTab& tab)
+{
+    if (!settingsMenu_->applyStoredRemember(list))
+        return;
+    guarded([&] {
+        if (std::optional<std::vector<std::string>> lines = editorLists_->load(list))
+            tab.setLines(*lines);
+    });
+}
+
+void MainWindow::loadRememberedUrlList()
+{
+    std::string file = rememberedUrlListFile();
+    if (settingsMenu_->applyStoredRemember(RememberedUrlList)
+        && QFileInfo::exists(QString::fromStdString(file)))
+        guarded([&] { loadUrlListCsv(file, listSeparator_, items_); });
+    else
+        appendSampleItems(items_);
+}
+
+std::string MainWindow::rememberedUrlListFile() const
+{
+    return setup_.settingsFolder + RememberedUrlList.fileName;
+}
+
+void MainWindow::saveRememberedList(const RememberedList& list)
+{
+    guarded([&] {
+        if (&list == &RememberedUrlList) {
+            saveUrlListCsv(rememberedUrlListFile(), items_, listSeparator_);
+            return;
+        }
+        EditorTab* tab = &list == &RememberedProxyList ? proxyTab_
+            : &list == &RememberedCookieList           ? cookieTab_
+                                                       : headersTab_;
+        editorLists_->save(list, tab->lines());
+    });
+}
+
+QString MainWindow::statusText() const
+{
+    return statusLabel_->text();
+}
+
+void MainWindow::setStatusText(const QString& text)
+{
+    statusLabel_->setText(text);
+    emit statusTextChanged(text);
+}
+
+void MainWindow::setRunning(bool running)
+{
+    running_ = running;
+    startButton_->setText(running ? QStringLiteral("STOP") : QStringLiteral("START"));
+    if (running) {
+        startButton_->setIcon(IconLibrary::icon(QStringLiteral("stop")));
+        return;
+    }
+    QIcon start;
+    const QSize size = startButton_->iconSize();
+    start.addPixmap(IconLibrary::icon(QStringLiteral("sign-right")).pixmap(size), QIcon::Normal);
+    start.addPixmap(
+        IconLibrary::icon(QStringLiteral("sign-right-gray")).pixmap(size), QIcon::Disabled);
+    startButton_->setIcon(start);
+}
+
+void MainWindow::returnToIdle()
+{
+    setRunning(false);
+}
+
+void MainWindow::startOrStop()
+{
+    guarded([this] {
+        if (running_) {
+            runHost_->stop();
+            return;
+        }
+        OutputActionRow* action = optionsPanel_->actionRow();
+        if (std::optional<std::string> refusal = checkOutputDirectory(action->outputChoice())) {
+            setup_.boxes->show(this, MessageBoxes::Icon::Error, QStringLiteral("ERROR"),
+                QString::fromStdString(*refusal));
+            return;
+        }
+        RunOptions options = optionsPanel_->runOptions();
+        options.request.headerLines = headersTab_->lines();
+        options.request.cookieLines = cookieTab_->lines();
+        options.request.backEnd = settingsMenu_->backEnd();
+        options.multiThreaded = settingsMenu_->isMultiThreaded();
+        options.classicEngine = settings_->read(keys::ClassicMultiThreads);
+        options.threadCount = settings_->read(keys::MultiThreads);
+        options.defaultProxyType = settingsMenu_->proxyType();
+        proxyTab_->setLines(runHost_->start(items_, proxyTab_->lines(), std::move(options)));
+        urlListTab_->listChanged();
+        setRunning(true);
+    });
+}
+
+void MainWindow::openMultiThreadingDialog()
+{
+    MultiThreadingDialog dialog(*settings_, setup_.workers, *setup_.boxes, this);
+    if (dialog.exec() == QDialog::Accepted)
+        settingsMenu_->setMultiThreaded(true);
+}
+
+void MainWindow::resetToDefaults()
+{
+    guarded([this] {
+        if (!setup_.boxes->confirm(
+                this, QStringLiteral("Confirmation"), QStringLiteral("Restart Application?")))
+            return;
+        deleteSettingsFiles(setup_.settingsFolder);
+        QCoreApplication::processEvents();
+        setup_.desktop.restart();
+    });
+}
+
+void MainWindow::showOnlineHelp()
+{
+    // The product name in lower case, its spaces as hyphens; failures are not reported.
+    QString product = setup_.identity.product.toLower().replace(QLatin1Char(' '), QLatin1Char('-'));
+    setup_.desktop.openUrl(
+        QUrl(QString::fromStdString(settings_->read(keys::HelpSite)) + product + QLatin1Char('/')));
+}
+
+void MainWindow::showFeedbackDialog()
+{
+    FeedbackDialog dialog(
+        setup_.identity, QString::fromStdString(settings_->read(keys::FeedbackHost)), this);
+    dialog.setMessageBoxes(setup_.boxes);
+    dialog.exec();
+}
+
+void MainWindow::showAboutBox()
+{
+    auto address = [this](const AddressKey& key) {
+        return QUrl(QString::fromStdString(settings_->read(key)));
+    };
+    AboutBox about(setup_.identity.product, setup_.identity.version,
+        { address(keys::HomePage), address(keys::AcknowledgementsPage),
+            address(keys::UninstallPage) },
+        this);
+    about.setMessageBoxes(setup_.boxes);
+    about.setUrlOpener(setup_.desktop.openUrl);
+    about.exec();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    // A request in flight may take until its time-out to finish: the window goes first.
+    if (runHost_->isRunning())
+        hide();
+    runHost_->endRun();
+    if (settingsMenu_->rememberAction(RememberedUrlList)->isChecked()) {
+        setStatusText(QStringLiteral("Saving URL List..."));
+        QCoreApplication::processEvents();
+        try {
+            saveUrlListCsv(rememberedUrlListFile(), items_, listSeparator_);
+        } catch (const std::exception& error) {
+            setup_.boxes->show(this, MessageBoxes::Icon::Error, QStringLiteral("ERROR"),
+                QStringLiteral("Failed to save the URL list!\r\r")
+                    + QString::fromUtf8(error.what()));
+        }
+    }
+    event->accept();
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    optionsPanel_->clearAgentSelection();
+}
+
+void MainWindow::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (placed_)
+        return;
+    placed_ = true;
+    if (QScreen* screen = this->screen())
+        move(screen->availableGeometry().center() - frameGeometry().center() + pos());
+}
+
+} // namespace pollinet::gui

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "core/common/RunChoices.h"
+#include "core/settings/RememberedLists.h"
+
+#include <QMenu>
+
+#include <functional>
+
+class QAction;
+
+namespace pollinet {
+class SettingsStore;
+struct LiveSwitches;
+}
+
+namespace pollinet::gui {
+
+class MessageBoxes;
+
+// The "Settings" menu: Multi-Threading, the OpenSSL and Proxy Type choices, the switches a run
+// reads as it goes, the four Remember switches and Reset to Defaults. Every change is stored at
+// once; the switches a run reads are mirrored into LiveSwitches before they are stored.
+class SettingsMenu : public QMenu {
+    Q_OBJECT
+public:
+    SettingsMenu(SettingsStore& settings, LiveSwitches& switches, MessageBoxes& boxes,
+        QWidget* parent = nullptr);
+
+    // Start-up, in the order the window applies them.
+    void applyStoredBackEnd();
+    void applyStoredProxyType();
+    // Show Errors, the Multi-Threading check mark (no dialog), Follow Redirects, Convert Results.
+    void applyStoredSwitches();
+    // Checks the list's Remember item as stored; answers whether it is on.
+    bool applyStoredRemember(const RememberedList& list);
+
+    BackEnd backEnd() const;
+    ProxyType proxyType() const;
+    bool isMultiThreaded() const;
+    // The Multi-Threading dialog's "Enable" has stored "MultiThreaded" = "ON": the check mark.
+    void setMultiThreaded(bool on);
+
+    QAction* multiThreadingAction() const { return multiThreadingAction_; }
+    QAction* resetAction() const { return resetAction_; }
+    QAction* rememberAction(const RememberedList& list) const;
+
+signals:
+    // OpenSSL v1 or v3 was chosen (also when start-up applies "3").
+    void backEndChosen(pollinet::BackEnd backEnd);
+    // "Multi-Threading" was chosen while unchecked: the dialog decides.
+    void multiThreadingRequested();
+    // A Remember item was switched on: its list is to be saved at once.
+    void rememberSwitchedOn(const pollinet::RememberedList& list);
+    void resetRequested();
+
+private:
+    // A check item storing its key: mirror runs before the key is stored, afterStoring after it.
+    QAction* addSwitch(const QString& caption, const QString& name, const SwitchKey& key,
+        std::function<void(bool)> mirror, std::function<void(bool)> afterStoring = {});
+    void store(const std::function<void()>& write);
+
+    SettingsStore& settings_;
+    LiveSwitches& switches_;
+    MessageBoxes& boxes_;
+    QAction* multiThreadingAction_;
+    QAction* openSslActions_[2];
+    QAction* proxyTypeActions_[4];
+    QAction* convertToUtf8Action_;
+    QAction* followRedirectsAction_;
+    QAction* showErrorsAction_;
+    QAction* rememberActions_[4];
+    QAction* resetAction_;
+};
+
+} // namespace pollinet::gui

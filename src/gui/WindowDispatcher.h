@@ -1,0 +1,41 @@
+#pragma once
+
+#include "core/engine/UiDispatcher.h"
+
+#include <QObject>
+
+#include <deque>
+#include <exception>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+namespace pollinet::gui {
+
+// Runs steps of other threads on the thread this object was made on (the window's), through its
+// event loop: one queue, so sent and posted steps run in the order they were handed in. The queue
+// is ours, under a std::mutex, so the hand-over of each step is plain to ThreadSanitizer as well;
+// Qt only carries a wake-up per step.
+class WindowDispatcher final : public QObject, public UiDispatcher {
+    Q_OBJECT
+public:
+    // onPostedError receives what a posted step threw, since nobody waits for it.
+    explicit WindowDispatcher(
+        std::function<void(std::exception_ptr)> onPostedError, QObject* parent = nullptr);
+
+    // Waits for the step on the window's thread, and rethrows what it threw. Never call it from a
+    // thread the window's thread may be waiting for. On the window's thread the step runs at once.
+    void send(std::function<void()> step) override;
+    void post(std::function<void()> step) override;
+    bool onUiThread() const override { return std::this_thread::get_id() == uiThread_; }
+
+private:
+    Q_INVOKABLE void runNextStep();
+
+    const std::thread::id uiThread_;
+    std::function<void(std::exception_ptr)> onPostedError_;
+    std::mutex mutex_;
+    std::deque<std::function<void()>> steps_; // guarded by mutex_
+};
+
+} // namespace pollinet::gui

@@ -1,0 +1,29 @@
+// The pollinet program: the main window over the GUI library.
+#include "gui/GeneralErrorBox.h"
+#include "gui/IconLibrary.h"
+#include "gui/MainWindow.h"
+#include "gui/MessageBoxes.h"
+
+#include "core/services/InstanceLock.h"
+#include "core/transport/TransportLibrary.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv)
+{
+    pollinet::InstanceLock lock(pollinet::InstanceLock::defaultFolder(), "KELPMAR_Pollinet");
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QString::fromLatin1(pollinet::gui::ApplicationTitle));
+    QApplication::setDesktopFileName(QStringLiteral("pollinet"));
+    QApplication::setWindowIcon(QIcon(pollinet::gui::IconLibrary::applicationIconPath()));
+    pollinet::initHttpTransports();
+
+    std::optional<pollinet::gui::MainWindowSetup> setup;
+    pollinet::gui::runHandler(nullptr, pollinet::gui::MessageBoxes::desktop(),
+        [&] { setup = pollinet::gui::MainWindowSetup::forThisProcess(); });
+    if (!setup)
+        return 1;
+    pollinet::gui::MainWindow window(std::move(*setup));
+    window.show();
+    return QApplication::exec();
+}

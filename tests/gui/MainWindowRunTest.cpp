@@ -1,0 +1,345 @@
+#include "GuiTestRegistry.h"
+#include "MainWindowHarness.h"
+
+#include "gui/TextEditor.h"
+
+#include "support/FixtureHttpServer.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTimer>
+
+#include <condition_variable>
+#include <filesystem>
+#include <mutex>
+
+using namespace pollinet;
+using namespace pollinet::test;
+
+namespace {
+
+constexpr int RunTimeoutMs = 20000;
+
+// Holds the requests of a route until the test lets them go (at most ten seconds).
+class HeldAnswers {
+public:
+    FixtureResponse wait()
+    {
+        std::unique_lock lock(mutex_);
+        released_.wait_for(lock, std::chrono::seconds(10), [&] { return open_; });
+        return FixtureResponse::withText("held answer");
+    }
+    void release()
+    {
+        {
+            std::lock_guard lock(mutex_);
+            open_ = true;
+        }
+        released_.notify_all();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable released_;
+    bool open_ = false; // guarded by mutex_
+};
+
+QStringList statusWords(const UrlItemList& items)
+{
+    QStringList words;
+    for (size_t i = 0; i < items.size(); ++i)
+        words << QString::fromLatin1(statusWord(items.status(i)));
+    return words;
+}
+
+QStringList texts(const QSignalSpy& spy)
+{
+    QStringList all;
+    for (const QList<QVariant>& signal : spy)
+        all << signal.first().toString();
+    return all;
+}
+
+const QRegularExpression ElapsedText(QStringLiteral("^Elapsed Time: \\d+\\.\\d{3} sec$"));
+
+class MainWindowRunTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        server = std::make_unique<FixtureHttpServer>();
+        server->route(
+            "/a", [](auto&) { return FixtureResponse::withText("<p>A</p>", "text/html"); });
+        server->route(
+            "/c", [](auto&) { return FixtureResponse::withText("<p>C</p>", "text/html"); });
+        held = std::make_unique<HeldAnswers>();
+        server->route("/held", [this](auto&) { return held->wait(); });
+        server->route("/drip", [](auto&) {
+            FixtureResponse slow = FixtureResponse::withText("slow answer");
+            slow.pauseBetweenBytes = std::chrono::milliseconds(5);
+            return slow;
+        });
+    }
+
+    void cleanup()
+    {
+        held->release();
+        server.reset();
+    }
+
+    void a_run_over_three_items_ends_with_their_statuses_and_the_elapsed_time()
+    {
+        MainWindowHarness h;
+        h.storeSettings({ "RememberURLList=ON", "Delay=20" });
+        const std::string missing = server->url("/missing");
+        h.storeUrlList({ server->url("/a"), missing, server->url("/c") });
+        gui::MainWindow& window = h.open();
+        auto* start = h.child<QPushButton>("startButton");
+        QSignalSpy status(&window, &gui::MainWindow::statusTextChanged);
+
+        for (int run = 1; run <= 2; ++run) {
+            status.clear();
+            QTest::mouseClick(start, Qt::LeftButton);
+            // Every status is "NEW" again before the run requests anything.
+            QCOMPARE(statusWords(window.urlList()), QStringList({ "NEW", "NEW", "NEW" }));
+            QCOMPARE(start->text(), QStringLiteral("STOP"));
+            QTRY_VERIFY_WITH_TIMEOUT(!window.isRunning(), RunTimeoutMs);
+            QCOMPARE(start->text(), QStringLiteral("START"));
+            QCOMPARE(statusWords(window.urlList()), QStringList({ "OK", "FAILED", "OK" }));
+            QStringList shown = texts(status);
+            QCOMPARE(shown.count(QStringLiteral("Delaying...")), 2);
+            QVERIFY(shown.contains(
+                QStringLiteral("(2 / 3) Requesting %1...").arg(QString::fromStdString(missing))));
+            QVERIFY2(
+                ElapsedText.match(window.statusText()).hasMatch(), qPrintable(window.statusText()));
+            QCOMPARE(h.boxes.beeps, run);
+        }
+        QCOMPARE(server->requestCount(), size_t(6));
+        // Show Errors is on: each failure was shown, and logged.
+        QCOMPARE(h.boxes.boxes.size(), 2);
+        QCOMPARE(h.boxes.boxes[0].caption, QStringLiteral("ERROR"));
+        QVERIFY(h.boxes.boxes[0].text.startsWith(QString::fromStdString(missing) + "\r\r"));
+        QString log = h.child<gui::TextEditor>("logEditor")->text();
+        QCOMPARE(log.count(QStringLiteral(" (Error) ")), 2);
+        QVERIFY(log.contains(QString::fromStdString(missing)));
+    }
+
+    void blank_proxy_lines_leave_the_editor_and_the_rest_carry_the_requests()
+    {
+        MainWindowHarness h;
+        h.storeSettings({ "RememberURLList=ON", "Delay=0", "ShowErrors=OFF" });
+        h.storeUrlList({ server->url("/a") });
+        gui::MainWindow& window = h.open();
+        auto* proxies = h.child<gui::TextEditor>("proxyEditor");
+        const QString proxyLine = QStringLiteral("127.0.0.1:%1").arg(server->port());
+        proxies->setText(QStringLiteral("\n   \n") + proxyLine + QStringLiteral("\n\t\n"));
+        QTest::mouseClick(h.child<QPushButton>("startButton"), Qt::LeftButton);
+        QCOMPARE(proxies->text(), proxyLine);
+        QTRY_VERIFY_WITH_TIMEOUT(!window.isRunning(), RunTimeoutMs);
+        QCOMPARE(statusWords(window.urlList()), QStringList({ "OK" }));
+        // Through the proxy, the request line carries the whole address.
+        QVERIFY(server->lastRequest().target.starts_with(server->url("/a")));
+    }
+
+    void the_menu_switches_reach_the_run()
+    {
+        server->route("/moved",
+            [this](auto&) { return FixtureResponse::redirectTo(302, server->url("/a")); });
+        MainWindowHarness h;
+        h.storeSettings({ "RememberURLList=ON", "Delay=0" });
+        h.storeUrlList({ server->url("/missing"), server->url("/moved") });
+        gui::MainWindow& window = h.open();
+        h.child<QAction>("showErrorsAction")->trigger();
+        h.child<QAction>("followRedirectsAction")->trigger();
+        QTest::mouseClick(h.child<QPushButton>("startButton"), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!window.isRunning(), RunTimeoutMs);
+        // The failure was logged but not shown, and the redirect was not followed.
+        QVERIFY(h.boxes.boxes.isEmpty());
+        QCOMPARE(
+            h.child<gui::TextEditor>("logEditor")->text().count(QStringLiteral(" (Error) ")), 1);
+        QStringList paths;
+        for (const RecordedRequest& request : server->requests())
+            paths << QString::fromStdString(request.path);
+        QCOMPARE(paths, QStringList({ "/missing", "/moved" }));
+    }
+
+    void stop_lets_the_current_item_finish_and_leaves_the_rest_new()
+    {
+        MainWindowHarness h;
+        h.storeSettings({ "RememberURLList=ON", "Delay=0" });
+        h.storeUrlList({ server->url("/held"), server->url("/a"), server->url("/c") });
+        gui::MainWindow& window = h.open();
+        auto* start = h.child<QPushButton>("startButton");
+        QTest::mouseClick(start, Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(server->requestCount(), size_t(1), RunTimeoutMs);
+        QTest::mouseClick(start, Qt::LeftButton);
+        QCOMPARE(start->text(), QStringLiteral("STOP")); // until the run has ended
+        held->release();
+        QTRY_VERIFY_WITH_TIMEOUT(!window.isRunning(), RunTimeoutMs);
+        QCOMPARE(statusWords(window.urlList()), QStringList({ "OK", "NEW", "NEW" }));
+        QCOMPARE(server->requestCount(), size_t(1));
+        QCOMPARE(h.boxes.beeps, 1);
+        QVERIFY(ElapsedText.match(window.statusText()).hasMatch());
+    }
+
+    void an_unwritable_result_folder_starts_nothing_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("target"); // under the temporary folder
+        QTest::addColumn<QString>("checked"); // the folder named in the message
+        QTest::newRow("directory") << "ResultDir"
+                                   << "out"
+                                   << "out";
+        QTest::newRow("file") << "ResultFile"
+                              << "out/results.txt"
+                              << "out";
+    }
+    void an_unwritable_result_folder_starts_nothing()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, target);
+        QFETCH(QString, checked);
+        MainWindowHarness h;
+        const std::string folder = h.folder.file(checked.toStdString());
+        std::filesystem::create_directory(folder);
+        writeFile(folder + "/chk.tmp", ""); // a leftover probe makes the folder unwritable
+        h.storeSettings({ "RememberURLList=ON", "Action=" + action.toStdString(),
+            action.toStdString() + "=" + h.folder.file(target.toStdString()) });
+        h.storeUrlList({ server->url("/a") });
+        gui::MainWindow& window = h.open();
+        QTest::mouseClick(h.child<QPushButton>("startButton"), Qt::LeftButton);
+        QCOMPARE(h.boxes.boxes.size(), 1);
+        QCOMPARE(h.boxes.boxes[0].caption, QStringLiteral("ERROR"));
+        QCOMPARE(h.boxes.boxes[0].icon, gui::MessageBoxes::Icon::Error);
+        QCOMPARE(h.boxes.boxes[0].text,
+            QStringLiteral("Directory is not writable!\r\r") + QString::fromStdString(folder));
+        QCOMPARE(h.child<QPushButton>("startButton")->text(), QStringLiteral("START"));
+        QVERIFY(!window.isRunning());
+        QVERIFY(std::filesystem::exists(folder + "/chk.tmp"));
+
+        // Once the folder can be written, one START makes one request: the refused one made none.
+        std::filesystem::remove(folder + "/chk.tmp");
+        QTest::mouseClick(h.child<QPushButton>("startButton"), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!window.isRunning(), RunTimeoutMs);
+        QCOMPARE(server->requestCount(), size_t(1));
+        QCOMPARE(h.boxes.boxes.size(), 1);
+    }
+
+    void an_empty_result_folder_is_an_error_of_its_own()
+    {
+        MainWindowHarness h;
+        h.storeSettings({ "Action=ResultDir" });
+        gui::MainWindow& window = h.open();
+        h.child<QLineEdit>("resultDirEdit")->setText(QStringLiteral("   "));
+        h.child<QLineEdit>("resultDirEdit")->clear();
+        QTest::mouseClick(h.child<QPushButton>("startButton"), Qt::LeftButton);
+        QCOMPARE(h.boxes.boxes.size(), 1);
+        QCOMPARE(h.boxes.boxes[0].caption, QStringLiteral("Pollinet"));
+        QCOMPARE(h.boxes.boxes[0].text, QStringLiteral("Unable to create directory."));
+        QVERIFY(!window.isRunning());
+    }
+
+    void an_error_that_ends_the_run_is_shown_then_the_window_is_idle()
+    {
+        MainWindowHarness h;
+        h.storeSettings({ "RememberURLList=ON", "Delay=0", "RegEx=(" });
+        h.storeUrlList({ server->url("/a"), server->url("/c") });
+        gui::MainWindow& window = h.open();
+        QTest::mouseClick(h.child<QPushButton>("startButton"), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!window.isRunning(), RunTimeoutMs);
+        QCOMPARE(h.boxes.boxes.size(), 1);
+        QCOMPARE(h.boxes.boxes[0].caption, QStringLiteral("ERROR"));
+        QVERIFY(!h.boxes.boxes[0].text.isEmpty());
+        QCOMPARE(h.boxes.beeps, 0);
+        QCOMPARE(h.child<QPushButton>("startButton")->text(), QStringLiteral("START"));
+        QVERIFY(ElapsedText.match(window.statusText()).hasMatch());
+        QCOMPARE(statusWords(window.urlList()), QStringList({ "OK", "NEW" }));
+        QCOMPARE(server->requestCount(), size_t(1));
+    }
+
+    void an_empty_list_runs_and_ends_at_once()
+    {
+        MainWindowHarness h;
+        h.storeSettings({ "RememberURLList=ON" });
+        h.storeUrlList({});
+        gui::MainWindow& window = h.open();
+        QCOMPARE(window.urlList().size(), size_t(0));
+        QTest::mouseClick(h.child<QPushButton>("startButton"), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!window.isRunning(), RunTimeoutMs);
+        QCOMPARE(h.boxes.beeps, 1);
+        QVERIFY(ElapsedText.match(window.statusText()).hasMatch());
+    }
+
+    void a_parallel_run_shows_its_counters_as_it_goes()
+    {
+        MainWindowHarness h;
+        h.storeSettings({ "RememberURLList=ON", "MultiThreaded=ON", "MultiThreads=2" });
+        h.storeUrlList({ server->url("/held"), server->url("/held"), server->url("/held") });
+        gui::MainWindow& window = h.open();
+        QSignalSpy status(&window, &gui::MainWindow::statusTextChanged);
+        QTest::mouseClick(h.child<QPushButton>("startButton"), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(window.statusText(),
+            QStringLiteral("Requesting: 2 Error: 0 Finished: 0 Total: 3"), RunTimeoutMs);
+        held->release();
+        QTRY_VERIFY_WITH_TIMEOUT(!window.isRunning(), RunTimeoutMs);
+        QVERIFY(ElapsedText.match(window.statusText()).hasMatch());
+        QCOMPARE(statusWords(window.urlList()), QStringList({ "OK", "OK", "OK" }));
+        QStringList shown = texts(status);
+        QVERIFY(shown.contains(QStringLiteral("Requesting: 0 Error: 0 Finished: 0 Total: 3")));
+        QVERIFY(!shown.contains(QStringLiteral("Delaying...")));
+    }
+
+    void closing_during_a_request_ends_the_run_cleanly()
+    {
+        MainWindowHarness h;
+        h.storeSettings({ "RememberURLList=ON", "MultiThreaded=ON", "MultiThreads=3" });
+        h.storeUrlList({ server->url("/drip"), server->url("/drip"), server->url("/drip"),
+            server->url("/a") });
+        gui::MainWindow& window = h.open();
+        QTest::mouseClick(h.child<QPushButton>("startButton"), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(server->requestCount() >= 1, RunTimeoutMs);
+        window.close();
+        // The requests in flight have ended; nothing of the run reached the window after it
+        // closed, and the item no worker had begun was never requested.
+        QVERIFY(!window.isVisible());
+        for (const RecordedRequest& request : server->requests())
+            QCOMPARE(QString::fromStdString(request.path), QStringLiteral("/drip"));
+        QCOMPARE(statusWords(window.urlList()), QStringList({ "NEW", "NEW", "NEW", "NEW" }));
+        QCOMPARE(h.boxes.beeps, 0);
+        QVERIFY(h.boxes.boxes.isEmpty());
+        h.window.reset();
+    }
+
+    void closing_during_the_delay_ends_the_wait_at_once()
+    {
+        MainWindowHarness h;
+        // A delay of eleven days: should closing not end it, the test runs into its time-out.
+        h.storeSettings({ "RememberURLList=ON", "Delay=999999999" });
+        h.storeUrlList({ server->url("/a"), server->url("/c") });
+        gui::MainWindow& window = h.open();
+        connect(&window, &gui::MainWindow::statusTextChanged, &window, [&](const QString& text) {
+            if (text == QStringLiteral("Delaying..."))
+                QTimer::singleShot(0, &window, &QWidget::close);
+        });
+        QTest::mouseClick(h.child<QPushButton>("startButton"), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!window.isVisible(), RunTimeoutMs);
+        QCOMPARE(server->requestCount(), size_t(1));
+        QCOMPARE(statusWords(window.urlList()), QStringList({ "OK", "NEW" }));
+        QCOMPARE(h.boxes.beeps, 0);
+        h.window.reset();
+    }
+
+private:
+    std::unique_ptr<FixtureHttpServer> server;
+    std::unique_ptr<HeldAnswers> held;
+};
+
+const bool registered = registerGuiTest<MainWindowRunTest>("MainWindowRun");
+
+} // namespace
+
+#include "MainWindowRunTest.moc"

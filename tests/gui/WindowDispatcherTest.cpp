@@ -1,0 +1,92 @@
+#include "GuiTestRegistry.h"
+
+#include "gui/WindowDispatcher.h"
+
+#include <QTest>
+
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+using pollinet::gui::WindowDispatcher;
+using namespace pollinet::test;
+
+namespace {
+
+class WindowDispatcherTest : public QObject {
+    Q_OBJECT
+private slots:
+    void sent_and_posted_steps_run_on_the_window_thread_in_order()
+    {
+        std::vector<std::exception_ptr> postedErrors;
+        WindowDispatcher dispatcher([&](std::exception_ptr e) { postedErrors.push_back(e); });
+        QVERIFY(dispatcher.onUiThread());
+        std::vector<int> order; // touched on the window's thread only
+        std::vector<bool> onUi;
+        bool workerDone = false;
+        std::thread worker([&] {
+            for (int i = 0; i < 50; ++i) {
+                if (i % 5 == 4)
+                    dispatcher.send([&, i] {
+                        order.push_back(i);
+                        onUi.push_back(dispatcher.onUiThread());
+                    });
+                else
+                    dispatcher.post([&, i] {
+                        order.push_back(i);
+                        onUi.push_back(dispatcher.onUiThread());
+                    });
+            }
+            dispatcher.send([&] { workerDone = true; });
+        });
+        QTRY_VERIFY(workerDone);
+        worker.join();
+        std::vector<int> expected(50);
+        for (int i = 0; i < 50; ++i)
+            expected[i] = i;
+        QCOMPARE(order, expected);
+        QVERIFY(std::all_of(onUi.begin(), onUi.end(), [](bool on) { return on; }));
+        QVERIFY(postedErrors.empty());
+    }
+
+    void a_sent_step_rethrows_on_the_sender_and_a_posted_one_reports()
+    {
+        std::vector<std::string> posted;
+        WindowDispatcher dispatcher([&](std::exception_ptr e) {
+            try {
+                std::rethrow_exception(e);
+            } catch (const std::exception& error) {
+                posted.push_back(error.what());
+            }
+        });
+        std::string caught;
+        bool done = false;
+        std::thread worker([&] {
+            try {
+                dispatcher.send([] { throw std::runtime_error("sent failure"); });
+            } catch (const std::exception& error) {
+                caught = error.what();
+            }
+            dispatcher.post([] { throw std::runtime_error("posted failure"); });
+            dispatcher.send([&] { done = true; });
+        });
+        QTRY_VERIFY(done);
+        worker.join();
+        QCOMPARE(caught, std::string("sent failure"));
+        QCOMPARE(posted, std::vector<std::string> { "posted failure" });
+    }
+
+    void a_step_sent_on_the_window_thread_runs_at_once()
+    {
+        WindowDispatcher dispatcher([](std::exception_ptr) {});
+        bool ran = false;
+        dispatcher.send([&] { ran = true; });
+        QVERIFY(ran);
+    }
+};
+
+const bool registered = registerGuiTest<WindowDispatcherTest>("WindowDispatcher");
+
+} // namespace
+
+#include "WindowDispatcherTest.moc"

@@ -1,0 +1,204 @@
+// Opens the main window in the situations worth looking at (start, each Action choice, during and
+// after a run against a loopback server, a parallel run, the menus, small and large) and saves a
+// picture of each into the folder given as the first argument. Never touches the real settings.
+#include "gui/IconLibrary.h"
+#include "gui/MainWindow.h"
+#include "gui/MessageBoxes.h"
+#include "gui/MultiThreadingDialog.h"
+#include "gui/TextEditor.h"
+
+#include "core/settings/SettingsStore.h"
+#include "core/transport/TransportLibrary.h"
+#include "support/FixtureHttpServer.h"
+#include "support/TempDir.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTimer>
+
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+using namespace pollinet;
+using namespace pollinet::gui;
+using pollinet::test::FixtureHttpServer;
+using pollinet::test::FixtureResponse;
+using pollinet::test::TempDir;
+using pollinet::test::writeFile;
+
+namespace {
+
+void settle(int milliseconds)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < milliseconds)
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+void save(QWidget* widget, const QDir& folder, const QString& name)
+{
+    QString file = folder.filePath(name + QStringLiteral(".png"));
+    widget->grab().save(file);
+    std::printf("%s\n", qPrintable(file));
+}
+
+// Boxes are printed, never shown, so the preview runs unattended.
+class PrintedMessageBoxes : public MessageBoxes {
+public:
+    void show(QWidget*, Icon, const QString& caption, const QString& text) override
+    {
+        std::printf("box %s: %s\n", qPrintable(caption), qPrintable(text));
+    }
+    bool confirm(QWidget*, const QString&, const QString&) override { return false; }
+    void beep() override { }
+};
+
+MainWindowSetup previewSetup(const TempDir& settings, MessageBoxes& boxes)
+{
+    return MainWindowSetup {
+        .identity = { QStringLiteral("Pollinet"), QStringLiteral("Kelpmar - Pollinet"),
+            QStringLiteral("1.0") },
+        .settingsFolder = settings.path() + "/",
+        .documentsFolder = QString::fromStdString(settings.path() + "/Documents"),
+        .locale = {},
+        .listKeyFile = settings.file("lists.key"),
+        .workers = WorkerDefaults::forProcessors(2),
+        .boxes = &boxes,
+        .desktop = {},
+    };
+}
+
+template <class T> T* child(QWidget* window, const char* name)
+{
+    return window->findChild<T*>(QLatin1String(name));
+}
+
+void clickRadio(QWidget* window, const char* name)
+{
+    child<QRadioButton>(window, name)->click();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication application(argc, argv);
+    QApplication::setWindowIcon(QIcon(IconLibrary::applicationIconPath()));
+    initHttpTransports();
+    QDir folder(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("."));
+    folder.mkpath(QStringLiteral("."));
+    PrintedMessageBoxes boxes;
+
+    FixtureHttpServer server;
+    server.fallback([](const auto&) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        return FixtureResponse::withText("<html><body><h1>Hello</h1></body></html>", "text/html");
+    });
+
+    server.route(
+        "/gone", [](const auto&) { return FixtureResponse::withStatus(404, "Not Found"); });
+
+    TempDir settings;
+    std::string list;
+    for (int i = 1; i <= 5; ++i)
+        list += server.url("/items/" + std::to_string(i)) + ",q," + std::to_string(i)
+            + ",,,,,,,,,,,,,,,,,,,\r\n";
+    list += server.url("/gone") + std::string(21, ',') + "\r\n";
+    writeFile(settings.file("urllist.csv"), "\xEF\xBB\xBF" + list);
+    writeFile(settings.file("settings.ini"),
+        "\xEF\xBB\xBF[Settings]\r\nRememberURLList=ON\r\nDelay=300\r\n");
+
+    {
+        MainWindow window(previewSetup(settings, boxes));
+        window.show();
+        settle(400);
+        save(&window, folder, QStringLiteral("main-window"));
+
+        const std::pair<const char*, const char*> actions[]
+            = { { "saveToDirectoryRadio", "action-directory" },
+                  { "appendToFileRadio", "action-file" }, { "showResultsRadio", "action-show" },
+                  { "noActionRadio", "action-none" } };
+        for (auto [radio, name] : actions) {
+            clickRadio(&window, radio);
+            settle(100);
+            save(&window, folder, QLatin1String(name));
+        }
+
+        child<QAction>(&window, "openSslV3Action")->trigger();
+        settle(100);
+        save(&window, folder, QStringLiteral("openssl-v3"));
+        child<QAction>(&window, "openSslV1Action")->trigger();
+
+        for (const char* menuName : { "fileMenu", "settingsMenu", "helpMenu" }) {
+            QMenu* menu = child<QMenu>(&window, menuName);
+            menu->popup(window.mapToGlobal(QPoint(10, 30)));
+            settle(150);
+            save(menu, folder, QStringLiteral("menu-") + QLatin1String(menuName));
+            menu->hide();
+        }
+
+        QTimer::singleShot(300, [&] {
+            if (auto* dialog
+                = qobject_cast<MultiThreadingDialog*>(QApplication::activeModalWidget())) {
+                save(dialog, folder, QStringLiteral("multi-threading-dialog"));
+                dialog->reject();
+            }
+        });
+        window.openMultiThreadingDialog();
+
+        // The run the README shows: each page's h1 appended to one file.
+        clickRadio(&window, "appendToFileRadio");
+        child<QLineEdit>(&window, "xpathEdit")->setText(QStringLiteral("//h1"));
+        child<QComboBox>(&window, "xpathOutputCombo")->setCurrentIndex(2);
+        child<QAbstractButton>(&window, "startButton")->click();
+        settle(900);
+        save(&window, folder, QStringLiteral("during-run"));
+        QElapsedTimer waited;
+        waited.start();
+        while (window.isRunning() && waited.elapsed() < 20000)
+            settle(50);
+        settle(100);
+        save(&window, folder, QStringLiteral("after-run"));
+        auto* tabs = child<QTabWidget>(&window, "tabs");
+        tabs->setCurrentIndex(4);
+        settle(100);
+        save(&window, folder, QStringLiteral("error-log"));
+        tabs->setCurrentIndex(1);
+        child<TextEditor>(&window, "proxyEditor")
+            ->setText(QStringLiteral("192.168.1.20:3128\nsocks5://10.0.0.7:1080:user:secret"));
+        settle(100);
+        save(&window, folder, QStringLiteral("proxy-list"));
+        tabs->setCurrentIndex(0);
+
+        window.resize(window.minimumSizeHint());
+        settle(200);
+        save(&window, folder, QStringLiteral("small"));
+        window.resize(1260, 860);
+        settle(200);
+        save(&window, folder, QStringLiteral("large"));
+        window.close();
+    }
+
+    writeFile(settings.file("settings.ini"),
+        "\xEF\xBB\xBF[Settings]\r\nRememberURLList=ON\r\nMultiThreaded=ON\r\nMultiThreads=2\r\n");
+    {
+        MainWindow window(previewSetup(settings, boxes));
+        window.show();
+        settle(300);
+        child<QAbstractButton>(&window, "startButton")->click();
+        settle(700);
+        save(&window, folder, QStringLiteral("parallel-run"));
+        window.close();
+    }
+    return 0;
+}
