@@ -45,6 +45,9 @@ struct FixtureResponse {
     std::optional<size_t> stallAfter;
     // When not zero, the answer goes out one byte at a time with this pause before each byte.
     std::chrono::milliseconds pauseBetweenBytes { 0 };
+    // When set, these bytes follow the answer again and again until the client closes the
+    // connection or the server stops: a body without end.
+    std::optional<std::string> endlessTail;
 
     static FixtureResponse withText(std::string body, std::string contentType = "text/plain");
     static FixtureResponse withStatus(int status, std::string reason, std::string body = {});

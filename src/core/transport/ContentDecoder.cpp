@@ -69,14 +69,17 @@ void ContentDecoder::start(std::string_view firstBytes)
     stream_->initialised = true;
 }
 
-void ContentDecoder::feed(std::string_view chunk, std::string& out)
+bool ContentDecoder::feed(std::string_view chunk, std::string& out, size_t limit)
 {
+    auto fits = [&](size_t more) { return limit == 0 || more <= limit - out.size(); };
     if (kind_ == Kind::None) {
+        if (!fits(chunk.size()))
+            return false;
         out.append(chunk);
-        return;
+        return true;
     }
     if (ended_ || chunk.empty())
-        return; // bytes after the end of the stream are ignored
+        return true; // bytes after the end of the stream are ignored
     if (!stream_)
         start(chunk);
     z_stream& z = stream_->z;
@@ -87,16 +90,27 @@ void ContentDecoder::feed(std::string_view chunk, std::string& out)
         z.next_out = reinterpret_cast<Bytef*>(buffer);
         z.avail_out = sizeof buffer;
         int result = inflate(&z, Z_NO_FLUSH);
-        out.append(buffer, sizeof buffer - z.avail_out);
+        size_t produced = sizeof buffer - z.avail_out;
+        if (!fits(produced))
+            return false;
+        out.append(buffer, produced);
         if (result == Z_STREAM_END) {
             ended_ = true;
-            return;
+            return true;
         }
         if (result == Z_BUF_ERROR)
-            return; // nothing more to do until the next chunk
+            return true; // nothing more to do until the next chunk
         if (result != Z_OK)
             fail(z.msg);
     } while (z.avail_in > 0 || z.avail_out == 0);
+    return true;
+}
+
+void ContentDecoder::finish() const
+{
+    if (stream_ && !ended_)
+        throw Error(
+            errorkind::Decompression, "The compressed response body ended before its stream did");
 }
 
 } // namespace pollinet
