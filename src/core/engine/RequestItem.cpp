@@ -62,17 +62,22 @@ void requestItem(RunContext& run, std::int64_t position)
     const RequestParameters parameters = buildRequestParameters(entry.item);
 
     ProxyFields proxy;
+    std::optional<Failure> failure;
     if (run.options.proxyListInUse) {
-        run.ui.send([&] {
-            proxy = run.proxies.pick([&](std::int32_t i) { return run.events.proxyLine(i); });
-        });
+        try {
+            run.ui.send([&] {
+                proxy = run.proxies.pick([&](std::int32_t i) { return run.events.proxyLine(i); });
+            });
+        } catch (const ProxyLineError& e) {
+            failure = Failure { e.kind(), e.message() };
+        }
     }
 
     std::string text;
-    std::optional<Failure> failure;
     run.counters.requestingCount++;
     try {
-        text = callTransport(run, url, parameters, proxy);
+        if (!failure)
+            text = callTransport(run, url, parameters, proxy);
     } catch (const Error& e) {
         failure = Failure { e.kind(), e.message() };
     } catch (const std::exception& e) {

@@ -220,6 +220,32 @@ TEST(Run, proxies_rotate_line_by_line_and_blank_urls_take_none)
     EXPECT_EQ(e.host.resultsWindows.at(2).proxy, "Proxy: socks4a://three:3");
 }
 
+TEST(Run, a_proxy_line_without_a_host_fails_its_request_instead_of_going_direct)
+{
+    EngineHarness e;
+    for (int i = 0; i < 4; ++i)
+        e.host.items.append(item("http://h.example/" + std::to_string(i)));
+    e.host.proxyEditor = { "one:1", "socks5://:1080:user:hunter2", "two:2" };
+    e.host.output.action = OutputAction::ShowResults;
+    e.run(singleThreaded());
+
+    std::string hosts;
+    for (const auto& call : e.transport.calls())
+        hosts += call.proxy.host + ",";
+    EXPECT_EQ(hosts, "one,two,one,"); // nothing was sent without its proxy
+    EXPECT_EQ(e.host.statuses(), (std::vector<std::string> { "OK", "FAILED", "OK", "OK" }));
+    EXPECT_EQ(e.controller->counters().errorCount, 1);
+    EXPECT_EQ(e.controller->counters().requestingCount, 0);
+    ASSERT_EQ(e.host.errorLog.size(), 1u);
+    EXPECT_TRUE(e.host.errorLog[0].ends_with(
+        " (Error) http://h.example/1  Proxy line 2 has an empty host (host:port expected)"))
+        << e.host.errorLog[0];
+    EXPECT_EQ(e.host.resultsWindows.at(1).text,
+        "EProxyError\rProxy line 2 has an empty host (host:port expected)");
+    for (const auto& box : e.host.errorBoxes)
+        EXPECT_EQ(box.find("hunter2"), std::string::npos);
+}
+
 TEST(Run, without_proxy_lines_requests_go_direct)
 {
     EngineHarness e;
