@@ -3,9 +3,8 @@
 
 #include "core/common/Error.h"
 #include "core/common/Text.h"
+#include "core/engine/ErrorLogLine.h"
 #include "core/engine/RequestParameters.h"
-
-#include <chrono>
 
 namespace pollinet {
 
@@ -45,8 +44,8 @@ void failureStep(RunContext& run, const RunItem& entry, const std::string& encod
     run.counters.requestingCount--;
     run.counters.errorCount++;
     run.events.itemStatusChanged(entry.id, ItemStatus::Failed);
-    run.events.errorLogged(formatDateTime(std::chrono::system_clock::now(), run.locale)
-        + " (Error) " + entry.item.url + " " + encodedParameters + " " + failure.message);
+    run.events.errorLogged(
+        errorLogLine(run.locale, entry.item.url, encodedParameters, failure.message));
     if (run.switches.showErrors)
         run.events.errorToShow(entry.item.url + CR + CR + failureText);
 }
@@ -98,13 +97,22 @@ void requestItem(RunContext& run, std::int64_t position)
     ReportError reportError = [&run](const std::string& message) {
         run.ui.send([&] { run.events.errorToShow(message); });
     };
+    // Failures the run goes on after are still written to the error log, with the item.
+    auto logError = [&](const std::string& message) {
+        run.ui.send([&] {
+            run.events.errorLogged(errorLogLine(run.locale, url, parameters.encoded, message));
+        });
+    };
     text = run.reducer.reduce(
-        std::move(text), entry.item.regex, url, run.switches.showErrors, reportError);
+        std::move(text), entry.item.regex, url, run.switches.showErrors, reportError, logError);
 
     OutputResult result { std::move(text), url, parameters.encoded,
         proxyLabel(run.options.proxyListInUse, proxy) };
     run.ui.send([&] {
-        runOutputStep(run.events.outputChoice(), result, run.switches.showErrors, run.events);
+        if (auto failed
+            = runOutputStep(run.events.outputChoice(), result, run.switches.showErrors, run.events))
+            run.events.errorLogged(
+                errorLogLine(run.locale, url, parameters.encoded, failed->message()));
     });
 }
 
