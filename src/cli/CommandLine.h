@@ -34,6 +34,7 @@ struct CommandLine {
     std::optional<std::string> errorLogFile;
     std::optional<char> separator;
     std::optional<Shard> sharding;
+    std::optional<long> maxTimeMs; // --max-time: the longest one request may take
 };
 
 // Raises UsageError for an unknown flag, a missing or invalid value, or a missing list.

@@ -3,6 +3,8 @@
 #include "cli/InterruptHandler.h"
 #include "cli/ProgressLine.h"
 #include "cli/RunSettings.h"
+#include "cli/SettingsCheck.h"
+#include "cli/StatusLines.h"
 #include "cli/TerminalHost.h"
 #include "core/common/Error.h"
 #include "core/common/FileSystem.h"
@@ -18,6 +20,7 @@
 #include "core/urllist/UrlListCsv.h"
 
 #include <atomic>
+#include <chrono>
 
 namespace pollinet::cli {
 
@@ -66,12 +69,16 @@ int runHeadless(const CommandLine& line, std::FILE* out)
             controller->stop();
     });
     const LocaleInfo locale = LocaleInfo::fromEnvironment();
-    SettingsStore settings
-        = SettingsStore::loadCopy(line.settingsFile ? *line.settingsFile : defaultSettingsFile());
+    SettingsStore settings = loadRunSettings(line.settingsFile, defaultSettingsFile);
     for (const auto& edit : line.settingEdits)
         edit(settings);
+    for (const auto& warning : settingsWarnings(settings))
+        std::fprintf(stderr, "pollinet-run: warning: %s\n", warning.c_str());
 
     RunOptions options = runOptionsFromSettings(settings);
+    if (line.maxTimeMs)
+        options.request.maxTime = std::chrono::milliseconds(*line.maxTimeMs);
+    checkRunExpressions(options.reduction);
     OutputChoice output = outputChoiceFromSettings(settings, userDocumentsFolder());
     if (output.action == OutputAction::ShowResults)
         throw UsageError("the \"Show Results\" action needs the window; choose --action dir, "
@@ -91,6 +98,8 @@ int runHeadless(const CommandLine& line, std::FILE* out)
 
     HttpTransport transport;
     TerminalHost host(items, output, line.errorLogFile.value_or(""));
+    StatusLines statusLines(items, out);
+    host.onItemDone([&](ItemId id) { statusLines.itemDone(id); });
     SerialExecutor ui([](std::exception_ptr e) {
         try {
             std::rethrow_exception(e);
@@ -108,17 +117,20 @@ int runHeadless(const CommandLine& line, std::FILE* out)
     }
     stoppable = nullptr;
 
+    statusLines.printRest();
     bool anyFailed = false;
-    for (const UrlItem& item : items.items()) {
-        std::fprintf(
-            out, "%s\t%s\n", std::string(statusWord(item.status)).c_str(), item.url.c_str());
+    for (const UrlItem& item : items.items())
         anyFailed = anyFailed || item.status == ItemStatus::Failed;
-    }
-    std::fflush(out);
     std::fprintf(
         stderr, "%s %s\n", controller.multiThreadStatusText().c_str(), host.statusText().c_str());
-    return anyFailed || controller.runError() || controller.stopRequested() ? ExitFailed
-                                                                            : ExitAllOk;
+    if (!statusLines.failure().empty())
+        std::fprintf(stderr, "pollinet-run: cannot write the statuses to standard output: %s\n",
+            statusLines.failure().c_str());
+    // A failure the run went on after (an append, a search) still makes the run a failure.
+    return anyFailed || host.errorsLogged() > 0 || !statusLines.failure().empty()
+            || controller.runError() || controller.stopRequested()
+        ? ExitFailed
+        : ExitAllOk;
 }
 
 } // namespace pollinet::cli

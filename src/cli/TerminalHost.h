@@ -1,8 +1,10 @@
 #pragma once
 
+#include "cli/TerminalEscape.h"
 #include "core/engine/RunEvents.h"
 
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,6 +20,8 @@ public:
 
     // The proxy lines of the run, as START left them.
     void setProxyLines(std::vector<std::string> lines) { proxyLines_ = std::move(lines); }
+    // Called once an item's new status is in the list.
+    void onItemDone(std::function<void(ItemId)> itemDone) { itemDone_ = std::move(itemDone); }
 
     void runStarted(bool) override { }
     void progressChanged(const std::string& text) override { statusText_ = text; }
@@ -33,6 +37,8 @@ public:
 
     // What the window's status bar would show now: after a run, its elapsed time.
     const std::string& statusText() const { return statusText_; }
+    // Lines the error log has received: failures the run went on after count too.
+    size_t errorsLogged() const { return errorsLogged_; }
 
 private:
     UrlItemList& items_;
@@ -40,9 +46,8 @@ private:
     OutputChoice output_;
     std::string errorLogFile_;
     std::string statusText_;
+    std::function<void(ItemId)> itemDone_;
+    size_t errorsLogged_ = 0;
 };
-
-// A box's text for a terminal: its CR line breaks as newlines.
-std::string terminalText(const std::string& boxText);
 
 } // namespace pollinet::cli

@@ -1,5 +1,6 @@
 #include "cli/CommandLine.h"
 #include "cli/HeadlessRun.h"
+#include "cli/StatusLines.h"
 #include "cli/TerminalHost.h"
 #include "core/common/Error.h"
 #include "core/transport/TransportLibrary.h"
@@ -9,6 +10,12 @@
 int main(int argc, char** argv)
 {
     using namespace pollinet::cli;
+    // Before any file is opened, which would take the descriptor and receive the statuses.
+    if (std::string closed = closedStreamReason(stdout); !closed.empty()) {
+        std::fprintf(stderr, "pollinet-run: cannot write the statuses to standard output: %s\n",
+            closed.c_str());
+        return ExitFailed;
+    }
     try {
         CommandLine line = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
         if (line.help) {
@@ -21,6 +28,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "pollinet-run: %s (see --help)\n", e.what());
     } catch (const pollinet::Error& e) {
         std::fprintf(stderr, "pollinet-run: %s\n", terminalText(e.what()).c_str());
+    } catch (const std::exception& e) { // a thread that cannot be started, memory run out
+        std::fprintf(stderr, "pollinet-run: %s\n", terminalText(e.what()).c_str());
+        return ExitFailed;
     }
     return ExitUsage;
 }

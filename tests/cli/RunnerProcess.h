@@ -6,18 +6,27 @@
 
 namespace pollinet::test {
 
+// Where the runner's standard output goes.
+enum class RunnerOutput {
+    File, // a file the test reads back
+    FullDisk, // /dev/full: every write fails
+    Closed, // no descriptor at all
+};
+
 // pollinet-run started as a user would start it, with its output caught in files.
 class RunnerProcess {
 public:
     // Starts the runner with these arguments, in workDirectory, under the C.UTF-8 locale.
-    RunnerProcess(const std::vector<std::string>& arguments, const std::string& workDirectory);
+    RunnerProcess(const std::vector<std::string>& arguments, const std::string& workDirectory,
+        RunnerOutput output = RunnerOutput::File);
     ~RunnerProcess(); // kills a runner still going
 
     void interrupt(); // Ctrl+C
+    void sendSignal(int signal);
     // Waits (at most a minute) and answers the exit status.
     int wait();
 
-    std::string out() const; // standard output, after wait()
+    std::string out() const; // standard output so far
     std::string err() const; // standard error, after wait()
 
 private:
@@ -32,6 +41,7 @@ struct RunnerResult {
     std::string out;
     std::string err;
 };
-RunnerResult runRunner(const std::vector<std::string>& arguments, const std::string& workDirectory);
+RunnerResult runRunner(const std::vector<std::string>& arguments, const std::string& workDirectory,
+    RunnerOutput output = RunnerOutput::File);
 
 } // namespace pollinet::test
