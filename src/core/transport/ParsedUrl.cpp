@@ -14,9 +14,12 @@ std::optional<ParsedUrl> ParsedUrl::parse(const std::string& url)
 std::optional<std::string> ParsedUrl::part(CURLUPart which, unsigned int flags) const
 {
     char* text = nullptr;
-    if (curl_url_get(url_.get(), which, &text, flags) != CURLUE_OK)
-        return std::nullopt;
-    std::string value = text;
+    CURLUcode code = curl_url_get(url_.get(), which, &text, flags);
+    // Freed whatever the answer: some libcurl versions leave a part behind on failure (a host
+    // that fails its IDN conversion).
+    std::optional<std::string> value;
+    if (code == CURLUE_OK && text)
+        value = text;
     curl_free(text);
     return value;
 }
