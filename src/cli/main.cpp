@@ -3,6 +3,7 @@
 #include "cli/StatusLines.h"
 #include "cli/TerminalHost.h"
 #include "core/common/Error.h"
+#include "core/common/ErrorKinds.h"
 #include "core/transport/TransportLibrary.h"
 
 #include <cstdio>
@@ -28,6 +29,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "pollinet-run: %s (see --help)\n", e.what());
     } catch (const pollinet::Error& e) {
         std::fprintf(stderr, "pollinet-run: %s\n", terminalText(e.what()).c_str());
+        // A run whose thread could not start failed; any other error here is a file not read.
+        if (e.kind() == pollinet::errorkind::Thread)
+            return ExitFailed;
     } catch (const std::exception& e) { // a thread that cannot be started, memory run out
         std::fprintf(stderr, "pollinet-run: %s\n", terminalText(e.what()).c_str());
         return ExitFailed;

@@ -6,7 +6,9 @@
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
+#include <grp.h>
 #include <stdexcept>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -23,7 +25,7 @@ std::string runnerPath()
 } // namespace
 
 RunnerProcess::RunnerProcess(const std::vector<std::string>& arguments,
-    const std::string& workDirectory, RunnerOutput output)
+    const std::string& workDirectory, RunnerOutput output, std::optional<int> moreThreads)
     : outFile_(workDirectory + "/.runner-stdout")
     , errFile_(workDirectory + "/.runner-stderr")
 {
@@ -47,6 +49,16 @@ RunnerProcess::RunnerProcess(const std::vector<std::string>& arguments,
         if (output == RunnerOutput::Closed)
             ::close(1);
         ::setenv("LC_ALL", "C.UTF-8", 1);
+        if (moreThreads) {
+            const auto account = 200000 + static_cast<uid_t>(::getpid() % 100000);
+            if (::geteuid() != 0 || ::setgroups(0, nullptr) != 0 || ::setgid(account) != 0
+                || ::setuid(account) != 0)
+                ::_exit(CannotLimitThreads);
+            rlimit limit { static_cast<rlim_t>(1 + *moreThreads),
+                static_cast<rlim_t>(1 + *moreThreads) };
+            if (::setrlimit(RLIMIT_NPROC, &limit) != 0)
+                ::_exit(CannotLimitThreads);
+        }
         std::vector<char*> raw;
         for (auto& a : argv)
             raw.push_back(a.data());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -16,9 +17,15 @@ enum class RunnerOutput {
 // pollinet-run started as a user would start it, with its output caught in files.
 class RunnerProcess {
 public:
-    // Starts the runner with these arguments, in workDirectory, under the C.UTF-8 locale.
+    // The runner did not start: only root can limit the threads of a process of its own.
+    static constexpr int CannotLimitThreads = 77;
+
+    // Starts the runner with these arguments, in workDirectory, under the C.UTF-8 locale. With
+    // moreThreads, the runner may start only that many threads beyond its first: it runs under an
+    // account of its own (RLIMIT_NPROC does not bind root), so workDirectory and its files must be
+    // readable by others.
     RunnerProcess(const std::vector<std::string>& arguments, const std::string& workDirectory,
-        RunnerOutput output = RunnerOutput::File);
+        RunnerOutput output = RunnerOutput::File, std::optional<int> moreThreads = std::nullopt);
     ~RunnerProcess(); // kills a runner still going
 
     void interrupt(); // Ctrl+C

@@ -272,6 +272,38 @@ TEST_F(HeadlessRunner, unknown_words_in_the_settings_file_are_named_and_the_defa
     EXPECT_NE(result.err.find("ERROR: "), std::string::npos); // Show Errors stayed on
 }
 
+// The runner's own threads: the one taking signals and the one standing in for the window's.
+TEST_F(HeadlessRunner, threads_that_cannot_start_end_the_run_with_a_clear_error_and_status_1)
+{
+    std::filesystem::permissions(dir.path(),
+        std::filesystem::perms::others_read | std::filesystem::perms::others_exec,
+        std::filesystem::perm_options::add);
+    auto file = list({ server.url("/page"), server.url("/page") });
+    std::filesystem::permissions(
+        file, std::filesystem::perms::others_read, std::filesystem::perm_options::add);
+    std::filesystem::permissions(dir.file("settings.ini"), std::filesystem::perms::others_read,
+        std::filesystem::perm_options::add);
+    struct Case {
+        int moreThreads;
+        const char* message;
+    } cases[] = {
+        { 2, "pollinet-run: Cannot start the run thread: Resource temporarily unavailable" },
+        { 3, "ERROR: Cannot start a worker thread: Resource temporarily unavailable" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.moreThreads);
+        RunnerProcess runner(
+            { "--settings", dir.file("settings.ini"), "--threads", "4", "--action", "none", file },
+            dir.path(), RunnerOutput::File, c.moreThreads);
+        int status = runner.wait();
+        if (status == RunnerProcess::CannotLimitThreads)
+            GTEST_SKIP() << "only root can limit the threads of a process of its own";
+        EXPECT_EQ(status, 1) << runner.err(); // not 2, and not 134 from std::terminate
+        EXPECT_NE(runner.err().find(c.message), std::string::npos) << runner.err();
+    }
+    EXPECT_EQ(server.requestCount(), 0u);
+}
+
 TEST_F(HeadlessRunner, help_documents_the_limits)
 {
     auto result = run({ "--help" });
