@@ -6,6 +6,8 @@
 
 #include <zlib.h>
 
+#include <algorithm>
+
 namespace pollinet {
 
 struct ContentDecoder::Stream {
@@ -35,6 +37,24 @@ bool startsWithZlibHeader(std::string_view bytes)
     auto first = static_cast<unsigned char>(bytes[0]);
     auto second = static_cast<unsigned char>(bytes[1]);
     return (first & 0x0F) == 8 && (first * 256 + second) % 31 == 0;
+}
+
+// Appends the bytes when out stays within limit (0: none). Under a limit, out's room grows by
+// doubling but never past the limit, so a body at its limit holds little more than the limit, even
+// while its buffer moves.
+bool appendWithin(std::string& out, std::string_view bytes, size_t limit)
+{
+    if (limit == 0) {
+        out.append(bytes);
+        return true;
+    }
+    if (bytes.size() > limit - out.size())
+        return false;
+    const size_t needed = out.size() + bytes.size();
+    if (needed > out.capacity())
+        out.reserve(std::min(std::max(needed, 2 * out.capacity()), limit));
+    out.append(bytes);
+    return true;
 }
 
 } // namespace
@@ -71,13 +91,8 @@ void ContentDecoder::start(std::string_view firstBytes)
 
 bool ContentDecoder::feed(std::string_view chunk, std::string& out, size_t limit)
 {
-    auto fits = [&](size_t more) { return limit == 0 || more <= limit - out.size(); };
-    if (kind_ == Kind::None) {
-        if (!fits(chunk.size()))
-            return false;
-        out.append(chunk);
-        return true;
-    }
+    if (kind_ == Kind::None)
+        return appendWithin(out, chunk, limit);
     if (ended_ || chunk.empty())
         return true; // bytes after the end of the stream are ignored
     if (!stream_)
@@ -90,10 +105,8 @@ bool ContentDecoder::feed(std::string_view chunk, std::string& out, size_t limit
         z.next_out = reinterpret_cast<Bytef*>(buffer);
         z.avail_out = sizeof buffer;
         int result = inflate(&z, Z_NO_FLUSH);
-        size_t produced = sizeof buffer - z.avail_out;
-        if (!fits(produced))
+        if (!appendWithin(out, std::string_view(buffer, sizeof buffer - z.avail_out), limit))
             return false;
-        out.append(buffer, produced);
         if (result == Z_STREAM_END) {
             ended_ = true;
             return true;
