@@ -39,20 +39,19 @@ bool startsWithZlibHeader(std::string_view bytes)
     return (first & 0x0F) == 8 && (first * 256 + second) % 31 == 0;
 }
 
-// Appends the bytes when out stays within limit (0: none). Under a limit, out's room grows by
-// doubling but never past the limit, so a body at its limit holds little more than the limit, even
-// while its buffer moves.
+// Appends the bytes when out stays within limit (0: none). A buffer that moves holds its bytes
+// twice for a moment, so under a limit the last move comes while the body is at most half the
+// limit, straight to the limit's size: a body that reaches its limit holds about that much.
 bool appendWithin(std::string& out, std::string_view bytes, size_t limit)
 {
-    if (limit == 0) {
-        out.append(bytes);
-        return true;
+    if (limit > 0) {
+        if (bytes.size() > limit - out.size())
+            return false;
+        const size_t needed = out.size() + bytes.size();
+        // Doubling from here could lead to a move above half the limit.
+        if (needed > out.capacity() && needed > limit / 4)
+            out.reserve(limit);
     }
-    if (bytes.size() > limit - out.size())
-        return false;
-    const size_t needed = out.size() + bytes.size();
-    if (needed > out.capacity())
-        out.reserve(std::min(std::max(needed, 2 * out.capacity()), limit));
     out.append(bytes);
     return true;
 }
