@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <fstream>
 #include <functional>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace pollinet;
@@ -111,9 +113,15 @@ TEST(Concurrency, a_worker_that_cannot_be_started_ends_the_loop_with_an_error)
     int status = inChild([](const std::function<bool(int)>& allowThreads) {
         if (!allowThreads(2))
             return CannotLimitThreads;
-        std::atomic<int> done { 0 };
+        std::atomic<int> inside { 0 };
         try {
-            parallelForEach(8, 4, [&](std::int64_t) { ++done; });
+            parallelForEach(8, 4, [&](std::int64_t) {
+                // Each worker stays until all four are in (at most a second), so the two that
+                // started are still there when the third cannot.
+                ++inside;
+                for (int i = 0; i < 100 && inside < 4; ++i)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            });
         } catch (const Error& error) {
             return error.kind() == "EThreadError"
                     && error.message().starts_with("Cannot start a worker thread: ")
