@@ -5,7 +5,8 @@
 # nginx's count of accepted connections shows that every request opened its own: without
 # "Connection: close" both curl forms would quietly reuse connections.
 # Each back end also once with --jsonl and --state, and the ratio to the run without them.
-# Then the peak memory of one 200 MB response through each back end.
+# Then the peak memory of one 200 MB response through each back end, and of two responses that
+# only a size limit stops: a 2 MB gzip body that decodes to 2 GB, and a body without end.
 #
 #   bash bench/transport_bench.sh        (REQUESTS=5000 TASKS=64 BIG_MB=200 by default)
 set -euo pipefail
@@ -32,6 +33,8 @@ mkdir -p "$work/www" "$work/temp"
 chmod 755 "$work" "$work/www" # nginx workers may run as another user
 python3 -c 'import sys; sys.stdout.write(("<p>pollinet bench</p>\n" * 200)[:2048])' >"$work/www/page.html"
 { yes "a line of the big body" || true; } | head -c "$((BIG_MB * 1024 * 1024))" >"$work/www/big.txt"
+head -c "$((2048 * 1024 * 1024))" /dev/zero | gzip -9 >"$work/www/bomb.txt"
+truncate -s 64G "$work/www/endless.txt" # sparse: served as zeros, never stored
 cat >"$work/nginx.conf" <<CONF
 worker_processes auto;
 pid $work/nginx.pid;
@@ -48,6 +51,9 @@ http {
     listen 127.0.0.1:$port backlog=4096;
     root $work/www;
     location = /status { stub_status; }
+    location = /bomb.txt { default_type text/plain; add_header Content-Encoding gzip; }
+    # A filter drops Content-Length: the body comes chunked, its end unannounced.
+    location = /endless.txt { default_type text/plain; sub_filter x y; sub_filter_types *; }
   }
 }
 CONF
@@ -111,16 +117,23 @@ for generation in 1 3; do
     -v g="$generation" 'BEGIN { printf "generation %s with --jsonl --state / without: %.2fx\n", g, a / b }'
 done
 
-echo
-echo "one $BIG_MB MB response (lines ending in LF), peak resident memory of the run:"
-echo "http://127.0.0.1:$port/big.txt" >"$work/big.csv"
-for generation in 1 3; do
-  printf 'generation %s: ' "$generation"
-  python3 - "$runner" --settings "$work/settings.ini" --separator , --action none \
-    --openssl "$generation" "$work/big.csv" <<'PY'
+# peak URL NAME: one run over one URL per back end, with the peak resident memory of each.
+peak() {
+  echo "$1" >"$work/one.csv"
+  for generation in 1 3; do
+    printf '%-40s generation %s: ' "$2" "$generation"
+    python3 - "$runner" --settings "$work/settings.ini" --separator , --action none \
+      --openssl "$generation" "$work/one.csv" <<'PY'
 import resource, subprocess, sys
 status = subprocess.run(sys.argv[1:], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode
 peak = resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss / 1024
 print(f"{peak:.0f} MiB peak, exit status {status}")
 PY
-done
+  done
+}
+
+echo
+echo "peak resident memory of a run over one response (MaxResponseMB at its default, 256):"
+peak "http://127.0.0.1:$port/big.txt" "$BIG_MB MB, lines ending in LF"
+peak "http://127.0.0.1:$port/bomb.txt" "$(($(stat -c %s "$work/www/bomb.txt") / 1024)) KB of gzip, 2 GB decoded"
+peak "http://127.0.0.1:$port/endless.txt" "a body without end (64 GB)"

@@ -87,6 +87,16 @@ const std::vector<Flag>& flags()
                 c.settingEdits.push_back(edit(keys::ResponseTimeout,
                     static_cast<int>(parseInteger("--response-timeout", v, 1, 999999999))));
             } },
+        { "--max-time", "MS",
+            "the longest one request may take, redirects included (default: none)",
+            [](CommandLine& c, const std::string& v) {
+                c.maxTimeMs = parseInteger("--max-time", v, 1, 999999999);
+            } },
+        { "--max-response-mb", "N", "fail a response whose decoded body exceeds N MB (0: no limit)",
+            [](CommandLine& c, const std::string& v) {
+                c.settingEdits.push_back(edit(keys::MaxResponseMB,
+                    static_cast<int>(parseInteger("--max-response-mb", v, 0, 999999))));
+            } },
         { "--delay", "MS", "pause between requests of a single-threaded run",
             [](CommandLine& c, const std::string& v) {
                 c.settingEdits.push_back(
@@ -300,10 +310,13 @@ std::string usageText()
             left += "\n" + std::string(40, ' ');
         text += left + f.help + "\n";
     }
-    text += "\nCtrl+C stops the run: requests in flight finish and the rest stay NEW; a second "
-            "Ctrl+C quits at once.\n"
-            "Exit status: 0 when every requested item is OK, 1 when any failed or the run was "
-            "stopped or ended\non an error, 2 for bad usage or a file that cannot be read.\n"
+    text += "\nCtrl+C (or SIGTERM, SIGHUP) stops the run: requests in flight finish and the rest "
+            "stay NEW; a second\none quits at once. Each status line is printed once its item and "
+            "every one before it are done.\n"
+            "Exit status: 0 when every requested item is OK, 1 when any failed, an error was "
+            "logged, the statuses\ncould not be written, or the run was stopped or ended on an "
+            "error, 2 for bad usage, a file that\ncannot be read, or an expression that cannot "
+            "work on any page.\n"
             "\n"
             "pollinet-run merge [--list LIST.csv] [--separator C] SHARD.jsonl...\n"
             "  joins the JSON lines of a list's shards in list order on standard output, reports "

@@ -44,6 +44,7 @@ struct CommandLine {
     std::optional<bool> retryFailed; // requests FAILED items of the state file again; on when unset
     RetryPolicy retry;
     double perHostRate = 0; // 0: no limit
+    std::optional<long> maxTimeMs; // --max-time: the longest one request may take
 };
 
 // Raises UsageError for an unknown flag, a missing or invalid value, or a missing list.

@@ -5,6 +5,8 @@
 #include "cli/ProgressLine.h"
 #include "cli/RunRecords.h"
 #include "cli/RunSettings.h"
+#include "cli/SettingsCheck.h"
+#include "cli/StatusLines.h"
 #include "cli/TerminalHost.h"
 #include "core/common/Error.h"
 #include "core/common/FileSystem.h"
@@ -19,6 +21,7 @@
 #include "core/urllist/LoadTextLines.h"
 
 #include <atomic>
+#include <chrono>
 
 namespace pollinet::cli {
 
@@ -50,12 +53,16 @@ int runHeadless(const CommandLine& line, std::FILE* out)
             controller->stop();
     });
     const LocaleInfo locale = LocaleInfo::fromEnvironment();
-    SettingsStore settings
-        = SettingsStore::loadCopy(line.settingsFile ? *line.settingsFile : defaultSettingsFile());
+    SettingsStore settings = loadRunSettings(line.settingsFile, defaultSettingsFile);
     for (const auto& edit : line.settingEdits)
         edit(settings);
+    for (const auto& warning : settingsWarnings(settings))
+        std::fprintf(stderr, "pollinet-run: warning: %s\n", warning.c_str());
 
     RunOptions options = runOptionsFromSettings(settings);
+    if (line.maxTimeMs)
+        options.request.maxTime = std::chrono::milliseconds(*line.maxTimeMs);
+    checkRunExpressions(options.reduction);
     OutputChoice output = outputChoiceFromSettings(settings, userDocumentsFolder());
     if (output.action == OutputAction::ShowResults)
         throw UsageError("the \"Show Results\" action needs the window; choose --action dir, "
@@ -87,6 +94,8 @@ int runHeadless(const CommandLine& line, std::FILE* out)
     HttpTransport transport;
     TerminalHost host(items, output, line.errorLogFile.value_or(""));
     host.setReportHandler([&records](const ItemReport& report) { records.record(report); });
+    StatusLines statusLines(items, line.jsonlFile == "-" ? nullptr : out);
+    host.onItemDone([&](ItemId id) { statusLines.itemDone(id); });
     SerialExecutor ui([](std::exception_ptr e) {
         try {
             std::rethrow_exception(e);
@@ -108,23 +117,20 @@ int runHeadless(const CommandLine& line, std::FILE* out)
     }
     stoppable = nullptr;
 
+    statusLines.printRest();
     bool anyFailed = false;
-    const bool statusLines = line.jsonlFile != "-";
-    for (size_t row = 0; row < items.size(); ++row) {
-        const ItemStatus status = items.status(row);
-        if (statusLines) {
-            const std::string_view word = statusWord(status);
-            const std::string_view url = items[row].url();
-            std::fprintf(out, "%.*s\t%.*s\n", static_cast<int>(word.size()), word.data(),
-                static_cast<int>(url.size()), url.data());
-        }
-        anyFailed = anyFailed || status == ItemStatus::Failed;
-    }
-    std::fflush(out);
+    for (size_t row = 0; row < items.size(); ++row)
+        anyFailed = anyFailed || items.status(row) == ItemStatus::Failed;
     std::fprintf(
         stderr, "%s %s\n", controller.multiThreadStatusText().c_str(), host.statusText().c_str());
-    return anyFailed || controller.runError() || controller.stopRequested() ? ExitFailed
-                                                                            : ExitAllOk;
+    if (!statusLines.failure().empty())
+        std::fprintf(stderr, "pollinet-run: cannot write the statuses to standard output: %s\n",
+            statusLines.failure().c_str());
+    // A failure the run went on after (an append, a search) still makes the run a failure.
+    return anyFailed || host.errorsLogged() > 0 || !statusLines.failure().empty()
+            || controller.runError() || controller.stopRequested()
+        ? ExitFailed
+        : ExitAllOk;
 }
 
 } // namespace pollinet::cli

@@ -10,18 +10,23 @@ namespace pollinet::cli {
 
 void handleInterrupts(std::function<void()> onStop)
 {
-    sigset_t interrupts;
-    sigemptyset(&interrupts);
-    sigaddset(&interrupts, SIGINT);
-    pthread_sigmask(SIG_BLOCK, &interrupts, nullptr);
-    std::thread([interrupts, onStop = std::move(onStop)] {
+    std::signal(SIGPIPE, SIG_IGN);
+    sigset_t stops;
+    sigemptyset(&stops);
+    for (int signal : { SIGINT, SIGTERM, SIGHUP })
+        sigaddset(&stops, signal);
+    pthread_sigmask(SIG_BLOCK, &stops, nullptr);
+    std::thread([stops, onStop = std::move(onStop)] {
         for (int seen = 0;; ++seen) {
             int signal = 0;
-            if (sigwait(&interrupts, &signal) != 0)
+            if (sigwait(&stops, &signal) != 0)
                 return;
             if (seen > 0)
-                _exit(130);
-            std::fprintf(stderr, "\nStopping: requests in flight finish; Ctrl+C again quits.\n");
+                _exit(128 + signal);
+            std::fprintf(stderr,
+                signal == SIGINT
+                    ? "\nStopping: requests in flight finish; Ctrl+C again quits.\n"
+                    : "\nStopping: requests in flight finish; a second signal quits at once.\n");
             onStop();
         }
     }).detach();

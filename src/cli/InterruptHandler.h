@@ -4,8 +4,11 @@
 
 namespace pollinet::cli {
 
-// Ctrl+C as STOP: the first SIGINT calls onStop, a second one ends the process at once (status
-// 130). Call before any other thread starts, so that every thread leaves SIGINT to this one.
+// Ctrl+C, SIGTERM and SIGHUP as STOP: the first calls onStop (requests in flight finish, the
+// statuses are printed), a second one ends the process at once (status 128 + the signal). A
+// standard output whose reader has gone makes writes fail rather than end the process, so the run
+// completes and reports it. Call before any other thread starts, so that every thread leaves these
+// signals to this one.
 void handleInterrupts(std::function<void()> onStop);
 
 } // namespace pollinet::cli

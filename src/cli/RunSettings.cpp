@@ -29,6 +29,9 @@ RunOptions runOptionsFromSettings(const SettingsStore& settings)
     options.request.connectTimeout = spinBoxValue(settings, keys::ConnectionTimeout, 1);
     options.request.responseTimeout = spinBoxValue(settings, keys::ResponseTimeout, 1);
     options.request.backEnd = settings.read(keys::OpenSSL);
+    const int maxResponseMegabytes = settings.read(keys::MaxResponseMB);
+    options.request.maxResponseMegabytes
+        = maxResponseMegabytes >= 0 ? maxResponseMegabytes : keys::MaxResponseMB.fallback;
     options.delayMs = static_cast<std::int32_t>(spinBoxValue(settings, keys::Delay, 0).count());
     options.multiThreaded = settings.read(keys::MultiThreaded);
     options.classicEngine = settings.read(keys::ClassicMultiThreads);

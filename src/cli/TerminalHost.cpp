@@ -9,21 +9,6 @@
 
 namespace pollinet::cli {
 
-std::string terminalText(const std::string& boxText)
-{
-    std::string text;
-    for (size_t i = 0; i < boxText.size(); ++i) {
-        if (boxText[i] == '\r') {
-            text += '\n';
-            if (i + 1 < boxText.size() && boxText[i + 1] == '\n')
-                ++i;
-        } else {
-            text += boxText[i];
-        }
-    }
-    return text;
-}
-
 TerminalHost::TerminalHost(UrlItemList& items, OutputChoice output, std::string errorLogFile)
     : items_(items)
     , output_(std::move(output))
@@ -34,19 +19,23 @@ TerminalHost::TerminalHost(UrlItemList& items, OutputChoice output, std::string 
 void TerminalHost::itemStatusChanged(ItemId item, ItemStatus status)
 {
     items_.setStatusById(item, status);
+    if (itemDone_)
+        itemDone_(item);
 }
 
-void TerminalHost::errorLogged(const std::string& line)
+void TerminalHost::errorLogged(const std::string& rawLine)
 {
+    ++errorsLogged_;
+    const std::string line = escapedForTerminal(rawLine); // one entry, one line
     if (errorLogFile_.empty()) {
-        std::fprintf(stderr, "%s\n", terminalText(line).c_str());
+        std::fprintf(stderr, "%s\n", line.c_str());
         return;
     }
     try {
         appendLineToFile(errorLogFile_, line);
     } catch (const Error& e) {
-        std::fprintf(
-            stderr, "pollinet-run: error log: %s\n%s\n", e.what(), terminalText(line).c_str());
+        std::fprintf(stderr, "pollinet-run: error log: %s\n%s\n", terminalText(e.what()).c_str(),
+            line.c_str());
     }
 }
 

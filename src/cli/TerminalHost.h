@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cli/TerminalEscape.h"
 #include "core/engine/RunEvents.h"
 
 #include <cstdio>
@@ -24,6 +25,8 @@ public:
     {
         reportHandler_ = std::move(handler);
     }
+    // Called once an item's new status is in the list.
+    void onItemDone(std::function<void(ItemId)> itemDone) { itemDone_ = std::move(itemDone); }
 
     void runStarted(bool) override { }
     void progressChanged(const std::string& text) override { statusText_ = text; }
@@ -44,6 +47,8 @@ public:
 
     // What the window's status bar would show now: after a run, its elapsed time.
     const std::string& statusText() const { return statusText_; }
+    // Lines the error log has received: failures the run went on after count too.
+    size_t errorsLogged() const { return errorsLogged_; }
 
 private:
     UrlItemList& items_;
@@ -52,9 +57,8 @@ private:
     std::string errorLogFile_;
     std::string statusText_;
     std::function<void(const ItemReport&)> reportHandler_;
+    std::function<void(ItemId)> itemDone_;
+    size_t errorsLogged_ = 0;
 };
-
-// A box's text for a terminal: its CR line breaks as newlines.
-std::string terminalText(const std::string& boxText);
 
 } // namespace pollinet::cli

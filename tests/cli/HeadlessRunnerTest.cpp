@@ -1,8 +1,6 @@
-#include "RunnerProcess.h"
+#include "RunnerFixture.h"
 
-#include "support/FixtureHttpServer.h"
 #include "support/ProxyServers.h"
-#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -12,43 +10,6 @@
 #include <thread>
 
 using namespace pollinet::test;
-
-namespace {
-
-const std::string Page = "<html><head><title>Fruit</title></head>"
-                         "<body><p>apple 12</p><p>lemon 7</p></body></html>";
-
-class HeadlessRunner : public ::testing::Test {
-protected:
-    HeadlessRunner()
-    {
-        server.route("/page", [](const RecordedRequest&) {
-            return FixtureResponse::withText(Page, "text/html; charset=utf-8");
-        });
-        writeFile(dir.file("settings.ini"), "");
-    }
-
-    // A list file of these CSV lines.
-    std::string list(const std::vector<std::string>& lines)
-    {
-        std::string text = "\xEF\xBB\xBF";
-        for (const auto& line : lines)
-            text += line + "\r\n";
-        writeFile(dir.file("list.csv"), text);
-        return dir.file("list.csv");
-    }
-
-    RunnerResult run(std::vector<std::string> arguments)
-    {
-        arguments.insert(arguments.begin(), { "--settings", dir.file("settings.ini") });
-        return runRunner(arguments, dir.path());
-    }
-
-    TempDir dir;
-    FixtureHttpServer server;
-};
-
-} // namespace
 
 TEST_F(HeadlessRunner, prints_statuses_in_list_order_and_exits_1_when_one_failed)
 {
@@ -237,10 +198,11 @@ TEST_F(HeadlessRunner, shards_cover_the_list_exactly_once)
         EXPECT_EQ(targets.count("/page?n=" + std::to_string(i)), 1u) << i;
 }
 
-TEST_F(HeadlessRunner, invalid_regex_ends_the_run_with_status_1_and_the_window_message)
+TEST_F(HeadlessRunner, invalid_item_regex_ends_the_run_with_status_1_and_the_window_message)
 {
-    auto file = list({ server.url("/page"), server.url("/page") });
-    auto result = run({ "--regex", "(ab", file });
+    // The item's own expression is its 22nd field; the run's is refused before sending.
+    auto file = list({ server.url("/page") + std::string(20, ',') + ",(ab", server.url("/page") });
+    auto result = run({ file });
     EXPECT_EQ(result.status, 1);
     EXPECT_NE(
         result.err.find("ERROR: Error in regular expression at offset 3: "), std::string::npos)

@@ -6,7 +6,9 @@
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
+#include <grp.h>
 #include <stdexcept>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -22,8 +24,8 @@ std::string runnerPath()
 
 } // namespace
 
-RunnerProcess::RunnerProcess(
-    const std::vector<std::string>& arguments, const std::string& workDirectory)
+RunnerProcess::RunnerProcess(const std::vector<std::string>& arguments,
+    const std::string& workDirectory, RunnerOutput output, std::optional<int> moreThreads)
     : outFile_(workDirectory + "/.runner-stdout")
     , errFile_(workDirectory + "/.runner-stderr")
 {
@@ -34,7 +36,9 @@ RunnerProcess::RunnerProcess(
     if (pid_ < 0)
         throw std::runtime_error("fork failed");
     if (pid_ == 0) {
-        int out = ::open(outFile_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        int out = output == RunnerOutput::FullDisk
+            ? ::open("/dev/full", O_WRONLY)
+            : ::open(outFile_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         int err = ::open(errFile_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         int in = ::open("/dev/null", O_RDONLY);
         if (out < 0 || err < 0 || in < 0 || ::chdir(workDirectory.c_str()) != 0)
@@ -42,7 +46,19 @@ RunnerProcess::RunnerProcess(
         ::dup2(in, 0);
         ::dup2(out, 1);
         ::dup2(err, 2);
+        if (output == RunnerOutput::Closed)
+            ::close(1);
         ::setenv("LC_ALL", "C.UTF-8", 1);
+        if (moreThreads) {
+            const auto account = 200000 + static_cast<uid_t>(::getpid() % 100000);
+            if (::geteuid() != 0 || ::setgroups(0, nullptr) != 0 || ::setgid(account) != 0
+                || ::setuid(account) != 0)
+                ::_exit(CannotLimitThreads);
+            rlimit limit { static_cast<rlim_t>(1 + *moreThreads),
+                static_cast<rlim_t>(1 + *moreThreads) };
+            if (::setrlimit(RLIMIT_NPROC, &limit) != 0)
+                ::_exit(CannotLimitThreads);
+        }
         std::vector<char*> raw;
         for (auto& a : argv)
             raw.push_back(a.data());
@@ -62,7 +78,12 @@ RunnerProcess::~RunnerProcess()
 
 void RunnerProcess::interrupt()
 {
-    ::kill(pid_, SIGINT);
+    sendSignal(SIGINT);
+}
+
+void RunnerProcess::sendSignal(int signal)
+{
+    ::kill(pid_, signal);
 }
 
 void RunnerProcess::kill()
@@ -94,11 +115,12 @@ std::string RunnerProcess::err() const
     return readFile(errFile_);
 }
 
-RunnerResult runRunner(const std::vector<std::string>& arguments, const std::string& workDirectory)
+RunnerResult runRunner(const std::vector<std::string>& arguments, const std::string& workDirectory,
+    RunnerOutput output)
 {
-    RunnerProcess runner(arguments, workDirectory);
+    RunnerProcess runner(arguments, workDirectory, output);
     int status = runner.wait();
-    return { status, runner.out(), runner.err() };
+    return { status, output == RunnerOutput::File ? runner.out() : "", runner.err() };
 }
 
 } // namespace pollinet::test

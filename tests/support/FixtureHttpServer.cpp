@@ -156,6 +156,22 @@ std::string responseBytes(const FixtureResponse& response, bool headRequest)
     return bytes;
 }
 
+// Sends the tail again and again until the peer closes the connection or the server stops, for
+// a bounded time.
+void sendEndlessly(Link& link, const std::string& tail, const bool& stopping, std::mutex& mutex)
+{
+    auto until = std::chrono::steady_clock::now() + LongestStall;
+    while (std::chrono::steady_clock::now() < until) {
+        {
+            std::lock_guard lock(mutex);
+            if (stopping)
+                return;
+        }
+        if (!link.writeAll(tail))
+            return;
+    }
+}
+
 // Waits until the peer closes the connection or the server stops, for a bounded time.
 void holdSilently(int fd, const bool& stopping, std::mutex& mutex)
 {
@@ -431,6 +447,9 @@ void FixtureHttpServer::serve(int fd, std::string peerAddress, int peerPort)
                     if (!link.writeAll(std::string_view(&byte, 1)))
                         break;
                 }
+            } else if (response.endlessTail) {
+                if (link.writeAll(bytes))
+                    sendEndlessly(link, *response.endlessTail, stopping_, mutex_);
             } else {
                 link.writeAll(bytes);
             }

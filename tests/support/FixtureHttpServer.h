@@ -48,6 +48,9 @@ struct FixtureResponse {
     std::chrono::milliseconds pauseBetweenBytes { 0 };
     // When set, nothing is answered: the connection is reset (TCP RST).
     bool reset = false;
+    // When set, these bytes follow the answer again and again until the client closes the
+    // connection or the server stops: a body without end.
+    std::optional<std::string> endlessTail;
 
     static FixtureResponse withText(std::string body, std::string contentType = "text/plain");
     static FixtureResponse withStatus(int status, std::string reason, std::string body = {});

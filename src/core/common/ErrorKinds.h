@@ -16,6 +16,9 @@ inline constexpr const char* Tls = "ETlsError";
 inline constexpr const char* Url = "EUrlError";
 inline constexpr const char* Curl = "ECurlError";
 inline constexpr const char* Decompression = "EDecompressionError";
+inline constexpr const char* RequestField = "ERequestFieldError"; // a field that cannot be sent
+inline constexpr const char* ResponseSize = "EResponseSizeError"; // beyond MaxResponseMB
+inline constexpr const char* TimeLimit = "ETimeLimitError"; // beyond a request's own time limit
 
 // Files, folders and text
 inline constexpr const char* FileOpen = "EFOpenError";
@@ -26,6 +29,7 @@ inline constexpr const char* InOut = "EInOutError";
 inline constexpr const char* Encoding = "EEncodingError";
 inline constexpr const char* Protection = "EProtectionError";
 inline constexpr const char* OperatingSystem = "EOSError";
+inline constexpr const char* Thread = "EThreadError"; // a thread that cannot be started
 
 // Lists, patterns and queries
 inline constexpr const char* ListIndex = "EListError";

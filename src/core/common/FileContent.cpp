@@ -117,6 +117,24 @@ void writeFileBytes(const std::string& fileName, std::string_view bytes, FileAcc
     closeChecked(file, fileName);
 }
 
+bool createFileExclusively(const std::string& fileName, std::string_view bytes)
+{
+    FileHandle file(::open(fileName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+    if (file.get() < 0) {
+        if (errno == EEXIST)
+            return false;
+        raiseFileError(errorkind::FileCreate, "Cannot create file", fileName, errno);
+    }
+    try {
+        writeAll(file, bytes, fileName);
+        closeChecked(file, fileName);
+    } catch (const Error&) {
+        ::unlink(fileName.c_str());
+        throw;
+    }
+    return true;
+}
+
 void appendFileBytes(const std::string& fileName, std::string_view bytes)
 {
     FileHandle file(::open(fileName.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666));

@@ -20,6 +20,11 @@ std::string readFileBytes(const std::string& fileName);
 void writeFileBytes(
     const std::string& fileName, std::string_view bytes, FileAccess access = FileAccess::Default);
 
+// Creates the file, which must not exist yet, holding the bytes: answers false, touching nothing,
+// when a file (or anything else) of that name exists. Raises like writeFileBytes, after removing
+// what it created, so a failed write leaves no partial file.
+bool createFileExclusively(const std::string& fileName, std::string_view bytes);
+
 // Adds the bytes at the end, creating the file when needed. Raises like the two above.
 void appendFileBytes(const std::string& fileName, std::string_view bytes);
 

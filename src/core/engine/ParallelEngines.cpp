@@ -1,9 +1,13 @@
 #include "core/engine/ParallelEngines.h"
 
+#include "core/common/Error.h"
+#include "core/common/ErrorKinds.h"
+
 #include <algorithm>
 #include <atomic>
 #include <exception>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -56,10 +60,19 @@ void parallelForEach(
     };
     std::vector<std::thread> pool;
     pool.reserve(static_cast<size_t>(threads));
-    for (int i = 0; i < threads; ++i)
-        pool.emplace_back(task);
+    std::string startFailure;
+    try {
+        for (int i = 0; i < threads; ++i)
+            pool.emplace_back(task);
+    } catch (const std::system_error& error) {
+        // The workers that did start finish their bodies in flight and take no more.
+        failed = true;
+        startFailure = error.what();
+    }
     for (auto& thread : pool)
         thread.join();
+    if (!startFailure.empty())
+        throw Error(errorkind::Thread, "Cannot start a worker thread: " + startFailure);
     if (firstError)
         std::rethrow_exception(firstError);
 }

@@ -31,7 +31,8 @@ int classicEngineConcurrency(
 
 // Runs body(p) for every p in 0 .. positions-1 on `workers` threads pulling positions from one
 // shared range, and returns when all are done. The first error a body throws stops the handing
-// out of further positions and is rethrown here once every thread has finished.
+// out of further positions and is rethrown here once every thread has finished. A worker that
+// cannot be started does the same with Error(EThreadError).
 void parallelForEach(
     std::int64_t positions, int workers, const std::function<void(std::int64_t)>& body);
 

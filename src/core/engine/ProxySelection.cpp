@@ -1,8 +1,10 @@
 #include "core/engine/ProxySelection.h"
-#include "core/common/ErrorKinds.h"
 
-#include "core/common/Error.h"
+#include "core/common/ErrorKinds.h"
 #include "core/common/Text.h"
+
+#include <algorithm>
+#include <cctype>
 
 namespace pollinet {
 
@@ -37,6 +39,38 @@ std::optional<ProxyType> proxyTypeOfScheme(std::string_view scheme)
     return std::nullopt;
 }
 
+namespace {
+
+bool isHexGroup(std::string_view field)
+{
+    return !field.empty() && field.size() <= 4
+        && std::all_of(
+            field.begin(), field.end(), [](unsigned char c) { return std::isxdigit(c) != 0; });
+}
+
+// "[::1]:8080", "fe80::1:8080" or "2001:db8:...": split at every ":", such an address gives no
+// host. Told apart from host:port by brackets, "::", or a second hex group holding a letter, which
+// no port does.
+bool isColonAddress(std::string_view rest, const std::vector<std::string>& fields)
+{
+    if (rest.starts_with('[') || rest.find("::") != std::string_view::npos)
+        return true;
+    return fields.size() >= 2 && isHexGroup(fields[0]) && isHexGroup(fields[1])
+        && std::any_of(fields[1].begin(), fields[1].end(),
+            [](unsigned char c) { return std::isalpha(c) != 0; });
+}
+
+} // namespace
+
+ProxyLineError::ProxyLineError(const std::string& problem, std::int32_t lineNumber)
+    : Error(errorkind::Proxy,
+        (lineNumber > 0 ? "Proxy line " + std::to_string(lineNumber)
+                        : std::string("The proxy line"))
+            + " " + problem)
+    , problem_(problem)
+{
+}
+
 ProxyFields parseProxyLine(std::string_view line, ProxyType defaultType)
 {
     ProxyFields proxy;
@@ -47,12 +81,18 @@ ProxyFields parseProxyLine(std::string_view line, ProxyType defaultType)
         proxy.type = proxyTypeOfScheme(scheme).value_or(defaultType);
         rest = stripProxyScheme(line);
     }
-    if (rest.find(':') != std::string::npos) {
-        auto fields = splitAt(rest, ':');
-        std::string* targets[] = { &proxy.host, &proxy.port, &proxy.user, &proxy.password };
-        for (size_t i = 0; i < fields.size() && i < 4; ++i)
-            *targets[i] = std::move(fields[i]);
-    }
+    auto fields = splitAt(rest, ':');
+    if (isColonAddress(rest, fields))
+        throw ProxyLineError("holds an address written with colons, which a proxy line cannot "
+                             "name; use a host name or an IPv4 address");
+    if (fields.size() < 2)
+        throw ProxyLineError(
+            "holds no \":\" after its scheme, so no port can be read (host:port expected)");
+    if (fields[0].empty())
+        throw ProxyLineError("has an empty host (host:port expected)");
+    std::string* targets[] = { &proxy.host, &proxy.port, &proxy.user, &proxy.password };
+    for (size_t i = 0; i < fields.size() && i < 4; ++i)
+        *targets[i] = std::move(fields[i]);
     return proxy;
 }
 
@@ -87,10 +127,14 @@ ProxyFields ProxyRotation::pick(
     if (!line)
         throw Error(errorkind::StringListIndex,
             "List index out of bounds (" + std::to_string(proxyIndex_) + ")");
-    ProxyFields proxy = parseProxyLine(*line, defaultType_);
+    const std::int32_t lineNumber = proxyIndex_ + 1;
     if (++proxyIndex_ > proxyLastIndex_)
         proxyIndex_ = 0;
-    return proxy;
+    try {
+        return parseProxyLine(*line, defaultType_);
+    } catch (const ProxyLineError& error) {
+        throw ProxyLineError(error.problem(), lineNumber);
+    }
 }
 
 } // namespace pollinet

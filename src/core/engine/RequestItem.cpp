@@ -3,6 +3,7 @@
 
 #include "core/common/Error.h"
 #include "core/common/Text.h"
+#include "core/engine/ErrorLogLine.h"
 #include "core/engine/RequestParameters.h"
 #include "core/transport/HostHeader.h"
 
@@ -73,8 +74,7 @@ void failureStep(RunContext& run, ItemId id, const std::string& url,
     run.counters.requestingCount--;
     run.counters.errorCount++;
     run.events.itemStatusChanged(id, ItemStatus::Failed);
-    run.events.errorLogged(formatDateTime(std::chrono::system_clock::now(), run.locale)
-        + " (Error) " + url + " " + encodedParameters + " " + failure.message);
+    run.events.errorLogged(errorLogLine(run.locale, url, encodedParameters, failure.message));
     if (run.switches.showErrors)
         run.events.errorToShow(url + CR + CR + failureText);
 }
@@ -112,20 +112,26 @@ std::optional<Sending> sendRequests(
                 return std::nullopt;
             break;
         }
+        std::optional<Failure> proxyFailure;
         if (run.options.proxyListInUse) {
-            run.ui.send([&] {
-                sent.proxy
-                    = run.proxies.pick([&](std::int32_t i) { return run.events.proxyLine(i); });
-            });
+            try {
+                run.ui.send([&] {
+                    sent.proxy
+                        = run.proxies.pick([&](std::int32_t i) { return run.events.proxyLine(i); });
+                });
+            } catch (const ProxyLineError& e) { // this request fails; the rotation goes on
+                proxyFailure = Failure { e.kind(), e.message() };
+            }
         }
         if (retry == 0) {
             run.counters.requestingCount++;
             begin = Clock::now();
         }
         sent.record = CallRecord();
-        sent.failure.reset();
+        sent.failure = proxyFailure;
         try {
-            sent.text = callTransport(run, url, parameters, sent.proxy, sent.record);
+            if (!sent.failure)
+                sent.text = callTransport(run, url, parameters, sent.proxy, sent.record);
         } catch (const Error& e) {
             sent.failure = Failure { e.kind(), e.message() };
         } catch (const std::exception& e) {
@@ -194,13 +200,22 @@ void requestItem(RunContext& run, std::int64_t position)
     ReportError reportError = [&run](const std::string& message) {
         run.ui.send([&] { run.events.errorToShow(message); });
     };
+    // Failures the run goes on after are still written to the error log, with the item.
+    auto logError = [&](const std::string& message) {
+        run.ui.send([&] {
+            run.events.errorLogged(errorLogLine(run.locale, url, parameters.encoded, message));
+        });
+    };
     text = run.reducer.reduce(std::move(text), std::string(entry.item.regex()), url,
-        run.switches.showErrors, reportError);
+        run.switches.showErrors, reportError, logError);
 
     OutputResult result { std::move(text), url, parameters.encoded,
         proxyLabel(run.options.proxyListInUse, proxy) };
     run.ui.send([&] {
-        runOutputStep(run.events.outputChoice(), result, run.switches.showErrors, run.events);
+        if (auto failed
+            = runOutputStep(run.events.outputChoice(), result, run.switches.showErrors, run.events))
+            run.events.errorLogged(
+                errorLogLine(run.locale, url, parameters.encoded, failed->message()));
         if (!run.options.reportItems)
             return;
         if (run.options.reportResults)

@@ -50,7 +50,15 @@ std::vector<std::string> RunController::start(
     thread_ = std::make_unique<RunThread>(
         *run_, env_.workers, env_.tick, env_.startPause, [this] { finishRun(); });
     running_ = true;
-    thread_->start([this](const std::optional<std::string>& error) { onRunThreadEnded(error); });
+    try {
+        thread_->start(
+            [this](const std::optional<std::string>& error) { onRunThreadEnded(error); });
+    } catch (const Error&) {
+        running_ = false;
+        thread_.reset();
+        run_.reset();
+        throw;
+    }
     return proxies;
 }
 

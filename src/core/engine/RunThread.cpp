@@ -1,7 +1,12 @@
 #include "core/engine/RunThread.h"
 
+#include "core/common/Error.h"
+#include "core/common/ErrorKinds.h"
+
 #include "core/engine/RequestItem.h"
 #include "core/engine/RunGate.h"
+
+#include <system_error>
 
 namespace pollinet {
 
@@ -28,19 +33,26 @@ void RunThread::join()
 
 void RunThread::start(CompletionHandler onEnded)
 {
-    thread_ = std::thread([this, onEnded = std::move(onEnded)] {
-        std::optional<std::string> error;
-        try {
-            runBody();
-        } catch (const RunCancelled&) {
-            return; // the front end ended the run; nothing of it may reach the front end now
-        } catch (const std::exception& e) {
-            error = e.what();
-        } catch (...) {
-            error = "Unknown error";
-        }
-        run_.ui.post([onEnded, error] { onEnded(error); });
-    });
+    try {
+        thread_ = std::thread([this, onEnded = std::move(onEnded)] { runThenEnd(onEnded); });
+    } catch (const std::system_error& error) {
+        throw Error(errorkind::Thread, std::string("Cannot start the run thread: ") + error.what());
+    }
+}
+
+void RunThread::runThenEnd(const CompletionHandler& onEnded)
+{
+    std::optional<std::string> error;
+    try {
+        runBody();
+    } catch (const RunCancelled&) {
+        return; // the front end ended the run; nothing of it may reach the front end now
+    } catch (const std::exception& e) {
+        error = e.what();
+    } catch (...) {
+        error = "Unknown error";
+    }
+    run_.ui.post([onEnded, error] { onEnded(error); });
 }
 
 void RunThread::runBody()

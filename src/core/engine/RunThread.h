@@ -29,11 +29,13 @@ public:
     RunThread(const RunThread&) = delete;
     RunThread& operator=(const RunThread&) = delete;
 
+    // Raises Error(EThreadError) when the thread cannot be started.
     void start(CompletionHandler onEnded);
     void join();
     std::uint32_t startTick() const { return startTick_; }
 
 private:
+    void runThenEnd(const CompletionHandler& onEnded);
     void runBody();
     void runSingleThreaded();
     void runParallel();

@@ -22,20 +22,8 @@ ReductionRegex::~ReductionRegex() = default;
 ReductionRegex::ReductionRegex(ReductionRegex&&) noexcept = default;
 ReductionRegex& ReductionRegex::operator=(ReductionRegex&&) noexcept = default;
 
-namespace {
-
-// Length of the UTF-8 character starting at text[at], at least 1.
-size_t characterLength(const std::string& text, size_t at)
-{
-    size_t end = at + 1;
-    while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
-        ++end;
-    return end - at;
-}
-
-} // namespace
-
-std::string ReductionRegex::reduce(const std::string& text, const std::string& appendToMatch) const
+std::string ReductionRegex::reduce(
+    const std::string& text, const std::string& appendToMatch, const LogError& logError) const
 {
     std::vector<std::string> lines = splitLines(text);
     if (lines.empty())
@@ -45,35 +33,35 @@ std::string ReductionRegex::reduce(const std::string& text, const std::string& a
 
     RegexMatch match;
     std::string out;
+    std::string searchError;
+    size_t linesCut = 0;
     for (const std::string& line : lines) {
         size_t start = 0;
         uint32_t flags = 0;
         while (start <= line.size()) {
-            bool found = false;
             try {
-                found = regex_->search(line, start, match, flags);
-            } catch (const Error&) {
-                break;
-            }
-            if (!found && flags != 0) {
-                // No non-empty match where an empty one stood: move on by one character.
-                if (start >= line.size())
+                if (!regex_->search(line, start, match, flags))
                     break;
-                start += characterLength(line, start);
-                flags = 0;
-                continue;
-            }
-            if (!found)
+            } catch (const Error& error) {
+                searchError = error.message();
+                ++linesCut;
                 break;
+            }
             size_t matchStart = match.begin();
             size_t matchEnd = match.end();
             out.append(line, matchStart, matchEnd - matchStart);
             out += appendToMatch;
             out += CRLF;
+            // After an empty match the next may not be empty where it stood; the engine itself
+            // then moves on by a character, so no search starts over from the same place and
+            // every line is walked once.
             start = matchEnd;
-            flags = matchStart == matchEnd ? PCRE2_NOTEMPTY_ATSTART | PCRE2_ANCHORED : 0;
+            flags = matchStart == matchEnd ? PCRE2_NOTEMPTY_ATSTART : 0;
         }
     }
+    if (linesCut > 0 && logError)
+        logError("Regular expression search failed on " + std::to_string(linesCut)
+            + (linesCut == 1 ? " line: " : " lines: ") + searchError);
     return out;
 }
 

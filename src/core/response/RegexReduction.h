@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/response/ReportError.h"
+
 #include <memory>
 #include <string>
 
@@ -19,8 +21,14 @@ public:
     // Every match of every line (lines split at CR LF, CR or LF), each on its own line followed by
     // CR LF; with appendToMatch non-empty, it follows each match. No match gives the empty text.
     // A pattern that did not compile raises Error(ERegularExpressionError,
-    // "Error in regular expression at offset N: reason") once there is a line to match.
-    std::string reduce(const std::string& text, const std::string& appendToMatch) const;
+    // "Error in regular expression at offset N: reason") once there is a line to match. A search
+    // that ends in an engine error (a match or depth limit) ends the matching of its line only:
+    // the other matches are kept, and logError hears of it once per text.
+    std::string reduce(
+        const std::string& text, const std::string& appendToMatch, const LogError& logError) const;
+
+    // Why the pattern did not compile, in the words reduce() would raise; empty when it did.
+    const std::string& compileError() const noexcept { return compileError_; }
 
 private:
     std::unique_ptr<Regex> regex_;

@@ -9,4 +9,7 @@ namespace pollinet {
 // the calling thread waits, whichever thread shows it.
 using ReportError = std::function<void(const std::string& message)>;
 
+// Adds a line about the result at hand to the error log; the caller knows the item and adds it.
+using LogError = std::function<void(const std::string& message)>;
+
 } // namespace pollinet

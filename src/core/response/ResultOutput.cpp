@@ -11,12 +11,6 @@ namespace pollinet {
 
 namespace {
 
-bool pathExists(const std::string& path)
-{
-    struct stat st { };
-    return ::lstat(path.c_str(), &st) == 0;
-}
-
 bool directoryExists(const std::string& path)
 {
     struct stat st { };
@@ -30,18 +24,17 @@ void saveToDirectory(const OutputChoice& choice, const OutputResult& result)
         : result.text;
     std::vector<std::string> lines = splitLines(text);
     createDirectories(choice.resultDir);
-    std::string fileName = uniqueFileName(withTrailingSlash(choice.resultDir) + "result.txt");
-    writeFileBytes(fileName, joinLinesCrLf(lines));
+    createUniqueFile(withTrailingSlash(choice.resultDir) + "result.txt", joinLinesCrLf(lines));
 }
 
-void appendToFile(
+std::optional<Error> appendToFile(
     const OutputChoice& choice, const OutputResult& result, bool showErrors, OutputEvents& events)
 {
     std::string text(trimmed(result.text));
     if (!result.parameters.empty() && choice.fileIncludeParameters)
         text = result.parameters + std::string(CRLF) + text;
     if (text.empty())
-        return;
+        return std::nullopt;
     // Outside the catch below: a directory that cannot be made ends the run.
     std::string directory = parentDirectory(choice.resultFile);
     if (!directoryExists(directory))
@@ -51,12 +44,14 @@ void appendToFile(
     } catch (const Error& error) {
         if (showErrors)
             events.errorToShow(error.message());
+        return error;
     }
+    return std::nullopt;
 }
 
 } // namespace
 
-void runOutputStep(
+std::optional<Error> runOutputStep(
     const OutputChoice& choice, const OutputResult& result, bool showErrors, OutputEvents& events)
 {
     switch (choice.action) {
@@ -64,32 +59,14 @@ void runOutputStep(
         saveToDirectory(choice, result);
         break;
     case OutputAction::AppendToFile:
-        appendToFile(choice, result, showErrors, events);
-        break;
+        return appendToFile(choice, result, showErrors, events);
     case OutputAction::ShowResults:
         events.resultToShow(result.text, result.url, result.proxyLabel);
         break;
     case OutputAction::None:
         break;
     }
-}
-
-std::string uniqueFileName(const std::string& fileName)
-{
-    if (!pathExists(fileName))
-        return fileName;
-    size_t nameStart = fileName.rfind('/');
-    nameStart = nameStart == std::string::npos ? 0 : nameStart + 1;
-    size_t dot = fileName.rfind('.');
-    if (dot == std::string::npos || dot < nameStart)
-        dot = fileName.size();
-    std::string stem = fileName.substr(0, dot);
-    std::string extension = fileName.substr(dot);
-    for (unsigned long n = 2;; ++n) {
-        std::string candidate = stem + " (" + std::to_string(n) + ")" + extension;
-        if (!pathExists(candidate))
-            return candidate;
-    }
+    return std::nullopt;
 }
 
 void appendLineToFile(const std::string& fileName, const std::string& text)

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "core/common/Error.h"
 #include "core/common/RunChoices.h"
 #include "core/response/ReportError.h"
+#include "core/response/UniqueFileName.h"
 
+#include <optional>
 #include <string>
 
 namespace pollinet {
@@ -37,12 +40,11 @@ public:
 };
 
 // The output step, on the UI thread. Failures to create the result directory or save a result
-// file raise (they end the run); a failed append is caught and shown only when showErrors is set.
-void runOutputStep(
+// file raise (they end the run; a result file written in part is removed first). A failed append
+// is caught, shown only when showErrors is set, and answered, so that the caller can log it: the
+// run goes on, but the failure is not lost.
+[[nodiscard]] std::optional<Error> runOutputStep(
     const OutputChoice& choice, const OutputResult& result, bool showErrors, OutputEvents& events);
-
-// The name itself when no file has it, else "dir/name (n).ext" with the first free n from 2.
-std::string uniqueFileName(const std::string& fileName);
 
 // Appends text + CR LF as UTF-8 without a byte-order mark, creating the file when needed.
 void appendLineToFile(const std::string& fileName, const std::string& text);

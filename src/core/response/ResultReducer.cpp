@@ -11,7 +11,8 @@ ResultReducer::ResultReducer(ReductionOptions options)
 }
 
 std::string ResultReducer::reduce(std::string result, const std::string& itemRegex,
-    const std::string& url, bool showErrors, const ReportError& reportError) const
+    const std::string& url, bool showErrors, const ReportError& reportError,
+    const LogError& logError) const
 {
     const std::string urlSuffix = std::string(1, options_.listSeparator) + url;
     if (!options_.xpathExpression.empty()) {
@@ -22,9 +23,10 @@ std::string ResultReducer::reduce(std::string result, const std::string& itemReg
     }
     const std::string& appendToMatch = options_.regexIncludeUrl ? urlSuffix : std::string();
     if (!itemRegex.empty())
-        return ReductionRegex(itemRegex, options_.regexCaseSensitive).reduce(result, appendToMatch);
+        return ReductionRegex(itemRegex, options_.regexCaseSensitive)
+            .reduce(result, appendToMatch, logError);
     if (!options_.globalRegex.empty())
-        return globalRegex_.reduce(result, appendToMatch);
+        return globalRegex_.reduce(result, appendToMatch, logError);
     return result;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/common/RunChoices.h"
-#include "core/response/ReportError.h"
 #include "core/response/RegexReduction.h"
+#include "core/response/ReportError.h"
 
 #include <string>
 
@@ -26,9 +26,10 @@ public:
     explicit ResultReducer(ReductionOptions options);
 
     // Raises on an invalid regular expression (which ends the run); XPath errors are shown
-    // through reportError when showErrors is set and leave an empty result.
+    // through reportError when showErrors is set and leave an empty result; a regular-expression
+    // search that fails on a line goes to logError, the other matches staying.
     std::string reduce(std::string result, const std::string& itemRegex, const std::string& url,
-        bool showErrors, const ReportError& reportError) const;
+        bool showErrors, const ReportError& reportError, const LogError& logError) const;
 
 private:
     ReductionOptions options_;

@@ -1,6 +1,7 @@
 #include "core/response/XPathExtraction.h"
 
 #include "core/parser/DomTree.h"
+#include "core/parser/XPathSteps.h"
 
 #include <exception>
 #include <vector>
@@ -35,6 +36,11 @@ std::string extractXPath(const std::string& text, const std::string& expression,
             reportError(e.what());
     }
     return result;
+}
+
+void checkXPathSyntax(const std::string& expression)
+{
+    parseXPathSteps(expression);
 }
 
 } // namespace pollinet

@@ -14,4 +14,8 @@ namespace pollinet {
 std::string extractXPath(const std::string& text, const std::string& expression, XPathOutput mode,
     bool showErrors, const ReportError& reportError);
 
+// Raises the evaluator's error when the expression's steps cannot be read, which makes it fail on
+// every page; an expression that passes can still fail on a page (an attribute not found).
+void checkXPathSyntax(const std::string& expression);
+
 } // namespace pollinet

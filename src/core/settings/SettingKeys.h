@@ -83,6 +83,8 @@ inline constexpr TextKey Agent { "Agent" }; // empty selects the second entry of
 inline constexpr SwitchKey PrefixHttp { "PrefixHttp", false };
 inline constexpr SwitchKey PrefixHttps { "PrefixHttps", false };
 inline constexpr SwitchKey PrefixWww { "PrefixWww", false };
+// The largest decoded response body a request takes, in megabytes; 0: no limit.
+inline constexpr IntegerKey MaxResponseMB { "MaxResponseMB", 256 };
 
 inline constexpr AddressKey FeedbackHost { "FeedbackHost", "feedback.pollinet.example" };
 inline constexpr AddressKey HomePage { "HomePage", "https://www.pollinet.example/" };
@@ -101,7 +103,7 @@ inline constexpr std::array AllNames { RegEx.name, RegExCaseSensitive.name, RegE
     ProxyType.name, ShowErrors.name, MultiThreaded.name, MultiThreads.name,
     ClassicMultiThreads.name, FollowRedirects.name, ConvertResultsToUTF8.name, RememberURLList.name,
     RememberProxyList.name, RememberCookieList.name, RememberCustomHeaders.name, Agent.name,
-    PrefixHttp.name, PrefixHttps.name, PrefixWww.name };
+    PrefixHttp.name, PrefixHttps.name, PrefixWww.name, MaxResponseMB.name };
 
 } // namespace keys
 

@@ -39,10 +39,11 @@ struct BackEndProfile {
     // is taken like any other.
     bool unfollowedRedirectIsEmpty;
 
-    // Failures: the statuses that count as one, and how failures are named.
+    // Failures: the statuses that count as one, and how failures are named. Both raise; the
+    // attribute saying so is the functions' own (a pointer cannot carry it in every compiler).
     bool (*statusFails)(long status);
-    [[noreturn]] void (*raiseStatusFailure)(HttpMethod method, const ExchangeResult& response);
-    [[noreturn]] void (*raiseExchangeFailure)(HttpMethod method, const ExchangeResult& response);
+    void (*raiseStatusFailure)(HttpMethod method, const ExchangeResult& response);
+    void (*raiseExchangeFailure)(HttpMethod method, const ExchangeResult& response);
 
     // The text a successful request returns.
     std::string (*responseText)(

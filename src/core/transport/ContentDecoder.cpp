@@ -6,6 +6,8 @@
 
 #include <zlib.h>
 
+#include <algorithm>
+
 namespace pollinet {
 
 struct ContentDecoder::Stream {
@@ -35,6 +37,23 @@ bool startsWithZlibHeader(std::string_view bytes)
     auto first = static_cast<unsigned char>(bytes[0]);
     auto second = static_cast<unsigned char>(bytes[1]);
     return (first & 0x0F) == 8 && (first * 256 + second) % 31 == 0;
+}
+
+// Appends the bytes when out stays within limit (0: none). A buffer that moves holds its bytes
+// twice for a moment, so under a limit the last move comes while the body is at most half the
+// limit, straight to the limit's size: a body that reaches its limit holds about that much.
+bool appendWithin(std::string& out, std::string_view bytes, size_t limit)
+{
+    if (limit > 0) {
+        if (bytes.size() > limit - out.size())
+            return false;
+        const size_t needed = out.size() + bytes.size();
+        // Doubling from here could lead to a move above half the limit.
+        if (needed > out.capacity() && needed > limit / 4)
+            out.reserve(limit);
+    }
+    out.append(bytes);
+    return true;
 }
 
 } // namespace
@@ -69,14 +88,12 @@ void ContentDecoder::start(std::string_view firstBytes)
     stream_->initialised = true;
 }
 
-void ContentDecoder::feed(std::string_view chunk, std::string& out)
+bool ContentDecoder::feed(std::string_view chunk, std::string& out, size_t limit)
 {
-    if (kind_ == Kind::None) {
-        out.append(chunk);
-        return;
-    }
+    if (kind_ == Kind::None)
+        return appendWithin(out, chunk, limit);
     if (ended_ || chunk.empty())
-        return; // bytes after the end of the stream are ignored
+        return true; // bytes after the end of the stream are ignored
     if (!stream_)
         start(chunk);
     z_stream& z = stream_->z;
@@ -87,16 +104,25 @@ void ContentDecoder::feed(std::string_view chunk, std::string& out)
         z.next_out = reinterpret_cast<Bytef*>(buffer);
         z.avail_out = sizeof buffer;
         int result = inflate(&z, Z_NO_FLUSH);
-        out.append(buffer, sizeof buffer - z.avail_out);
+        if (!appendWithin(out, std::string_view(buffer, sizeof buffer - z.avail_out), limit))
+            return false;
         if (result == Z_STREAM_END) {
             ended_ = true;
-            return;
+            return true;
         }
         if (result == Z_BUF_ERROR)
-            return; // nothing more to do until the next chunk
+            return true; // nothing more to do until the next chunk
         if (result != Z_OK)
             fail(z.msg);
     } while (z.avail_in > 0 || z.avail_out == 0);
+    return true;
+}
+
+void ContentDecoder::finish() const
+{
+    if (stream_ && !ended_)
+        throw Error(
+            errorkind::Decompression, "The compressed response body ended before its stream did");
 }
 
 } // namespace pollinet

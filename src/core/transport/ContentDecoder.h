@@ -16,9 +16,13 @@ public:
     ContentDecoder(const ContentDecoder&) = delete;
     ContentDecoder& operator=(const ContentDecoder&) = delete;
 
-    // Appends the decoded bytes of the next chunk to out. Raises an "EDecompressionError" when
-    // the data is not of the announced coding.
-    void feed(std::string_view chunk, std::string& out);
+    // Appends the decoded bytes of the next chunk to out while out stays within limit bytes (0:
+    // no limit). Answers false, having appended nothing beyond the limit, when it would not.
+    // Raises an "EDecompressionError" when the data is not of the announced coding.
+    [[nodiscard]] bool feed(std::string_view chunk, std::string& out, size_t limit);
+    // After the last chunk: raises an "EDecompressionError" when a compressed stream that began
+    // has not reached its end, so a cut body is not taken for the whole.
+    void finish() const;
 
 private:
     enum class Kind { None, Gzip, Deflate };

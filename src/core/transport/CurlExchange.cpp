@@ -24,8 +24,14 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Bodies announced as larger than this grow as they arrive instead of being reserved up front.
+// Without a size limit, bodies announced as larger than this grow as they arrive instead of being
+// reserved up front.
 constexpr size_t LargestReservation = 512u * 1024 * 1024;
+
+std::string megabytes(size_t bytes)
+{
+    return std::to_string(bytes / (1024 * 1024)) + " MB";
+}
 
 struct EasyDeleter {
     void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
@@ -158,10 +164,12 @@ ExchangeResult Exchange::run()
     }
     if (callbackError_)
         std::rethrow_exception(callbackError_);
-    if (result_.code != CURLE_OK || result_.idleTimedOut) {
+    if (result_.failed()) {
         result_.errorText = errorBuffer_[0] ? errorBuffer_ : curl_easy_strerror(result_.code);
         return std::move(result_);
     }
+    if (decoder_)
+        decoder_->finish();
     curl_easy_getinfo(easy.get(), CURLINFO_RESPONSE_CODE, &result_.status);
     char* location = nullptr;
     if (curl_easy_getinfo(easy.get(), CURLINFO_REDIRECT_URL, &location) == CURLE_OK && location)
@@ -224,7 +232,8 @@ void Exchange::configure(CURL* easy, curl_slist* headers)
     setOption(easy, CURLOPT_CLOSESOCKETDATA, this);
 }
 
-// Runs the transfer, waking at least once a second and exactly when the idle limit runs out.
+// Runs the transfer, waking at least once a second and exactly when the idle limit or the deadline
+// runs out.
 void Exchange::drive(CURLM* multi)
 {
     const IdleLimit& idle = request_.idle;
@@ -241,6 +250,15 @@ void Exchange::drive(CURLM* multi)
         if (running == 0)
             break;
         long waitMs = 1000;
+        if (request_.deadline) {
+            auto left
+                = std::chrono::ceil<std::chrono::milliseconds>(*request_.deadline - Clock::now());
+            if (left.count() <= 0) {
+                result_.deadlinePassed = true;
+                return;
+            }
+            waitMs = std::min(waitMs, static_cast<long>(left.count()));
+        }
         if (idle.milliseconds > 0 && armed_) {
             long silent = silentMilliseconds();
             if (silent >= idle.milliseconds) {
@@ -339,17 +357,26 @@ void Exchange::header(std::string line)
 void Exchange::body(std::string_view chunk)
 {
     noteActivity();
+    const size_t limit = request_.maxBodyBytes;
     if (!decoder_) {
         decoder_.emplace(result_.header("Content-Encoding"));
         if (result_.header("Content-Encoding").empty()) {
             char* end = nullptr;
             std::string length = result_.header("Content-Length");
             unsigned long long announced = std::strtoull(length.c_str(), &end, 10);
-            if (!length.empty() && end && *end == '\0')
-                result_.body.reserve(std::min<unsigned long long>(announced, LargestReservation));
+            if (!length.empty() && end && *end == '\0') {
+                if (limit > 0 && announced > limit)
+                    throw Error(errorkind::ResponseSize,
+                        "The response announces " + length + " bytes, more than the limit of "
+                            + megabytes(limit));
+                result_.body.reserve(std::min<unsigned long long>(
+                    announced, limit > 0 ? limit : LargestReservation));
+            }
         }
     }
-    decoder_->feed(chunk, result_.body);
+    if (!decoder_->feed(chunk, result_.body, limit))
+        throw Error(errorkind::ResponseSize,
+            "The response body is larger than the limit of " + megabytes(limit));
 }
 
 } // namespace

@@ -4,6 +4,9 @@
 
 #include <curl/curl.h>
 
+#include <chrono>
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,12 +40,17 @@ struct ExchangeRequest {
     long sslVersion = CURL_SSLVERSION_DEFAULT;
     long connectTimeoutMs = 0; // 0: libcurl's default
     IdleLimit idle;
+    // The exchange ends when this moment passes, whatever is still coming.
+    std::optional<std::chrono::steady_clock::time_point> deadline;
+    // A body that would decode to more bytes fails with EResponseSizeError; 0: no limit.
+    size_t maxBodyBytes = 0;
 };
 
 struct ExchangeResult {
     CURLcode code = CURLE_OK;
     std::string errorText; // libcurl's own explanation when Code is not CURLE_OK
     bool idleTimedOut = false;
+    bool deadlinePassed = false;
 
     long status = 0;
     std::string statusLine; // of the last response, without CR LF
@@ -50,14 +58,15 @@ struct ExchangeResult {
     std::string body; // content coding undone
     std::string redirectUrl; // Location of a 3xx response, made absolute
 
-    bool failed() const { return code != CURLE_OK || idleTimedOut; }
+    bool failed() const { return code != CURLE_OK || idleTimedOut || deadlinePassed; }
     // The value of the first header of that name, trimmed; empty when there is none.
     std::string header(std::string_view name) const;
 };
 
 // Performs the exchange on the calling thread with a handle of its own, released before it
 // returns. Failures of the exchange come back in the result; an error raised while the response
-// was read (such as a body that does not decode) is raised again here.
+// was read (a body that does not decode, or one beyond maxBodyBytes) is raised again here, as is
+// a compressed body that ends before its stream does.
 ExchangeResult performExchange(const ExchangeRequest& request);
 
 } // namespace pollinet

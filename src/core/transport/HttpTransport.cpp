@@ -1,5 +1,7 @@
 #include "core/transport/HttpTransport.h"
 
+#include "core/common/Error.h"
+#include "core/common/ErrorKinds.h"
 #include "core/common/IntegerText.h"
 #include "core/common/PercentEncoding.h"
 #include "core/common/Text.h"
@@ -7,6 +9,8 @@
 #include "core/transport/CurlExchange.h"
 #include "core/transport/CustomHeaderLines.h"
 #include "core/transport/HostHeader.h"
+#include "core/transport/RedirectCredentials.h"
+#include "core/transport/RequestFieldCheck.h"
 
 #include <algorithm>
 
@@ -85,9 +89,12 @@ void recordExchange(CallRecord* record, const ExchangeResult& response)
     record->networkFailure = response.failed() && isNetworkFailure(response);
 }
 
+constexpr size_t Megabyte = 1024 * 1024;
+
 std::string perform(HttpMethod method, const std::string& url, const ProxyFields& proxy,
     std::string body, const CallSettings& settings)
 {
+    checkRequestFields(url, settings.options);
     const BackEndProfile& profile = profileOf(settings.options.backEnd);
     ExchangeRequest request;
     request.method = method;
@@ -98,10 +105,20 @@ std::string perform(HttpMethod method, const std::string& url, const ProxyFields
         request.proxy = profile.proxySetup(proxy);
     request.sslVersion = profile.tlsVersions;
     profile.applyTimeouts(request, settings.options);
+    request.maxBodyBytes
+        = static_cast<size_t>(std::max(settings.options.maxResponseMegabytes, 0)) * Megabyte;
+    const auto maxTime = settings.options.maxTime;
+    if (maxTime.count() > 0)
+        request.deadline = std::chrono::steady_clock::now() + maxTime;
 
+    bool leftFirstOrigin = false;
     for (int followed = 0;;) {
         ExchangeResult response = performExchange(request);
         recordExchange(settings.record, response);
+        if (response.deadlinePassed)
+            throw Error(errorkind::TimeLimit,
+                "The request took longer than its time limit of " + std::to_string(maxTime.count())
+                    + " ms");
         if (response.failed())
             profile.raiseExchangeFailure(method, response);
         if (profile.isRedirect(response.status) && !response.redirectUrl.empty()) {
@@ -114,6 +131,9 @@ std::string perform(HttpMethod method, const std::string& url, const ProxyFields
                     request.body.clear();
                 request.url = response.redirectUrl;
                 request.headerLines = requestHeaders(profile, request.url, settings.options);
+                leftFirstOrigin = leftFirstOrigin || !sameOrigin(url, request.url);
+                if (leftFirstOrigin)
+                    request.headerLines = withoutCredentialLines(std::move(request.headerLines));
                 continue;
             }
             if (profile.unfollowedRedirectIsEmpty)

@@ -30,6 +30,10 @@ struct RequestOptions {
     std::vector<std::string> headerLines;
     std::vector<std::string> cookieLines;
     BackEnd backEnd = BackEnd::Generation1;
+    // The largest decoded body a call takes, in megabytes (2^20 bytes); 0: no limit.
+    int maxResponseMegabytes = 256;
+    // The longest a whole call may take, redirects included; 0: no limit.
+    std::chrono::milliseconds maxTime { 0 };
 };
 
 // A time-out as a front end holds it, milliseconds in a spin box's text: the integer it holds,

@@ -6,6 +6,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace pollinet;
 using pollinet::test::permissionsOf;
@@ -68,4 +69,16 @@ TEST(FileContent, failures_raise_with_the_file_name_and_system_message)
 TEST(FileContent, reads_files_that_report_no_size)
 {
     EXPECT_FALSE(readFileBytes("/proc/self/status").empty());
+}
+
+TEST(FileContent, exclusive_creation_never_touches_a_file_that_exists)
+{
+    TempDir dir;
+    EXPECT_TRUE(createFileExclusively(dir.file("new"), "bytes"));
+    EXPECT_EQ(readFileBytes(dir.file("new")), "bytes");
+    EXPECT_FALSE(createFileExclusively(dir.file("new"), "other"));
+    EXPECT_EQ(readFileBytes(dir.file("new")), "bytes");
+    ::symlink("nowhere", dir.file("dangling").c_str());
+    EXPECT_FALSE(createFileExclusively(dir.file("dangling"), "x"));
+    EXPECT_EQ(kindOf([&] { createFileExclusively(dir.file("none/f"), "x"); }), "EFCreateError");
 }

@@ -31,11 +31,9 @@ TEST(ProxySelection, proxy_lines_give_the_five_texts)
         { "p:1:u", ProxyType::Http, { ProxyType::Http, "p", "1", "u", "" } },
         { "p:1:u:pw:extra", ProxyType::Http, { ProxyType::Http, "p", "1", "u", "pw" } },
         { " socks5://p:1", ProxyType::Http, { ProxyType::Http, "p", "1", "", "" } },
-        { "hostonly", ProxyType::Socks5, { ProxyType::Socks5, "", "0", "", "" } },
-        { "socks4://hostonly", ProxyType::Http, { ProxyType::Socks4, "", "0", "", "" } },
-        { "://p:8", ProxyType::Socks5,
-            { ProxyType::Socks5, "", "//p", "8", "" } }, // nothing before "://": kept
         { "p:", ProxyType::Http, { ProxyType::Http, "p", "", "", "" } },
+        { "cafe:8080", ProxyType::Http, { ProxyType::Http, "cafe", "8080", "", "" } },
+        { "10.0.0.1:3128:u:p", ProxyType::Http, { ProxyType::Http, "10.0.0.1", "3128", "u", "p" } },
         { "socks4a://p:abc", ProxyType::Http, { ProxyType::Socks4A, "p", "abc", "", "" } },
     };
     for (const auto& c : cases) {
@@ -55,7 +53,44 @@ TEST(ProxySelection, labels)
     EXPECT_EQ(proxyLabel(true, proxy), "Proxy: socks5://h:1080");
     EXPECT_EQ(proxyLabel(false, proxy), "Proxy: None");
     EXPECT_EQ(
-        proxyLabel(true, parseProxyLine("hostonly", ProxyType::Socks4)), "Proxy: socks4://:0");
+        proxyLabel(true, ProxyFields { ProxyType::Socks4, "", "0", "", "" }), "Proxy: socks4://:0");
+}
+
+// Sending such a request without a proxy would show the target the user's own address.
+TEST(ProxySelection, a_line_without_a_readable_host_raises_naming_its_problem_not_its_password)
+{
+    const std::string noPort = "holds no \":\" after its scheme, so no port can be read "
+                               "(host:port expected)";
+    const std::string emptyHost = "has an empty host (host:port expected)";
+    const std::string colons = "holds an address written with colons, which a proxy line cannot "
+                               "name; use a host name or an IPv4 address";
+    struct Case {
+        const char* line;
+        std::string problem;
+    } cases[] = {
+        { "hostonly", noPort },
+        { "socks4://hostonly", noPort },
+        { "user@hunter2", noPort },
+        { "://p:8", emptyHost }, // nothing before "://": kept, so the host is empty
+        { ":8080:user:hunter2", emptyHost },
+        { "socks5://:1080", emptyHost },
+        { "[::1]:8080", colons },
+        { "::1:8080:user:hunter2", colons },
+        { "http://2001:db8::1:3128", colons },
+        { "2001:db8:0:0:0:0:0:1", colons },
+        { "fe80::1%eth0:8080", colons },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        try {
+            parseProxyLine(c.line, ProxyType::Http);
+            ADD_FAILURE() << "no error raised";
+        } catch (const ProxyLineError& error) {
+            EXPECT_EQ(error.kind(), "EProxyError");
+            EXPECT_EQ(error.message(), "The proxy line " + c.problem);
+            EXPECT_EQ(error.message().find("hunter2"), std::string::npos);
+        }
+    }
 }
 
 TEST(ProxySelection, blank_lines_go_and_others_stay_as_typed)
@@ -81,4 +116,24 @@ TEST(ProxySelection, rotation_is_strict_and_fails_when_the_line_is_gone)
 
     editor.resize(1); // shortened during the run: the next pick wants line 1
     EXPECT_THROW(rotation.pick(lineAt), Error);
+}
+
+TEST(ProxySelection, rotation_passes_a_line_without_a_host_naming_it_and_goes_on)
+{
+    std::vector<std::string> editor { "a:1", "nohost", "c:3" };
+    ProxyRotation rotation;
+    rotation.reset(2, ProxyType::Http);
+    auto lineAt = [&](std::int32_t i) -> std::optional<std::string> {
+        return editor[static_cast<size_t>(i)];
+    };
+    EXPECT_EQ(rotation.pick(lineAt).host, "a");
+    try {
+        rotation.pick(lineAt);
+        ADD_FAILURE() << "no error raised";
+    } catch (const ProxyLineError& error) {
+        EXPECT_EQ(error.message(),
+            "Proxy line 2 holds no \":\" after its scheme, so no port can be read "
+            "(host:port expected)");
+    }
+    EXPECT_EQ(rotation.pick(lineAt).host, "c");
 }

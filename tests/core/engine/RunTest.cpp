@@ -220,6 +220,59 @@ TEST(Run, proxies_rotate_line_by_line_and_blank_urls_take_none)
     EXPECT_EQ(e.host.resultsWindows.at(2).proxy, "Proxy: socks4a://three:3");
 }
 
+TEST(Run, a_proxy_line_without_a_host_fails_its_request_instead_of_going_direct)
+{
+    EngineHarness e;
+    for (int i = 0; i < 4; ++i)
+        e.host.items.append(item("http://h.example/" + std::to_string(i)));
+    e.host.proxyEditor = { "one:1", "socks5://:1080:user:hunter2", "two:2" };
+    e.host.output.action = OutputAction::ShowResults;
+    e.run(singleThreaded());
+
+    std::string hosts;
+    for (const auto& call : e.transport.calls())
+        hosts += call.proxy.host + ",";
+    EXPECT_EQ(hosts, "one,two,one,"); // nothing was sent without its proxy
+    EXPECT_EQ(e.host.statuses(), (std::vector<std::string> { "OK", "FAILED", "OK", "OK" }));
+    EXPECT_EQ(e.controller->counters().errorCount, 1);
+    EXPECT_EQ(e.controller->counters().requestingCount, 0);
+    ASSERT_EQ(e.host.errorLog.size(), 1u);
+    EXPECT_TRUE(e.host.errorLog[0].ends_with(
+        " (Error) http://h.example/1  Proxy line 2 has an empty host (host:port expected)"))
+        << e.host.errorLog[0];
+    EXPECT_EQ(e.host.resultsWindows.at(1).text,
+        "EProxyError\rProxy line 2 has an empty host (host:port expected)");
+    for (const auto& box : e.host.errorBoxes)
+        EXPECT_EQ(box.find("hunter2"), std::string::npos);
+}
+
+TEST(Run, failures_the_run_goes_on_after_are_logged_with_their_item)
+{
+    TempDir dir;
+    EngineHarness e;
+    e.switches.showErrors = false;
+    UrlItem searched = item("http://h.example/a");
+    searched.regex = "(a|aa)+$"; // exceeds the match limit on the second line
+    e.host.items.append({ searched, item("http://h.example/b") });
+    e.transport.respond
+        = [](const TransportCall&) { return "aa\r\n" + std::string(40, 'a') + "!"; };
+    e.host.output.action = OutputAction::AppendToFile;
+    e.host.output.resultFile = dir.path(); // a folder: every append fails
+    e.run(singleThreaded());
+
+    EXPECT_EQ(e.host.statuses(), (std::vector<std::string> { "OK", "OK" }));
+    EXPECT_TRUE(e.host.errorBoxes.empty());
+    ASSERT_EQ(e.host.errorLog.size(), 3u);
+    EXPECT_TRUE(e.host.errorLog[0].ends_with(" (Error) http://h.example/a  Regular expression "
+                                             "search failed on 1 line: match limit exceeded"))
+        << e.host.errorLog[0];
+    const std::string appendFailed = "Cannot open file \"" + dir.path() + "\". Is a directory";
+    EXPECT_TRUE(e.host.errorLog[1].ends_with(" (Error) http://h.example/a  " + appendFailed))
+        << e.host.errorLog[1];
+    EXPECT_TRUE(e.host.errorLog[2].ends_with(" (Error) http://h.example/b  " + appendFailed))
+        << e.host.errorLog[2];
+}
+
 TEST(Run, without_proxy_lines_requests_go_direct)
 {
     EngineHarness e;

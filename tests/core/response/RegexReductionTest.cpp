@@ -34,22 +34,22 @@ TEST(RegexReduction, every_match_of_every_line_becomes_a_line)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pattern + std::string(" on ") + c.text);
-        EXPECT_EQ(ReductionRegex(c.pattern, c.caseSensitive).reduce(c.text, ""), c.reduced);
+        EXPECT_EQ(ReductionRegex(c.pattern, c.caseSensitive).reduce(c.text, "", {}), c.reduced);
     }
 }
 
 TEST(RegexReduction, suffix_follows_each_match)
 {
-    EXPECT_EQ(ReductionRegex("[a-z]+", false).reduce("ab cd", ";http://u/"),
+    EXPECT_EQ(ReductionRegex("[a-z]+", false).reduce("ab cd", ";http://u/", {}),
         "ab;http://u/\r\ncd;http://u/\r\n");
 }
 
 TEST(RegexReduction, invalid_pattern_raises_only_when_there_is_a_line)
 {
     ReductionRegex broken("(ab", false);
-    EXPECT_EQ(broken.reduce("", ""), "");
+    EXPECT_EQ(broken.reduce("", "", {}), "");
     try {
-        broken.reduce("x", "");
+        broken.reduce("x", "", {});
         FAIL() << "no error";
     } catch (const Error& e) {
         EXPECT_EQ(
@@ -62,8 +62,54 @@ TEST(RegexReduction, invalid_utf8_subject_does_not_break_matching)
     EXPECT_EQ(ReductionRegex("[a-z]+", false)
                   .reduce("ab\xff\xfe"
                           "cd",
-                      ""),
+                      "", {}),
         "ab\r\ncd\r\n");
+}
+
+// "(a|aa)+$" over forty a's and a "!" exceeds the engine's match limit.
+const std::string LimitLine = std::string(40, 'a') + "!";
+
+TEST(RegexReduction, a_search_that_fails_is_logged_and_the_other_matches_stay)
+{
+    std::vector<std::string> logged;
+    LogError log = [&](const std::string& message) { logged.push_back(message); };
+    ReductionRegex regex("(a|aa)+$", true);
+    EXPECT_EQ(regex.reduce("aa\r\n" + LimitLine + "\r\naaa", "", log), "aa\r\naaa\r\n");
+    EXPECT_EQ(logged,
+        (std::vector<std::string> { "Regular expression search failed on 1 line: match limit "
+                                    "exceeded" }));
+    logged.clear();
+    EXPECT_EQ(regex.reduce(LimitLine + "\n" + LimitLine, "", log), "");
+    EXPECT_EQ(logged,
+        (std::vector<std::string> { "Regular expression search failed on 2 lines: match limit "
+                                    "exceeded" }));
+}
+
+TEST(RegexReduction, empty_matches_over_a_long_line_give_one_match_per_position)
+{
+    std::string line;
+    for (int i = 0; i < 50000; ++i)
+        line += i % 1000 == 0 ? "12" : "ab";
+    std::string expected;
+    for (int i = 0; i < 50000; ++i)
+        expected += i % 1000 == 0 ? "12\r\n" : "\r\n\r\n";
+    expected += "\r\n"; // the empty match at the end of the line
+    EXPECT_EQ(ReductionRegex("[0-9]*", false).reduce(line, "", {}), expected);
+}
+
+TEST(ResultReducer, a_failed_search_reaches_the_log_for_item_and_run_expressions)
+{
+    ReductionOptions options;
+    options.globalRegex = "(a|aa)+$";
+    ResultReducer reducer(options);
+    for (const char* itemRegex : { "", "(a|aa)+$" }) {
+        SCOPED_TRACE(itemRegex);
+        std::vector<std::string> logged;
+        EXPECT_EQ(reducer.reduce(LimitLine, itemRegex, "u", false, {},
+                      [&](const std::string& message) { logged.push_back(message); }),
+            "");
+        EXPECT_EQ(logged.size(), 1u);
+    }
 }
 
 TEST(ResultReducer, item_expression_wins_and_an_empty_one_falls_back_to_the_run_expression)
@@ -71,18 +117,19 @@ TEST(ResultReducer, item_expression_wins_and_an_empty_one_falls_back_to_the_run_
     ReductionOptions options;
     options.globalRegex = "[a-z]+";
     ResultReducer reducer(options);
-    EXPECT_EQ(reducer.reduce("ab 12", "", "u", false, {}), "ab\r\n");
-    EXPECT_EQ(reducer.reduce("ab 12", "\\d+", "u", false, {}), "12\r\n");
-    EXPECT_EQ(reducer.reduce("ab 12", " ", "u", false, {}), " \r\n"); // not trimmed
+    EXPECT_EQ(reducer.reduce("ab 12", "", "u", false, {}, {}), "ab\r\n");
+    EXPECT_EQ(reducer.reduce("ab 12", "\\d+", "u", false, {}, {}), "12\r\n");
+    EXPECT_EQ(reducer.reduce("ab 12", " ", "u", false, {}, {}), " \r\n"); // not trimmed
     EXPECT_EQ(
-        ResultReducer(ReductionOptions {}).reduce("ab\r\n12", "", "u", false, {}), "ab\r\n12");
+        ResultReducer(ReductionOptions {}).reduce("ab\r\n12", "", "u", false, {}, {}), "ab\r\n12");
 }
 
 TEST(ResultReducer, error_text_of_a_failed_request_is_matched_line_by_line)
 {
     ReductionOptions options;
     options.globalRegex = "^E\\w+";
-    EXPECT_EQ(ResultReducer(options).reduce("EIdReadTimeout\rRead timed out.", "", "u", false, {}),
+    EXPECT_EQ(
+        ResultReducer(options).reduce("EIdReadTimeout\rRead timed out.", "", "u", false, {}, {}),
         "EIdReadTimeout\r\n");
 }
 
@@ -95,12 +142,12 @@ TEST(ResultReducer, xpath_runs_first_and_its_url_is_seen_by_the_regex)
     options.listSeparator = ';';
     const std::string page = "<html><body><p>one</p><p>two</p></body></html>";
     EXPECT_EQ(
-        ResultReducer(options).reduce(page, "", "http://u/", false, {}), "one\rtwo;http://u/");
+        ResultReducer(options).reduce(page, "", "http://u/", false, {}, {}), "one\rtwo;http://u/");
 
     options.globalRegex = "[a-z]+;http";
-    EXPECT_EQ(ResultReducer(options).reduce(page, "", "http://u/", false, {}), "two;http\r\n");
+    EXPECT_EQ(ResultReducer(options).reduce(page, "", "http://u/", false, {}, {}), "two;http\r\n");
 
     options.xpathExpression = "//nothing";
     options.globalRegex = "";
-    EXPECT_EQ(ResultReducer(options).reduce(page, "", "http://u/", false, {}), "");
+    EXPECT_EQ(ResultReducer(options).reduce(page, "", "http://u/", false, {}, {}), "");
 }

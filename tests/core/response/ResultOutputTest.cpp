@@ -4,9 +4,13 @@
 #include "support/TempDir.h"
 
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <set>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -77,7 +81,7 @@ TEST_F(ResultOutputTest, none_writes_nothing_and_opens_nothing)
     OutputChoice choice = directoryChoice();
     choice.action = OutputAction::None;
     choice.resultFile = dir.file("all.txt");
-    runOutputStep(choice, result("body"), true, host);
+    EXPECT_FALSE(runOutputStep(choice, result("body"), true, host));
     EXPECT_TRUE(entriesOf(dir.path()).empty());
     EXPECT_TRUE(host.windows.empty());
     EXPECT_TRUE(host.errorBoxes.empty());
@@ -87,7 +91,7 @@ TEST_F(ResultOutputTest, three_results_into_a_missing_directory_get_numbered_nam
 {
     OutputChoice choice = directoryChoice();
     for (const char* text : { "one", "two", "three" })
-        runOutputStep(choice, result(text), true, host);
+        EXPECT_FALSE(runOutputStep(choice, result(text), true, host));
     EXPECT_EQ(entriesOf(choice.resultDir),
         (std::vector<std::string> { "result (2).txt", "result (3).txt", "result.txt" }));
     EXPECT_EQ(readFile(choice.resultDir + "/result.txt"), "one\r\n");
@@ -99,7 +103,7 @@ TEST_F(ResultOutputTest, directory_with_trailing_slash_gets_no_second_one)
 {
     OutputChoice choice = directoryChoice();
     choice.resultDir += "/";
-    runOutputStep(choice, result("x"), true, host);
+    EXPECT_FALSE(runOutputStep(choice, result("x"), true, host));
     EXPECT_EQ(readFile(dir.file("results/result.txt")), "x\r\n");
 }
 
@@ -128,7 +132,7 @@ TEST_F(ResultOutputTest, saved_file_has_every_line_ended_by_crlf)
         TempDir fresh;
         OutputChoice choice = directoryChoice(c.includeParameters);
         choice.resultDir = fresh.path();
-        runOutputStep(choice, result(c.text, c.parameters), true, host);
+        EXPECT_FALSE(runOutputStep(choice, result(c.text, c.parameters), true, host));
         EXPECT_EQ(readFile(fresh.file("result.txt")), c.expected);
     }
 }
@@ -137,19 +141,19 @@ TEST_F(ResultOutputTest, directory_that_cannot_be_made_raises)
 {
     OutputChoice choice = directoryChoice();
     choice.resultDir = "";
-    EXPECT_THROW(runOutputStep(choice, result("x"), false, host), Error);
+    EXPECT_THROW((void)runOutputStep(choice, result("x"), false, host), Error);
 
     writeFile(dir.file("plain"), "not a directory");
     choice.resultDir = dir.file("plain/sub");
-    EXPECT_THROW(runOutputStep(choice, result("x"), false, host), Error);
+    EXPECT_THROW((void)runOutputStep(choice, result("x"), false, host), Error);
     EXPECT_TRUE(host.errorBoxes.empty());
 }
 
 TEST_F(ResultOutputTest, append_creates_file_and_directories_without_byte_order_mark)
 {
     OutputChoice choice = fileChoice();
-    runOutputStep(choice, result("first\nsecond"), true, host);
-    runOutputStep(choice, result("  third \r\n"), true, host);
+    EXPECT_FALSE(runOutputStep(choice, result("first\nsecond"), true, host));
+    EXPECT_FALSE(runOutputStep(choice, result("  third \r\n"), true, host));
     EXPECT_EQ(readFile(choice.resultFile), "first\nsecond\r\nthird\r\n");
 }
 
@@ -174,7 +178,7 @@ TEST_F(ResultOutputTest, append_include_parameters_only_when_there_are_parameter
         TempDir fresh;
         OutputChoice choice = fileChoice(c.includeParameters);
         choice.resultFile = fresh.file("all.txt");
-        runOutputStep(choice, result(c.text, c.parameters), true, host);
+        EXPECT_FALSE(runOutputStep(choice, result(c.text, c.parameters), true, host));
         if (c.expected.empty())
             EXPECT_FALSE(std::filesystem::exists(choice.resultFile));
         else
@@ -186,18 +190,59 @@ TEST_F(ResultOutputTest, failed_append_is_shown_only_with_show_errors_and_never_
 {
     OutputChoice choice = fileChoice();
     std::filesystem::create_directories(choice.resultFile); // a directory where the file should be
-    EXPECT_NO_THROW(runOutputStep(choice, result("x"), false, host));
+    std::optional<Error> failure;
+    EXPECT_NO_THROW(failure = runOutputStep(choice, result("x"), false, host));
     EXPECT_TRUE(host.errorBoxes.empty());
-    EXPECT_NO_THROW(runOutputStep(choice, result("x"), true, host));
+    ASSERT_TRUE(failure); // answered for the error log, whatever Show Errors says
+    EXPECT_EQ(failure->kind(), "EFOpenError");
+    EXPECT_NE(failure->message().find(choice.resultFile), std::string::npos);
+    EXPECT_NO_THROW(failure = runOutputStep(choice, result("x"), true, host));
+    EXPECT_TRUE(failure);
     ASSERT_EQ(host.errorBoxes.size(), 1u);
     EXPECT_NE(host.errorBoxes[0].find(choice.resultFile), std::string::npos);
+}
+
+TEST_F(ResultOutputTest, an_append_to_a_full_disk_is_answered_as_a_failure)
+{
+    OutputChoice choice = fileChoice();
+    std::filesystem::create_directories(dir.file("out"));
+    std::filesystem::create_symlink("/dev/full", choice.resultFile);
+    std::optional<Error> failure = runOutputStep(choice, result("x"), false, host);
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->kind(), "EWriteError");
+    EXPECT_NE(failure->message().find("No space left on device"), std::string::npos);
+}
+
+// A child process whose files may not grow beyond 16 bytes (RLIMIT_FSIZE) saves 100 bytes.
+TEST_F(ResultOutputTest, a_save_that_fails_midway_leaves_no_partial_file)
+{
+    OutputChoice choice = directoryChoice();
+    std::filesystem::create_directories(choice.resultDir);
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit { 16, 16 };
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        try {
+            (void)runOutputStep(choice, result(std::string(100, 'x')), false, host);
+        } catch (const Error& error) {
+            ::_exit(error.kind() == "EWriteError" ? 0 : 2);
+        }
+        ::_exit(1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0); // the save raised, which ends the run
+    EXPECT_TRUE(entriesOf(choice.resultDir).empty());
 }
 
 TEST_F(ResultOutputTest, append_with_a_file_name_without_directory_ends_the_run)
 {
     OutputChoice choice = fileChoice();
     choice.resultFile = "all.txt";
-    EXPECT_THROW(runOutputStep(choice, result("x"), true, host), Error);
+    EXPECT_THROW((void)runOutputStep(choice, result("x"), true, host), Error);
 }
 
 TEST_F(ResultOutputTest, show_results_opens_one_window_per_result_with_its_labels)
@@ -207,7 +252,7 @@ TEST_F(ResultOutputTest, show_results_opens_one_window_per_result_with_its_label
     for (int i = 0; i < 10; ++i) {
         OutputResult r = result("body " + std::to_string(i));
         r.proxyLabel = "Proxy: socks5://127.0.0.1:1080";
-        runOutputStep(choice, r, true, host);
+        EXPECT_FALSE(runOutputStep(choice, r, true, host));
     }
     ASSERT_EQ(host.windows.size(), 10u);
     EXPECT_EQ(host.windows[9].text, "body 9");
@@ -244,6 +289,56 @@ TEST(uniqueFileName, takes_the_first_free_number_from_two)
         }
         EXPECT_EQ(uniqueFileName(dir.file(c.asked)), dir.file(c.expected));
     }
+}
+
+TEST(uniqueFileName, numbers_this_process_has_seen_taken_are_not_probed_again)
+{
+    TempDir dir;
+    for (int i = 0; i < 5; ++i)
+        createUniqueFile(dir.file("result.txt"), "r");
+    std::filesystem::remove(dir.file("result (3).txt"));
+    EXPECT_EQ(uniqueFileName(dir.file("result.txt")), dir.file("result (6).txt"));
+    writeFile(dir.file("result (6).txt"), "another writer's");
+    EXPECT_EQ(createUniqueFile(dir.file("result.txt"), "mine"), dir.file("result (7).txt"));
+    EXPECT_EQ(readFile(dir.file("result (6).txt")), "another writer's");
+
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        std::filesystem::remove(entry.path());
+    EXPECT_EQ(createUniqueFile(dir.file("result.txt"), "again"), dir.file("result.txt"));
+    EXPECT_EQ(uniqueFileName(dir.file("result.txt")), dir.file("result (2).txt"));
+}
+
+// Two processes save into one folder at once: each name is created exclusively, so none is
+// written twice and no result is lost.
+TEST(uniqueFileName, two_writers_in_one_folder_never_take_the_same_name)
+{
+    TempDir dir;
+    constexpr int PerWriter = 400;
+    pid_t writers[2];
+    for (int w = 0; w < 2; ++w) {
+        writers[w] = ::fork();
+        ASSERT_GE(writers[w], 0);
+        if (writers[w] == 0) {
+            OutputChoice choice;
+            choice.action = OutputAction::SaveToDirectory;
+            choice.resultDir = dir.path();
+            RecordingHost quiet;
+            for (int i = 0; i < PerWriter; ++i)
+                (void)runOutputStep(choice,
+                    { std::to_string(w) + "-" + std::to_string(i), "u", "", "Proxy: None" }, false,
+                    quiet);
+            ::_exit(0);
+        }
+    }
+    for (pid_t writer : writers) {
+        int status = 0;
+        ::waitpid(writer, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    std::set<std::string> contents;
+    for (const auto& name : entriesOf(dir.path()))
+        contents.insert(readFile(dir.file(name)));
+    EXPECT_EQ(contents.size(), 2u * PerWriter);
 }
 
 TEST(uniqueFileName, dot_in_directory_name_is_not_an_extension)

@@ -32,7 +32,7 @@ TEST(SettingKeys, every_key_name_is_distinct)
 {
     std::set<std::string> names(keys::AllNames.begin(), keys::AllNames.end());
     EXPECT_EQ(names.size(), keys::AllNames.size());
-    EXPECT_EQ(keys::AllNames.size(), 31u);
+    EXPECT_EQ(keys::AllNames.size(), 32u);
 }
 
 TEST_F(SettingsStoreTest, empty_document_gives_every_default)
@@ -54,6 +54,7 @@ TEST_F(SettingsStoreTest, empty_document_gives_every_default)
     EXPECT_EQ(settings.read(keys::ResponseTimeout), 10000);
     EXPECT_EQ(settings.read(keys::Delay), 100);
     EXPECT_EQ(settings.read(keys::MultiThreads), 0);
+    EXPECT_EQ(settings.read(keys::MaxResponseMB), 256);
 }
 
 TEST_F(SettingsStoreTest, switch_words_are_compared_exactly)

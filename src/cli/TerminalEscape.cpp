@@ -1,0 +1,75 @@
+#include "cli/TerminalEscape.h"
+
+#include <cstdio>
+
+namespace pollinet::cli {
+
+namespace {
+
+// Appends c escaped when it is a control character; answers how many bytes of text at `at` it
+// took (two for a C1 control, which UTF-8 writes as C2 80 to C2 9F).
+size_t appendEscaped(std::string& out, std::string_view text, size_t at)
+{
+    const auto c = static_cast<unsigned char>(text[at]);
+    char escape[8];
+    switch (c) {
+    case '\r':
+        out += "\\r";
+        return 1;
+    case '\n':
+        out += "\\n";
+        return 1;
+    case '\t':
+        out += "\\t";
+        return 1;
+    default:
+        break;
+    }
+    if (c < 0x20 || c == 0x7F) {
+        std::snprintf(escape, sizeof escape, "\\x%02x", c);
+        out += escape;
+        return 1;
+    }
+    if (c == 0xC2 && at + 1 < text.size()) {
+        const auto next = static_cast<unsigned char>(text[at + 1]);
+        if (next >= 0x80 && next <= 0x9F) {
+            std::snprintf(escape, sizeof escape, "\\u%04x", next);
+            out += escape;
+            return 2;
+        }
+    }
+    out += text[at];
+    return 1;
+}
+
+} // namespace
+
+std::string escapedForTerminal(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (size_t at = 0; at < text.size();)
+        at += appendEscaped(out, text, at);
+    return out;
+}
+
+std::string terminalText(std::string_view boxText)
+{
+    std::string out;
+    out.reserve(boxText.size());
+    for (size_t at = 0; at < boxText.size();) {
+        const char c = boxText[at];
+        if (c == '\r') {
+            out += '\n';
+            at += at + 1 < boxText.size() && boxText[at + 1] == '\n' ? 2 : 1;
+        } else if (c == '\t') {
+            out += c;
+            ++at;
+        } else {
+            at += appendEscaped(out, boxText, at);
+        }
+    }
+    return out;
+}
+
+} // namespace pollinet::cli
