@@ -108,16 +108,16 @@ RunOptionsPanel::RunOptionsPanel(
     });
     const std::pair<QRadioButton*, HttpMethod> methods[] = { { getRadio_, HttpMethod::Get },
         { postRadio_, HttpMethod::Post }, { headRadio_, HttpMethod::Head } };
-    for (auto [radio, method] : methods)
-        connect(radio, &QRadioButton::toggled, this, [this, method](bool chosen) {
+    for (const auto& [radio, chosenMethod] : methods)
+        connect(radio, &QRadioButton::toggled, this, [this, method = chosenMethod](bool chosen) {
             if (chosen)
                 store([&] { settings_.write(keys::Method, method); });
         });
     const std::pair<QSpinBox*, const IntegerKey*> spins[]
         = { { connectTimeoutSpin_, &keys::ConnectionTimeout },
               { responseTimeoutSpin_, &keys::ResponseTimeout }, { delaySpin_, &keys::Delay } };
-    for (auto [spin, key] : spins)
-        connect(spin, &QSpinBox::textChanged, this, [this, key](const QString& text) {
+    for (const auto& [spin, spinKey] : spins)
+        connect(spin, &QSpinBox::textChanged, this, [this, key = spinKey](const QString& text) {
             store([&] { settings_.writeText(*key, text.toStdString()); });
         });
 

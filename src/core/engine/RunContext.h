@@ -20,6 +20,24 @@ namespace pollinet {
 // the rate limiter, which locks itself; the events and the proxy rotation are only ever reached
 // through ui.
 struct RunContext {
+    RunContext(UiDispatcher& ui, RunEvents& events, Transport& http, const LiveSwitches& switches,
+        const LocaleInfo& locale, ProxyRotation& proxies, RunCounters& counters,
+        const std::atomic<bool>& stopRequested, RunOptions runOptions, UrlItemSnapshot runItems)
+        : ui(ui)
+        , events(events)
+        , http(http)
+        , switches(switches)
+        , locale(locale)
+        , proxies(proxies)
+        , counters(counters)
+        , stopRequested(stopRequested)
+        , options(std::move(runOptions))
+        , items(std::move(runItems))
+        , reducer(options.reduction)
+        , hostRate(options.perHostRate)
+    {
+    }
+
     UiDispatcher& ui;
     RunEvents& events;
     Transport& http;
@@ -32,7 +50,7 @@ struct RunContext {
     const RunOptions options;
     const UrlItemSnapshot items; // the run's own items, in list order
     const ResultReducer reducer;
-    HostRateLimiter hostRate { options.perHostRate };
+    HostRateLimiter hostRate;
 };
 
 } // namespace pollinet

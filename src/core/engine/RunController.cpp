@@ -43,10 +43,8 @@ std::vector<std::string> RunController::start(
     stopRequested_ = false;
     runError_.reset();
     options.reduction.listSeparator = env_.listSeparator.value_or(env_.locale.listSeparator());
-    ResultReducer reducer(options.reduction);
     run_ = std::make_unique<RunContext>(gate_, env_.events, env_.http, env_.switches, env_.locale,
-        proxies_, counters_, stopRequested_, std::move(options), items.snapshot(),
-        std::move(reducer));
+        proxies_, counters_, stopRequested_, std::move(options), items.snapshot());
     thread_ = std::make_unique<RunThread>(
         *run_, env_.workers, env_.tick, env_.startPause, [this] { finishRun(); });
     running_ = true;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <atomic>
 #include <thread>
 
@@ -77,6 +79,9 @@ TEST(HostRate, stop_while_waiting_for_a_start_leaves_the_items_new)
     e.ui.send([&] { e.controller->stop(); });
     e.finish();
     EXPECT_EQ(calls, 1);
-    EXPECT_EQ(e.host.statuses(), (std::vector<std::string> { "OK", "NEW", "NEW", "NEW" }));
+    // Whichever worker took the first start, its item alone was requested.
+    auto statuses = e.host.statuses();
+    EXPECT_EQ(std::count(statuses.begin(), statuses.end(), "OK"), 1);
+    EXPECT_EQ(std::count(statuses.begin(), statuses.end(), "NEW"), 3);
     EXPECT_EQ(e.controller->counters().requestingCount, 0);
 }
