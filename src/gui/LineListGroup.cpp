@@ -87,33 +87,14 @@ LineListGroup::LineListGroup(const QString& title, const QString& role, const QS
 
 void LineListGroup::setLines(const QStringList& lines)
 {
-    replaceText(lines.join(QLatin1Char('\n')));
-    editor_->SendScintilla(TextEditor::SCI_EMPTYUNDOBUFFER);
+    editor_->setText(lines.join(QLatin1Char('\n'))); // which also forgets what could be undone
+    editor_->setCursorPosition(0, 0);
+    editor_->ensureCursorVisible();
 }
 
 std::vector<std::string> LineListGroup::lines() const
 {
     return splitLines(editor_->text().toStdString());
-}
-
-QString LineListGroup::lineBreak() const
-{
-    switch (editor_->eolMode()) {
-    case TextEditor::EolWindows:
-        return QStringLiteral("\r\n");
-    case TextEditor::EolMac:
-        return QStringLiteral("\r");
-    case TextEditor::EolUnix:
-        break;
-    }
-    return QStringLiteral("\n");
-}
-
-void LineListGroup::replaceText(const QString& text)
-{
-    editor_->setText(text);
-    editor_->setCursorPosition(0, 0);
-    editor_->ensureCursorVisible();
 }
 
 void LineListGroup::loadFromFile()
@@ -124,7 +105,7 @@ void LineListGroup::loadFromFile()
             return;
         std::vector<std::string> lines
             = loadTextLinesWithFallback(QFile::encodeName(*file).toStdString());
-        replaceText(toStringList(lines).join(QLatin1Char('\n')));
+        setLines(toStringList(lines));
     });
 }
 
@@ -138,7 +119,7 @@ void LineListGroup::removeDuplicates()
                 lines.pop_back();
             // Each line is written with a break after it, and the empty line after the last break
             // is not kept: the lines joined.
-            replaceText(uniqueSortedLines(toStringList(lines)).join(lineBreak()));
+            setLines(uniqueSortedLines(toStringList(lines)));
         }
         boxes_.beep();
     });

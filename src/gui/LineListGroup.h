@@ -53,9 +53,6 @@ public slots:
     void removeDuplicates();
 
 private:
-    void replaceText(const QString& text);
-    QString lineBreak() const;
-
     MessageBoxes& boxes_;
     QPushButton* loadButton_;
     QPushButton* removeDuplicatesButton_;
