@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <limits>
+
 namespace pollinet::gui {
 
 namespace {
@@ -69,6 +71,8 @@ ItemDialog::ItemDialog(
         auto* edit = new QLineEdit(this);
         edit->setObjectName(fieldEditName(i));
         edit->setAccessibleName(fieldLabel(i));
+        // Qt would cut a box at 32,767 characters: an edited item would lose the rest on OK.
+        edit->setMaxLength(std::numeric_limits<int>::max());
         form->addRow(fieldLabel(i) + QLatin1Char(':'), edit); // the label is the box's buddy
         fieldEdits_[static_cast<size_t>(i)] = edit;
     }

@@ -158,6 +158,21 @@ private slots:
         QCOMPARE(lengthChanges, 0);
     }
 
+    void long_texts_and_line_breaks_come_back_unchanged()
+    {
+        UrlItem item;
+        item.status = ItemStatus::Ok;
+        item.url = "http://long.example/?q=" + std::string(40'000, 'x');
+        item.values[0] = "two\r\nlines\tand a tab";
+        item.regex = std::string(70'000, 'r');
+        UrlItemList list = listOf({ item });
+        ItemDialog dialog(list, list.idAt(0), boxes);
+        dialog.show();
+        QTest::mouseClick(button(&dialog, "okButton"), Qt::LeftButton);
+        item.status = ItemStatus::New;
+        QVERIFY(list.copyItem(0) == item);
+    }
+
     void edit_then_cancel_or_escape_changes_nothing_data()
     {
         QTest::addColumn<QString>("closedBy");
