@@ -5,6 +5,7 @@
 #include "gui/FeedbackDialog.h"
 #include "gui/GeneralErrorBox.h"
 #include "gui/IconLibrary.h"
+#include "gui/ItemDialog.h"
 #include "gui/MessageBoxes.h"
 #include "gui/MultiThreadingDialog.h"
 #include "gui/OutputActionRow.h"
@@ -14,6 +15,7 @@
 #include "gui/SettingsMenu.h"
 #include "gui/TextEditor.h"
 #include "gui/UrlListTab.h"
+#include "gui/UrlVariationsWindow.h"
 #include "gui/WindowFonts.h"
 
 #include "core/engine/RunController.h"
@@ -350,6 +352,20 @@ void MainWindow::showAboutBox()
     about.setMessageBoxes(setup_.boxes);
     about.setUrlOpener(setup_.desktop.openUrl);
     about.exec();
+}
+
+void MainWindow::openItemDialog(std::optional<ItemId> edited)
+{
+    if (edited && !items_.rowOf(*edited))
+        return;
+    ItemDialog dialog(items_, edited, *setup_.boxes, this);
+    dialog.exec();
+}
+
+void MainWindow::openUrlVariations()
+{
+    auto* window = new UrlVariationsWindow(items_, *settings_, *setup_.boxes, this);
+    window->show();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)

@@ -57,6 +57,11 @@ public slots:
     void showOnlineHelp();
     void showFeedbackDialog();
     void showAboutBox();
+    // The Add/Edit dialog, modal: add mode without an item, else edit mode for the item with this
+    // id (nothing happens when it is no longer in the list).
+    void openItemDialog(std::optional<ItemId> edited);
+    // A new "Add URL Variations" window, not modal; any number may be open.
+    void openUrlVariations();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -1,5 +1,6 @@
 #include "GuiTestRegistry.h"
 #include "MainWindowHarness.h"
+#include "WidgetActions.h"
 
 #include "gui/AboutBox.h"
 #include "gui/FeedbackDialog.h"
@@ -26,21 +27,6 @@ using namespace pollinet::test;
 
 namespace {
 
-// Replaces the whole text of a box as typing would.
-void retype(QWidget* box, const QString& text)
-{
-    box->setFocus();
-    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(box, Qt::Key_Delete);
-    QTest::keyClicks(box, text);
-}
-
-// A click on the box or circle itself: a button's widget may be wider than its caption.
-void clickIndicator(QAbstractButton* button)
-{
-    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
-}
-
 QAction* menuEntry(QToolButton* button, const QString& caption)
 {
     for (QAction* action : button->menu()->actions())
@@ -52,19 +38,6 @@ QAction* menuEntry(QToolButton* button, const QString& caption)
 bool exists(const std::string& path)
 {
     return std::filesystem::exists(path);
-}
-
-// Answers the next modal dialog with the given step, once it is open.
-template <class Dialog> void whenOpen(std::function<void(Dialog*)> step, bool* seen)
-{
-    QTimer::singleShot(0, [step, seen] {
-        auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
-        *seen = dialog != nullptr;
-        if (dialog)
-            step(dialog);
-        else if (QWidget* other = QApplication::activeModalWidget())
-            other->close();
-    });
 }
 
 class MainWindowSettingsTest : public QObject {

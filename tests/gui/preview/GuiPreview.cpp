@@ -3,19 +3,26 @@
 #include "gui/AboutBox.h"
 #include "gui/FeedbackDialog.h"
 #include "gui/IconLibrary.h"
+#include "gui/ItemDialog.h"
+#include "gui/LineListGroup.h"
+#include "gui/MessageBoxes.h"
 #include "gui/ResultsWindow.h"
 #include "gui/TextEditor.h"
+#include "gui/UrlVariationsWindow.h"
 
 #include "core/settings/SettingKeys.h"
+#include "core/settings/SettingsStore.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <cstdio>
@@ -129,5 +136,49 @@ int main(int argc, char** argv)
     save(&about, folder, QStringLiteral("about-box-sliding"));
     settle(1500);
     save(&about, folder, QStringLiteral("about-box-cat"));
+    about.hide();
+
+    pollinet::UrlItemList items;
+    ItemDialog add(items, std::nullopt, MessageBoxes::desktop());
+    add.show();
+    settle(200);
+    save(&add, folder, QStringLiteral("item-dialog-add"));
+    add.hide();
+
+    pollinet::UrlItem item;
+    item.url = "https://shop.example/search.php";
+    item.keys = { "q", "page", "sort", "lang" };
+    item.values = { "garden hose", "2", "price", "en" };
+    item.regex = "<h1>(.*?)</h1>";
+    items.append(item);
+    ItemDialog edit(items, items.idAt(0), MessageBoxes::desktop());
+    edit.show();
+    settle(200);
+    save(&edit, folder, QStringLiteral("item-dialog-edit"));
+    edit.hide();
+
+    QTemporaryDir settingsFolder;
+    pollinet::SettingsStore settings
+        = pollinet::SettingsStore::open(settingsFolder.path().toStdString() + "/");
+    auto* variations = new UrlVariationsWindow(items, settings, MessageBoxes::desktop());
+    variations->show();
+    settle(300);
+    save(variations, folder, QStringLiteral("url-variations"));
+    for (const char* name : { "httpCheck", "httpsCheck", "wwwCheck" })
+        variations->findChild<QAbstractButton*>(QLatin1String(name))->setChecked(true);
+    QStringList domains;
+    for (int i = 1; i <= 40; ++i)
+        domains << QStringLiteral("shop-%1.example").arg(i % 7);
+    variations->domainList()->setLines(domains);
+    variations->domainList()->removeDuplicates();
+    variations->resize(760, 640);
+    settle(300);
+    save(variations, folder, QStringLiteral("url-variations-larger"));
+    QMenu* listMenu = variations->postfixList()->editor()->createContextMenu(variations);
+    listMenu->popup(variations->postfixList()->editor()->mapToGlobal(QPoint(80, 30)));
+    settle(200);
+    save(listMenu, folder, QStringLiteral("url-variations-menu"));
+    listMenu->hide();
+    variations->close();
     return 0;
 }
