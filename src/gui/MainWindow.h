@@ -13,6 +13,7 @@
 #include <optional>
 
 class QAction;
+class QMimeData;
 class QLabel;
 class QPushButton;
 class QTabWidget;
@@ -50,6 +51,10 @@ signals:
     void statusTextChanged(const QString& text);
 
 public slots:
+    // The Add/Edit dialog: adding when edited is empty, else editing that item.
+    void openItemDialog(std::optional<pollinet::ItemId> edited);
+    // The URL variations window, beside the main window.
+    void openUrlVariations();
     // START, or STOP while a run is going.
     void startOrStop();
     void openMultiThreadingDialog();
@@ -60,12 +65,19 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // Files dropped on the window act by the tab shown: the URL list appends each, an editor
+    // takes the last one, the error log takes none.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
     void buildMenus();
     void buildTabs();
+    void rememberEveryChange(EditorTab& tab, const RememberedList& list);
+    bool acceptsDroppedFiles(const QMimeData* data) const;
     QWidget* buildCentralWidget();
     void applyStoredSettings();
     void loadRememberedEditor(const RememberedList& list, EditorTab& tab);
