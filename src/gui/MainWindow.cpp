@@ -91,7 +91,13 @@ MainWindow::MainWindow(MainWindowSetup setup, QWidget* parent)
     resize(ClientWidth, ClientHeight + menuBar()->sizeHint().height());
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow()
+{
+    // The run ends first; then the controls go while the list they show is still there (a URL
+    // being edited in place is stored as its editor closes).
+    runHost_.reset();
+    delete centralWidget();
+}
 
 void MainWindow::guarded(const std::function<void()>& handler)
 {

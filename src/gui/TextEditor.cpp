@@ -161,11 +161,11 @@ void TextEditor::setLinkOpener(std::function<void(const QUrl& url)> open)
 {
     openLink_ = std::move(open);
     if (linkIndicator_ < 0) {
-        linkIndicator_ = indicatorDefine(PlainIndicator);
+        // Blue text, underlined: the link itself and its underline.
+        linkIndicator_ = indicatorDefine(TextColorIndicator);
         setIndicatorForegroundColor(QColor(0, 0, 200), linkIndicator_);
-        SendScintilla(SCI_INDICSETUNDER, static_cast<unsigned long>(linkIndicator_), 1L);
-        SendScintilla(SCI_INDICSETHOVERSTYLE, static_cast<unsigned long>(linkIndicator_),
-            static_cast<long>(INDIC_FULLBOX));
+        linkUnderline_ = indicatorDefine(PlainIndicator);
+        setIndicatorForegroundColor(QColor(0, 0, 200), linkUnderline_);
         connect(this, &QsciScintilla::indicatorClicked, this, &TextEditor::openLinkAt);
     }
     markLinks(0, SendScintilla(SCI_GETLENGTH));
@@ -179,10 +179,13 @@ void TextEditor::markLinks(long from, long to)
     QByteArray text(static_cast<qsizetype>(to - from), '\0');
     SendScintilla(SCI_SETTARGETRANGE, static_cast<unsigned long>(from), to);
     SendScintilla(SCI_GETTARGETTEXT, 0UL, text.data());
-    SendScintilla(SCI_SETINDICATORCURRENT, static_cast<unsigned long>(linkIndicator_));
-    for (TextSpan url : findUrls(std::string_view(text.constData(), text.size())))
-        SendScintilla(SCI_INDICATORFILLRANGE, static_cast<unsigned long>(from) + url.start,
-            static_cast<long>(url.length));
+    const std::vector<TextSpan> urls = findUrls(std::string_view(text.constData(), text.size()));
+    for (int indicator : { linkIndicator_, linkUnderline_ }) {
+        SendScintilla(SCI_SETINDICATORCURRENT, static_cast<unsigned long>(indicator));
+        for (TextSpan url : urls)
+            SendScintilla(SCI_INDICATORFILLRANGE, static_cast<unsigned long>(from) + url.start,
+                static_cast<long>(url.length));
+    }
 }
 
 void TextEditor::openLinkAt(int line, int index, Qt::KeyboardModifiers modifiers)

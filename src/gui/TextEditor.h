@@ -73,6 +73,7 @@ private:
     int gutterDigits_ = 0;
     std::function<void(const QUrl& url)> openLink_;
     int linkIndicator_ = -1;
+    int linkUnderline_ = -1;
 };
 
 } // namespace pollinet::gui
