@@ -204,13 +204,44 @@ void TextEditor::openLinkAt(int line, int index, Qt::KeyboardModifiers modifiers
     openLink_(QUrl(QString::fromUtf8(url)));
 }
 
-bool TextEditor::canInsertFromMimeData(const QMimeData* source) const
+namespace {
+
+bool holdsFiles(const QMimeData* data)
 {
-    if (source->hasUrls())
-        for (const QUrl& url : source->urls())
+    if (data->hasUrls())
+        for (const QUrl& url : data->urls())
             if (url.isLocalFile())
-                return false;
-    return QsciScintilla::canInsertFromMimeData(source);
+                return true;
+    return false;
+}
+
+} // namespace
+
+void TextEditor::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (holdsFiles(event->mimeData())) {
+        event->ignore();
+        return;
+    }
+    QsciScintilla::dragEnterEvent(event);
+}
+
+void TextEditor::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (holdsFiles(event->mimeData())) {
+        event->ignore();
+        return;
+    }
+    QsciScintilla::dragMoveEvent(event);
+}
+
+void TextEditor::dropEvent(QDropEvent* event)
+{
+    if (holdsFiles(event->mimeData())) {
+        event->ignore();
+        return;
+    }
+    QsciScintilla::dropEvent(event);
 }
 
 void TextEditor::fitGutterToLineCount()

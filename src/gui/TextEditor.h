@@ -52,8 +52,11 @@ public:
     static QFont gutterFont();
 
 protected:
-    // Dropped files are the window's to open, never text to insert.
-    bool canInsertFromMimeData(const QMimeData* source) const override;
+    // Dropped files are the window's to open, never text to insert: a drag of files is left to
+    // the widgets around the editor.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     bool focusNextPrevChild(bool next) override;
