@@ -39,7 +39,14 @@ void EditorTab::setBar(QWidget* bar)
 {
     bar->setParent(this);
     static_cast<QVBoxLayout*>(layout())->insertWidget(0, bar);
-    setTabOrder(bar, editor_);
+    // Tab goes from the bar's last control into the editor.
+    QWidget* last = nullptr;
+    for (QWidget* next = bar->nextInFocusChain(); bar->isAncestorOf(next);
+         next = next->nextInFocusChain())
+        if (next->focusPolicy() & Qt::TabFocus)
+            last = next;
+    if (last)
+        setTabOrder(last, editor_);
 }
 
 std::vector<std::string> EditorTab::lines() const

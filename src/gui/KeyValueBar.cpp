@@ -40,8 +40,8 @@ KeyValueBar::KeyValueBar(Kind kind, EditorTab& lines, MessageBoxes& boxes, QWidg
         for (const char* name : HeaderNames)
             keyCombo_->addItem(QLatin1String(name));
         keyCombo_->setMinimumContentsLength(16);
-        connect(keyCombo_->lineEdit(), &QLineEdit::returnPressed, this,
-            &KeyValueBar::addKeyValueLine);
+        // Starts empty, so that Add without a name beeps instead of adding the first one.
+        keyCombo_->setCurrentIndex(-1);
         keyBox = keyCombo_;
     }
     valueEdit_->setObjectName(prefix + QStringLiteral("ValueEdit"));
@@ -53,6 +53,9 @@ KeyValueBar::KeyValueBar(Kind kind, EditorTab& lines, MessageBoxes& boxes, QWidg
     add->setAccessibleName(
         kind == Kind::Cookie ? QStringLiteral("Add cookie") : QStringLiteral("Add header"));
     connect(add, &QPushButton::clicked, this, &KeyValueBar::addKeyValueLine);
+
+    setTabOrder(keyBox, valueEdit_);
+    setTabOrder(valueEdit_, add);
 
     auto* row = new EditorBarLayout(this);
     row->addLabelled(QStringLiteral("&Key:"), keyBox, 2);

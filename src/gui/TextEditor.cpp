@@ -145,7 +145,10 @@ void TextEditor::appendLine(const QString& line)
         SendScintilla(SCI_SETMODEVENTMASK, mask & ~long(SC_MOD_INSERTTEXT | SC_MOD_BEFOREINSERT));
     const bool readOnly = isReadOnly();
     SendScintilla(SCI_SETREADONLY, 0L);
+    // An undo step of its own, never merged with the typing before it.
+    SendScintilla(SCI_BEGINUNDOACTION);
     SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(bytes.size()), bytes.constData());
+    SendScintilla(SCI_ENDUNDOACTION);
     SendScintilla(SCI_SETREADONLY, readOnly ? 1L : 0L);
     if (quiet) {
         SendScintilla(SCI_SETMODEVENTMASK, mask);
