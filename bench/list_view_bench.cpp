@@ -100,8 +100,8 @@ int main(int argc, char** argv)
     writeList(folder + "urllist.csv");
     std::ofstream(folder + "settings.ini", std::ios::binary)
         << "\xEF\xBB\xBF[Settings]\r\nRememberURLList=ON\r\n";
-    const double fileMb = static_cast<double>(std::filesystem::file_size(folder + "urllist.csv"))
-        / 1024.0 / 1024.0;
+    const double fileMb
+        = static_cast<double>(std::filesystem::file_size(folder + "urllist.csv")) / 1024.0 / 1024.0;
 
     PrintedMessageBoxes boxes;
     gui::MainWindowSetup setup {
@@ -136,8 +136,8 @@ int main(int argc, char** argv)
         QScrollBar* bar = view->verticalScrollBar();
         std::vector<double> stepMs;
         for (int step = 1; step <= ScrollSteps; ++step) {
-            bar->setValue(static_cast<int>(static_cast<long long>(bar->maximum()) * step
-                / ScrollSteps));
+            bar->setValue(
+                static_cast<int>(static_cast<long long>(bar->maximum()) * step / ScrollSteps));
             timer.restart();
             view->viewport()->repaint();
             stepMs.push_back(msSince(timer));

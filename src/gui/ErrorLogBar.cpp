@@ -22,8 +22,8 @@ ErrorLogBar::ErrorLogBar(EditorTab& log, QWidget* parent)
         IconLibrary::icon(QStringLiteral("page_white")), QStringLiteral("Clear Log"), this);
     clear->setObjectName(QStringLiteral("clearLogButton"));
     connect(clear, &QPushButton::clicked, this, &ErrorLogBar::clearLog);
-    auto* copy
-        = new QPushButton(IconLibrary::icon(QStringLiteral("copy")), QStringLiteral("Copy URLs"), this);
+    auto* copy = new QPushButton(
+        IconLibrary::icon(QStringLiteral("copy")), QStringLiteral("Copy URLs"), this);
     copy->setObjectName(QStringLiteral("copyLogUrlsButton"));
     copy->setAccessibleName(QStringLiteral("Copy URLs of the log"));
     connect(copy, &QPushButton::clicked, this, &ErrorLogBar::copyUrls);

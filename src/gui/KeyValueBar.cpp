@@ -48,7 +48,8 @@ KeyValueBar::KeyValueBar(Kind kind, EditorTab& lines, MessageBoxes& boxes, QWidg
     valueEdit_->setAccessibleName(
         kind == Kind::Cookie ? QStringLiteral("Cookie value") : QStringLiteral("Header value"));
     connect(valueEdit_, &QLineEdit::returnPressed, this, &KeyValueBar::addKeyValueLine);
-    auto* add = new QPushButton(IconLibrary::icon(QStringLiteral("add")), QStringLiteral("Add"), this);
+    auto* add
+        = new QPushButton(IconLibrary::icon(QStringLiteral("add")), QStringLiteral("Add"), this);
     add->setObjectName(prefix + QStringLiteral("AddButton"));
     add->setAccessibleName(
         kind == Kind::Cookie ? QStringLiteral("Add cookie") : QStringLiteral("Add header"));

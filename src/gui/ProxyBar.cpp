@@ -30,7 +30,8 @@ ProxyBar::ProxyBar(EditorTab& proxies, MessageBoxes& boxes, QWidget* parent)
     usernameEdit_->setObjectName(QStringLiteral("proxyUsernameEdit"));
     passwordEdit_->setObjectName(QStringLiteral("proxyPasswordEdit"));
     passwordEdit_->setEchoMode(QLineEdit::Password);
-    auto* add = new QPushButton(IconLibrary::icon(QStringLiteral("add")), QStringLiteral("Add"), this);
+    auto* add
+        = new QPushButton(IconLibrary::icon(QStringLiteral("add")), QStringLiteral("Add"), this);
     add->setObjectName(QStringLiteral("proxyAddButton"));
     add->setAccessibleName(QStringLiteral("Add proxy"));
     connect(add, &QPushButton::clicked, this, &ProxyBar::addProxyLine);
@@ -47,9 +48,9 @@ ProxyBar::ProxyBar(EditorTab& proxies, MessageBoxes& boxes, QWidget* parent)
 
 void ProxyBar::addProxyLine()
 {
-    std::optional<std::string> line = buildProxyLine(hostEdit_->text().toStdString(),
-        portSpin_->value(), usernameEdit_->text().toStdString(),
-        passwordEdit_->text().toStdString());
+    std::optional<std::string> line
+        = buildProxyLine(hostEdit_->text().toStdString(), portSpin_->value(),
+            usernameEdit_->text().toStdString(), passwordEdit_->text().toStdString());
     if (!line) {
         boxes_.beep();
         return;

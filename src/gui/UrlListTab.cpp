@@ -55,7 +55,8 @@ UrlListTab::UrlListTab(UrlItemList& items, Services services, QWidget* parent)
     buttons->setSpacing(2);
     QToolButton* clear
         = makeButton(QStringLiteral("Clear"), QStringLiteral("clearButton"), "page_white");
-    QToolButton* load = makeButton(QStringLiteral("Load"), QStringLiteral("loadButton"), "folder48");
+    QToolButton* load
+        = makeButton(QStringLiteral("Load"), QStringLiteral("loadButton"), "folder48");
     QToolButton* save = makeButton(QStringLiteral("Save"), QStringLiteral("saveButton"), "save48");
     QToolButton* add = makeButton(QStringLiteral("Add"), QStringLiteral("addButton"), "add");
     QToolButton* remove
@@ -124,8 +125,8 @@ void UrlListTab::buildContextMenu()
 {
     contextMenu_ = new QMenu(this);
     contextMenu_->setObjectName(QStringLiteral("urlListMenu"));
-    addCommand(QStringLiteral("Open URL"), QStringLiteral("openUrlAction"),
-        &UrlListTab::openFocusedUrl);
+    addCommand(
+        QStringLiteral("Open URL"), QStringLiteral("openUrlAction"), &UrlListTab::openFocusedUrl);
     contextMenu_->addSeparator();
     // The shortcuts are the view's keys, shown here.
     addCommand(QStringLiteral("Copy URLs"), QStringLiteral("copyUrlsAction"), &UrlListTab::copyUrls)
@@ -154,9 +155,8 @@ void UrlListTab::buildContextMenu()
         ->setShortcut(QKeySequence::SelectAll);
 
     view_->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(view_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
-        contextMenu_->popup(view_->viewport()->mapToGlobal(at));
-    });
+    connect(view_, &QWidget::customContextMenuRequested, this,
+        [this](const QPoint& at) { contextMenu_->popup(view_->viewport()->mapToGlobal(at)); });
 }
 
 void UrlListTab::guarded(const std::function<void()>& handler)

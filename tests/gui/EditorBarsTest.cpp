@@ -35,8 +35,8 @@ QAction* entry(QMenu* menu, const char* text)
 // The context menu the editor opens at a right click, as the user sees it.
 QMenu* openContextMenu(gui::TextEditor* editor)
 {
-    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(20, 10),
-        editor->viewport()->mapToGlobal(QPoint(20, 10)));
+    QContextMenuEvent event(
+        QContextMenuEvent::Mouse, QPoint(20, 10), editor->viewport()->mapToGlobal(QPoint(20, 10)));
     QApplication::sendEvent(editor->viewport(), &event);
     QMenu* menu = nullptr;
     for (QMenu* candidate : editor->findChildren<QMenu*>())
@@ -63,10 +63,9 @@ private slots:
         QTest::addColumn<QString>("username");
         QTest::addColumn<QString>("password");
         QTest::addColumn<QString>("added"); // empty: a beep
-        QTest::newRow("spaces around the host, empty username")
-            << "  10.0.0.5  " << 3128 << ""
-            << "secret"
-            << "10.0.0.5:3128";
+        QTest::newRow("spaces around the host, empty username") << "  10.0.0.5  " << 3128 << ""
+                                                                << "secret"
+                                                                << "10.0.0.5:3128";
         QTest::newRow("username and empty password") << "10.0.0.5" << 3128 << "bob"
                                                      << ""
                                                      << "10.0.0.5:3128:bob:";
@@ -157,8 +156,8 @@ private slots:
         QCOMPARE(h.boxes.beeps, added.isEmpty() ? 1 : 0);
         // A second line goes below the first; Return in the value box adds too.
         if (!added.isEmpty()) {
-            QTest::keyClick(h.child<QLineEdit>(cookie ? "cookieValueEdit" : "headerValueEdit"),
-                Qt::Key_Return);
+            QTest::keyClick(
+                h.child<QLineEdit>(cookie ? "cookieValueEdit" : "headerValueEdit"), Qt::Key_Return);
             QCOMPARE(editor->text(), added + QLatin1Char('\n') + added);
         }
     }
@@ -184,7 +183,8 @@ private slots:
         MainWindowHarness h;
         h.open();
         auto* log = h.child<gui::TextEditor>("logEditor");
-        log->appendLine(QStringLiteral("12:00 (Error) https://s.example/a then http://p.example/b x"));
+        log->appendLine(
+            QStringLiteral("12:00 (Error) https://s.example/a then http://p.example/b x"));
         log->appendLine(QStringLiteral("12:01 no address here"));
         log->appendLine(QStringLiteral("12:02 (Error) HTTPS://T.example/End"));
         QTest::mouseClick(h.child<QPushButton>("copyLogUrlsButton"), Qt::LeftButton);
@@ -208,8 +208,10 @@ private slots:
         log->appendLine(QStringLiteral("12:01 (Error) https://b.example/y timed out"));
         auto pointIn = [&](int line, int index) {
             long position = log->positionFromLineIndex(line, index);
-            return QPoint(int(log->SendScintilla(QsciScintilla::SCI_POINTXFROMPOSITION, 0UL, position)),
-                       int(log->SendScintilla(QsciScintilla::SCI_POINTYFROMPOSITION, 0UL, position)))
+            return QPoint(int(log->SendScintilla(
+                              QsciScintilla::SCI_POINTXFROMPOSITION, 0UL, position)),
+                       int(log->SendScintilla(
+                           QsciScintilla::SCI_POINTYFROMPOSITION, 0UL, position)))
                 + QPoint(2, 4);
         };
         QTest::mouseClick(log->viewport(), Qt::LeftButton, {}, pointIn(1, 20));
@@ -268,7 +270,8 @@ private slots:
         h.storeSettings({ "RememberProxyList=ON" });
         h.open();
         h.child<QTabWidget>("tabs")->setCurrentIndex(1);
-        RememberedEditorLists lists(h.folder.path() + "/", ListProtection(h.folder.file("lists.key")));
+        RememberedEditorLists lists(
+            h.folder.path() + "/", ListProtection(h.folder.file("lists.key")));
         auto* proxies = h.child<gui::TextEditor>("proxyEditor");
         proxies->setFocus();
         QTest::keyClicks(proxies, QStringLiteral("10.0.0.1:31"));
@@ -286,7 +289,8 @@ private slots:
         QVERIFY(!std::filesystem::exists(lists.filePath(RememberedCookieList)));
         // Switched on: written at once.
         h.child<QAction>("rememberCookieListAction")->trigger();
-        QCOMPARE(lists.load(RememberedCookieList), std::optional<std::vector<std::string>>({ "a=1" }));
+        QCOMPARE(
+            lists.load(RememberedCookieList), std::optional<std::vector<std::string>>({ "a=1" }));
         QVERIFY(h.boxes.boxes.isEmpty());
     }
 

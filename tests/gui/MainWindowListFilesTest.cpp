@@ -71,8 +71,8 @@ private slots:
         QTest::addColumn<QString>("firstUrl");
         QTest::addColumn<QString>("firstValue");
         QTest::newRow("UTF-16 with a byte-order mark")
-            << QByteArray::fromStdString(
-                   utf16LittleEndianWithMark(u"http://a.example/\u00e9,q,\u20ac 5\r\nhttp://b.example/\r\n"))
+            << QByteArray::fromStdString(utf16LittleEndianWithMark(
+                   u"http://a.example/\u00e9,q,\u20ac 5\r\nhttp://b.example/\r\n"))
             << QString::fromUtf8("http://a.example/\u00e9") << QString::fromUtf8("\u20ac 5");
         QTest::newRow("Windows-1252")
             << QByteArray("http://a.example/caf\xE9,q,na\xEFve\r\n\r\nhttp://b.example/\r\n")
@@ -120,7 +120,8 @@ private slots:
         QCOMPARE(box.icon, gui::MessageBoxes::Icon::Error);
         QCOMPARE(box.caption, QStringLiteral("Pollinet"));
         QVERIFY2(box.text.contains(QString::fromStdString(missing)), qPrintable(box.text));
-        QVERIFY2(box.text.contains(QStringLiteral("No such file or directory")), qPrintable(box.text));
+        QVERIFY2(
+            box.text.contains(QStringLiteral("No such file or directory")), qPrintable(box.text));
         QVERIFY(!box.busyCursorShown); // the cursor was back before the box came
         QVERIFY(!QApplication::overrideCursor());
 
@@ -189,8 +190,8 @@ private slots:
         QFETCH(QString, editor);
         QFETCH(QString, remembered);
         MainWindowHarness h;
-        h.storeSettings({ "RememberProxyList=ON", "RememberCookieList=ON",
-            "RememberCustomHeaders=ON" });
+        h.storeSettings(
+            { "RememberProxyList=ON", "RememberCookieList=ON", "RememberCustomHeaders=ON" });
         gui::MainWindow& window = h.open();
         h.child<QTabWidget>("tabs")->setCurrentIndex(tab);
         auto* text = h.child<gui::TextEditor>(editor.toLatin1().constData());
@@ -207,17 +208,19 @@ private slots:
         QCOMPARE(line, 0);
         QCOMPARE(window.urlList().size(), size_t(3));
         // Its change handling ran: the remembered list holds the file's lines.
-        RememberedEditorLists lists(h.folder.path() + "/", ListProtection(h.folder.file("lists.key")));
+        RememberedEditorLists lists(
+            h.folder.path() + "/", ListProtection(h.folder.file("lists.key")));
         const RememberedList* list = tab == 1 ? &RememberedProxyList
             : tab == 2                        ? &RememberedCookieList
                                               : &RememberedCustomHeaders;
         QCOMPARE(QString::fromLatin1(list->fileName), remembered);
-        QCOMPARE(lists.load(*list), std::optional<std::vector<std::string>>(
-                                        std::vector<std::string> { "last=\xC3\xA9", "second=2" }));
+        QCOMPARE(lists.load(*list),
+            std::optional<std::vector<std::string>>(
+                std::vector<std::string> { "last=\xC3\xA9", "second=2" }));
 
         // A file that cannot be read: the error box, the text as it was.
-        QVERIFY(drop(text->viewport(), &window,
-            { QString::fromStdString(h.folder.file("missing.txt")) }));
+        QVERIFY(drop(
+            text->viewport(), &window, { QString::fromStdString(h.folder.file("missing.txt")) }));
         QCOMPARE(h.boxes.boxes.size(), 1);
         QCOMPARE(h.boxes.boxes[0].caption, QStringLiteral("Pollinet"));
         QCOMPARE(text->text(), QString::fromUtf8("last=\u00e9\nsecond=2"));

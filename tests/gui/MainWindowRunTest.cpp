@@ -9,11 +9,11 @@
 #include <QClipboard>
 #include <QHeaderView>
 #include <QLineEdit>
-#include <QTableView>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QTableView>
 #include <QTimer>
 
 #include <condition_variable>
@@ -349,7 +349,8 @@ private slots:
         // item's URL is edited in place and more items are pasted.
         QTRY_COMPARE_WITH_TIMEOUT(server->requestCount(), size_t(3), RunTimeoutMs);
         QVERIFY(window.isRunning());
-        auto centreOf = [&](int row) { return view->visualRect(view->model()->index(row, 0)).center(); };
+        auto centreOf
+            = [&](int row) { return view->visualRect(view->model()->index(row, 0)).center(); };
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, centreOf(0));
         QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::ShiftModifier, centreOf(1));
         QTest::keyClick(view, Qt::Key_Delete);

@@ -61,7 +61,8 @@ struct ListWindow {
     void ctrlClickRows(std::initializer_list<int> rows)
     {
         for (int row : rows)
-            QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::ControlModifier, cellCentre(row));
+            QTest::mouseClick(
+                view->viewport(), Qt::LeftButton, Qt::ControlModifier, cellCentre(row));
     }
     QAction* command(const char* name) const { return h.child<QAction>(name); }
     QList<int> selectedRows() const
@@ -394,8 +395,8 @@ private slots:
             QStringList({ "Clear", "Load", "Save", "Add", "Delete", "Copy URLs", "Paste URLs" }));
         // A right click on a row offers the menu for it.
         QTest::mouseClick(w.view->viewport(), Qt::LeftButton, {}, w.cellCentre(2));
-        QContextMenuEvent menuEvent(
-            QContextMenuEvent::Mouse, w.cellCentre(2), w.view->viewport()->mapToGlobal(w.cellCentre(2)));
+        QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, w.cellCentre(2),
+            w.view->viewport()->mapToGlobal(w.cellCentre(2)));
         QApplication::sendEvent(w.view->viewport(), &menuEvent);
         QTRY_VERIFY(w.tab->contextMenu()->isVisible());
         w.tab->contextMenu()->hide();

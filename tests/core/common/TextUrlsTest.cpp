@@ -30,12 +30,14 @@ TEST(findUrls, every_url_up_to_the_next_blank)
         { "no address here, only http: and https:/ halves", {} },
         { "2024-05-01 (Error) http://a.example/x?q=1 Connection refused",
             { "http://a.example/x?q=1" } },
-        { "https://s.example/ then HTTP://b.example/p", { "https://s.example/", "HTTP://b.example/p" } },
+        { "https://s.example/ then HTTP://b.example/p",
+            { "https://s.example/", "HTTP://b.example/p" } },
         { "ends the line:http://c.example/", { "http://c.example/" } },
         { "tab\thttps://d.example/\tafter", { "https://d.example/" } },
         { "nested http://e.example/?next=http://f.example/ end",
             { "http://e.example/?next=http://f.example/" } },
-        { "caf\xC3\xA9 http://g.example/\xC3\xA9t\xC3\xA9", { "http://g.example/\xC3\xA9t\xC3\xA9" } },
+        { "caf\xC3\xA9 http://g.example/\xC3\xA9t\xC3\xA9",
+            { "http://g.example/\xC3\xA9t\xC3\xA9" } },
     };
     for (const UrlCase& c : cases) {
         SCOPED_TRACE(c.text);

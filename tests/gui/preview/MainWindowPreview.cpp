@@ -125,16 +125,17 @@ int main(int argc, char** argv)
         TempDir large;
         std::string rows = "\xEF\xBB\xBF";
         for (int i = 0; i < 100000; ++i)
-            rows += "http://www.example-" + std::to_string(i % 977) + ".com/search.php?page="
-                + std::to_string(i) + ",q,apple,lang,en" + std::string(17, ',')
-                + (i % 10 == 0 ? "<title>(.*?)</title>" : "") + "\r\n";
+            rows += "http://www.example-" + std::to_string(i % 977)
+                + ".com/search.php?page=" + std::to_string(i) + ",q,apple,lang,en"
+                + std::string(17, ',') + (i % 10 == 0 ? "<title>(.*?)</title>" : "") + "\r\n";
         writeFile(large.file("urllist.csv"), rows);
         writeFile(large.file("settings.ini"), "\xEF\xBB\xBF[Settings]\r\nRememberURLList=ON\r\n");
         MainWindow window(previewSetup(large, boxes));
         window.show();
         auto* list = child<UrlListTab>(&window, "urlListTab");
         for (size_t row = 49990; row < 50010; row += 3)
-            list->setItemStatus(window.urlList().idAt(row), row % 2 ? ItemStatus::Ok : ItemStatus::Failed);
+            list->setItemStatus(
+                window.urlList().idAt(row), row % 2 ? ItemStatus::Ok : ItemStatus::Failed);
         QTableView* view = list->view();
         view->scrollTo(view->model()->index(50000, 0), QAbstractItemView::PositionAtCenter);
         view->selectRow(50001);
