@@ -138,11 +138,12 @@ void TextEditor::appendLine(const QString& line)
     const QByteArray bytes = text.toUtf8();
     const int linesBefore = lines();
     // The editor's own notification of an insertion counts every character before it, for
-    // assistive technology: with none running, it is left out and told here instead.
+    // assistive technology: with none running, the editor tells nobody (any event it passes
+    // also changes the text once more for listeners) and the change is told here, once.
     const long mask = SendScintilla(SCI_GETMODEVENTMASK);
     const bool quiet = !QAccessible::isActive();
     if (quiet)
-        SendScintilla(SCI_SETMODEVENTMASK, mask & ~long(SC_MOD_INSERTTEXT | SC_MOD_BEFOREINSERT));
+        SendScintilla(SCI_SETMODEVENTMASK, 0L);
     const bool readOnly = isReadOnly();
     SendScintilla(SCI_SETREADONLY, 0L);
     // An undo step of its own, never merged with the typing before it.
