@@ -36,6 +36,18 @@ std::optional<QString> pickSaveFile(
     return dialog.selectedFiles().constFirst();
 }
 
+std::optional<QString> pickOpenFile(QWidget* parent, const QString& filter, const QString& suffix)
+{
+    QFileDialog dialog(parent);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilter(filter);
+    dialog.setDefaultSuffix(suffix);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().constFirst();
+}
+
 } // namespace
 
 DesktopActions DesktopActions::system(const QString& executable)
@@ -43,6 +55,7 @@ DesktopActions DesktopActions::system(const QString& executable)
     return DesktopActions {
         .chooseFolder = pickFolder,
         .chooseSaveFile = pickSaveFile,
+        .chooseOpenFile = pickOpenFile,
         .openUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); },
         .restart =
             [executable] {

@@ -16,11 +16,17 @@ struct DesktopActions {
     // A folder picker titled "Select folder:" whose confirm button reads "Select" and which
     // accepts only existing folders, starting at start; nothing when cancelled.
     std::function<std::optional<QString>(QWidget* parent, const QString& start)> chooseFolder;
-    // A save dialog with one file type ("TXT File (*.txt)") and its default suffix ("txt"),
-    // starting at start; it asks before an existing file is chosen. Nothing when cancelled.
+    // A resizable save dialog with one file type (as "TXT File (*.txt)") and its default suffix
+    // (as "txt"), starting at start; it asks before an existing file is chosen. Nothing when
+    // cancelled.
     std::function<std::optional<QString>(
         QWidget* parent, const QString& start, const QString& filter, const QString& suffix)>
         chooseSaveFile;
+    // An open dialog over these file types (Qt's form: "CSV File (*.csv);;Any File (*.*)") with a
+    // default suffix for a name typed without one. Nothing when cancelled.
+    std::function<std::optional<QString>(
+        QWidget* parent, const QString& filter, const QString& suffix)>
+        chooseOpenFile;
     // Opens an address, a file or a folder with the desktop's handler (never a command line).
     std::function<void(const QUrl& url)> openUrl;
     // Starts a fresh instance of the program with no arguments and ends this one at once, without

@@ -3,7 +3,9 @@
 #include "gui/TextEditor.h"
 
 #include "core/common/Text.h"
+#include "core/urllist/LoadTextLines.h"
 
+#include <QFile>
 #include <QVBoxLayout>
 
 namespace pollinet::gui {
@@ -20,10 +22,31 @@ EditorTab::EditorTab(
     if (mode == Mode::ReadOnly) {
         editor_->setReadOnly(true);
         editor_->setPaper(palette().color(QPalette::Window));
+        // The log only grows: nothing to undo, and no copy of every line kept for it.
+        editor_->SendScintilla(TextEditor::SCI_SETUNDOCOLLECTION, 0L);
     }
+    connect(editor_, &TextEditor::textChanged, this, [this] {
+        if (!replacing_)
+            emit textChanged();
+    });
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(editor_);
+    layout->setSpacing(2);
+    layout->addWidget(editor_, 1);
+}
+
+void EditorTab::setBar(QWidget* bar)
+{
+    bar->setParent(this);
+    static_cast<QVBoxLayout*>(layout())->insertWidget(0, bar);
+    // Tab goes from the bar's last control into the editor.
+    QWidget* last = nullptr;
+    for (QWidget* next = bar->nextInFocusChain(); bar->isAncestorOf(next);
+         next = next->nextInFocusChain())
+        if (next->focusPolicy() & Qt::TabFocus)
+            last = next;
+    if (last)
+        setTabOrder(last, editor_);
 }
 
 std::vector<std::string> EditorTab::lines() const
@@ -41,7 +64,11 @@ void EditorTab::setLines(const std::vector<std::string>& lines)
             text += '\n';
         text += lines[i];
     }
+    // Replacing is a removal and an insertion for the editor: one change here.
+    replacing_ = true;
     editor_->setText(QString::fromStdString(text));
+    replacing_ = false;
+    emit textChanged();
 }
 
 std::optional<std::string> EditorTab::line(int index) const
@@ -56,10 +83,13 @@ std::optional<std::string> EditorTab::line(int index) const
 
 void EditorTab::appendLine(const QString& line)
 {
-    const bool readOnly = editor_->isReadOnly();
-    editor_->setReadOnly(false);
-    editor_->append(editor_->length() == 0 ? line : QStringLiteral("\n") + line);
-    editor_->setReadOnly(readOnly);
+    editor_->appendLine(line);
+}
+
+void EditorTab::loadFile(const QString& fileName)
+{
+    setLines(loadTextLinesWithFallback(QFile::encodeName(fileName).toStdString()));
+    editor_->setCursorPosition(0, 0);
 }
 
 } // namespace pollinet::gui

@@ -2,13 +2,17 @@
 
 #include "gui/AboutBox.h"
 #include "gui/EditorTab.h"
+#include "gui/ErrorLogBar.h"
 #include "gui/FeedbackDialog.h"
 #include "gui/GeneralErrorBox.h"
 #include "gui/IconLibrary.h"
 #include "gui/ItemDialog.h"
+#include "gui/KeyValueBar.h"
 #include "gui/MessageBoxes.h"
 #include "gui/MultiThreadingDialog.h"
 #include "gui/OutputActionRow.h"
+#include "gui/ProxyBar.h"
+#include "gui/ProxyLineLexer.h"
 #include "gui/ResultsWindows.h"
 #include "gui/RunHost.h"
 #include "gui/RunOptionsPanel.h"
@@ -21,17 +25,23 @@
 #include "core/engine/RunController.h"
 #include "core/urllist/UrlListCsv.h"
 
+#include <Qsci/qscilexerproperties.h>
+
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDropEvent>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace pollinet::gui {
 
@@ -78,12 +88,18 @@ MainWindow::MainWindow(MainWindowSetup setup, QWidget* parent)
 
     applyStoredSettings();
     optionsPanel_->setHints();
-    urlListTab_->listChanged();
+    setAcceptDrops(true);
 
     resize(ClientWidth, ClientHeight + menuBar()->sizeHint().height());
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow()
+{
+    // The run ends first; then the controls go while the list they show is still there (a URL
+    // being edited in place is stored as its editor closes).
+    runHost_.reset();
+    delete centralWidget();
+}
 
 void MainWindow::guarded(const std::function<void()>& handler)
 {
@@ -94,20 +110,18 @@ void MainWindow::buildMenus()
 {
     QMenu* fileMenu = menuBar()->addMenu(QStringLiteral("&File"));
     fileMenu->setObjectName(QStringLiteral("fileMenu"));
-    // The list commands arrive with the list view; until then they are shown, not offered.
-    QAction* clearAction = fileMenu->addAction(
-        IconLibrary::icon(QStringLiteral("page_white")), QStringLiteral("Clear"));
+    // The URL list's commands; the tab exists by the time they are chosen.
+    QAction* clearAction = fileMenu->addAction(IconLibrary::icon(QStringLiteral("page_white")),
+        QStringLiteral("Clear"), this, [this] { urlListTab_->deleteAll(); });
     clearAction->setObjectName(QStringLiteral("clearAction"));
-    QAction* loadAction = fileMenu->addAction(
-        IconLibrary::icon(QStringLiteral("folder48")), QStringLiteral("Load..."));
+    QAction* loadAction = fileMenu->addAction(IconLibrary::icon(QStringLiteral("folder48")),
+        QStringLiteral("Load..."), this, [this] { urlListTab_->load(); });
     loadAction->setObjectName(QStringLiteral("loadAction"));
     loadAction->setShortcut(QKeySequence::Open);
-    QAction* saveAction = fileMenu->addAction(
-        IconLibrary::icon(QStringLiteral("save48")), QStringLiteral("Save..."));
+    QAction* saveAction = fileMenu->addAction(IconLibrary::icon(QStringLiteral("save48")),
+        QStringLiteral("Save..."), this, [this] { urlListTab_->save(); });
     saveAction->setObjectName(QStringLiteral("saveAction"));
     saveAction->setShortcut(QKeySequence::Save);
-    for (QAction* listCommand : { clearAction, loadAction, saveAction })
-        listCommand->setEnabled(false);
     fileMenu->addSeparator();
     QAction* exitAction = fileMenu->addAction(
         IconLibrary::icon(QStringLiteral("exit")), QStringLiteral("Exit"), this, &QWidget::close);
@@ -146,15 +160,34 @@ void MainWindow::buildTabs()
 {
     tabs_ = new QTabWidget(this);
     tabs_->setObjectName(QStringLiteral("tabs"));
-    urlListTab_ = new UrlListTab(items_, tabs_);
+    urlListTab_ = new UrlListTab(items_,
+        UrlListTab::Services {
+            .boxes = *setup_.boxes, .desktop = setup_.desktop, .listSeparator = listSeparator_ },
+        tabs_);
+    connect(urlListTab_, &UrlListTab::addRequested, this, [this] { openItemDialog(std::nullopt); });
+    connect(urlListTab_, &UrlListTab::editRequested, this,
+        [this](ItemId item) { openItemDialog(item); });
+    connect(urlListTab_, &UrlListTab::variationsRequested, this, &MainWindow::openUrlVariations);
+
     proxyTab_ = new EditorTab(QStringLiteral("proxyEditor"), QStringLiteral("Proxy list"),
         EditorTab::Mode::Editable, tabs_);
+    proxyTab_->setBar(new ProxyBar(*proxyTab_, *setup_.boxes));
+    proxyTab_->editor()->useLexer(new ProxyLineLexer);
     cookieTab_ = new EditorTab(QStringLiteral("cookieEditor"), QStringLiteral("Cookie list"),
         EditorTab::Mode::Editable, tabs_);
+    cookieTab_->setBar(new KeyValueBar(KeyValueBar::Kind::Cookie, *cookieTab_, *setup_.boxes));
+    cookieTab_->editor()->useLexer(new QsciLexerProperties);
     headersTab_ = new EditorTab(QStringLiteral("headerEditor"), QStringLiteral("Custom headers"),
         EditorTab::Mode::Editable, tabs_);
+    headersTab_->setBar(new KeyValueBar(KeyValueBar::Kind::Header, *headersTab_, *setup_.boxes));
+    headersTab_->editor()->useLexer(new QsciLexerProperties);
     logTab_ = new EditorTab(
         QStringLiteral("logEditor"), QStringLiteral("Error log"), EditorTab::Mode::ReadOnly, tabs_);
+    logTab_->setBar(new ErrorLogBar(*logTab_));
+    logTab_->editor()->setLinkOpener([this](const QUrl& url) { setup_.desktop.openUrl(url); });
+    rememberEveryChange(*proxyTab_, RememberedProxyList);
+    rememberEveryChange(*cookieTab_, RememberedCookieList);
+    rememberEveryChange(*headersTab_, RememberedCustomHeaders);
     const std::tuple<QWidget*, const char*, const char*> pages[]
         = { { urlListTab_, "URL List", "world" }, { proxyTab_, "Proxy List", "server_go" },
               { cookieTab_, "Cookie List", "cookies" },
@@ -162,6 +195,14 @@ void MainWindow::buildTabs()
     for (auto [page, caption, icon] : pages)
         tabs_->addTab(page, IconLibrary::icon(QLatin1String(icon)), QLatin1String(caption));
     tabs_->setCurrentIndex(0);
+}
+
+void MainWindow::rememberEveryChange(EditorTab& tab, const RememberedList& list)
+{
+    connect(&tab, &EditorTab::textChanged, this, [this, &list] {
+        if (settingsMenu_->rememberAction(list)->isChecked())
+            saveRememberedList(list);
+    });
 }
 
 QWidget* MainWindow::buildCentralWidget()
@@ -300,7 +341,7 @@ void MainWindow::startOrStop()
         options.threadCount = settings_->read(keys::MultiThreads);
         options.defaultProxyType = settingsMenu_->proxyType();
         proxyTab_->setLines(runHost_->start(items_, proxyTab_->lines(), std::move(options)));
-        urlListTab_->listChanged();
+        urlListTab_->allStatusesChanged();
         setRunning(true);
     });
 }
@@ -386,6 +427,49 @@ void MainWindow::closeEvent(QCloseEvent* event)
         }
     }
     event->accept();
+}
+
+bool MainWindow::acceptsDroppedFiles(const QMimeData* data) const
+{
+    if (tabs_->currentWidget() == logTab_ || !data->hasUrls())
+        return false;
+    const QList<QUrl> urls = data->urls();
+    return std::any_of(urls.begin(), urls.end(), [](const QUrl& url) { return url.isLocalFile(); });
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (acceptsDroppedFiles(event->mimeData()))
+        event->acceptProposedAction();
+}
+
+void MainWindow::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (acceptsDroppedFiles(event->mimeData()))
+        event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent* event)
+{
+    if (!acceptsDroppedFiles(event->mimeData()))
+        return;
+    event->acceptProposedAction();
+    // Paths are used whole, however long.
+    QStringList files;
+    for (const QUrl& url : event->mimeData()->urls())
+        if (url.isLocalFile())
+            files << url.toLocalFile();
+    QWidget* shown = tabs_->currentWidget();
+    if (shown == urlListTab_) {
+        for (const QString& file : files)
+            urlListTab_->loadFile(file);
+        return;
+    }
+    auto* editor = static_cast<EditorTab*>(shown);
+    guarded([&] {
+        for (const QString& file : files)
+            editor->loadFile(file);
+    });
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event)

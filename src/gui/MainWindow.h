@@ -13,6 +13,7 @@
 #include <optional>
 
 class QAction;
+class QMimeData;
 class QLabel;
 class QPushButton;
 class QTabWidget;
@@ -65,12 +66,19 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // Files dropped on the window act by the tab shown: the URL list appends each, an editor
+    // takes the last one, the error log takes none.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
     void buildMenus();
     void buildTabs();
+    void rememberEveryChange(EditorTab& tab, const RememberedList& list);
+    bool acceptsDroppedFiles(const QMimeData* data) const;
     QWidget* buildCentralWidget();
     void applyStoredSettings();
     void loadRememberedEditor(const RememberedList& list, EditorTab& tab);

@@ -1,16 +1,21 @@
 #include "gui/TextEditor.h"
 
+#include "core/common/TextUrls.h"
+
 #include <Qsci/qscilexer.h>
 
+#include <QAccessible>
 #include <QContextMenuEvent>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QMimeData>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTimer>
+#include <QUrl>
 
 namespace pollinet::gui {
 
@@ -113,6 +118,134 @@ void TextEditor::setText(const QString& text)
         mode = carriageReturn + 1 == lineFeed ? EolWindows : EolMac;
     setEolMode(mode);
     QsciScintilla::setText(text);
+    if (openLink_)
+        markLinks(0, SendScintilla(SCI_GETLENGTH));
+}
+
+void TextEditor::appendLine(const QString& line)
+{
+    QString text = line;
+    const long length = SendScintilla(SCI_GETLENGTH);
+    if (length > 0) {
+        const int last = static_cast<int>(SendScintilla(SCI_GETCHARAT, length - 1));
+        if (last != '\n' && last != '\r') {
+            const EolMode mode = eolMode();
+            text.prepend(mode == EolWindows ? QStringLiteral("\r\n")
+                    : mode == EolMac        ? QStringLiteral("\r")
+                                            : QStringLiteral("\n"));
+        }
+    }
+    const QByteArray bytes = text.toUtf8();
+    const int linesBefore = lines();
+    // The editor's own notification of an insertion counts every character before it, for
+    // assistive technology: with none running, the editor tells nobody (any event it passes
+    // also changes the text once more for listeners) and the change is told here, once.
+    const long mask = SendScintilla(SCI_GETMODEVENTMASK);
+    const bool quiet = !QAccessible::isActive();
+    if (quiet)
+        SendScintilla(SCI_SETMODEVENTMASK, 0L);
+    const bool readOnly = isReadOnly();
+    SendScintilla(SCI_SETREADONLY, 0L);
+    // An undo step of its own, never merged with the typing before it.
+    SendScintilla(SCI_BEGINUNDOACTION);
+    SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(bytes.size()), bytes.constData());
+    SendScintilla(SCI_ENDUNDOACTION);
+    SendScintilla(SCI_SETREADONLY, readOnly ? 1L : 0L);
+    if (quiet) {
+        SendScintilla(SCI_SETMODEVENTMASK, mask);
+        emit textChanged();
+        if (lines() != linesBefore)
+            emit linesChanged();
+    }
+    if (openLink_)
+        markLinks(length, length + bytes.size());
+}
+
+void TextEditor::setLinkOpener(std::function<void(const QUrl& url)> open)
+{
+    openLink_ = std::move(open);
+    if (linkIndicator_ < 0) {
+        // Blue text, underlined: the link itself and its underline.
+        linkIndicator_ = indicatorDefine(TextColorIndicator);
+        setIndicatorForegroundColor(QColor(0, 0, 200), linkIndicator_);
+        linkUnderline_ = indicatorDefine(PlainIndicator);
+        setIndicatorForegroundColor(QColor(0, 0, 200), linkUnderline_);
+        connect(this, &QsciScintilla::indicatorClicked, this, &TextEditor::openLinkAt);
+    }
+    markLinks(0, SendScintilla(SCI_GETLENGTH));
+}
+
+// Marks the addresses in the text between the two positions (bytes of UTF-8).
+void TextEditor::markLinks(long from, long to)
+{
+    if (to <= from)
+        return;
+    QByteArray text(static_cast<qsizetype>(to - from), '\0');
+    SendScintilla(SCI_SETTARGETRANGE, static_cast<unsigned long>(from), to);
+    SendScintilla(SCI_GETTARGETTEXT, 0UL, text.data());
+    const std::vector<TextSpan> urls = findUrls(std::string_view(text.constData(), text.size()));
+    for (int indicator : { linkIndicator_, linkUnderline_ }) {
+        SendScintilla(SCI_SETINDICATORCURRENT, static_cast<unsigned long>(indicator));
+        for (TextSpan url : urls)
+            SendScintilla(SCI_INDICATORFILLRANGE, static_cast<unsigned long>(from) + url.start,
+                static_cast<long>(url.length));
+    }
+}
+
+void TextEditor::openLinkAt(int line, int index, Qt::KeyboardModifiers modifiers)
+{
+    if (!openLink_ || !(modifiers & Qt::ControlModifier))
+        return;
+    const long position = positionFromLineIndex(line, index);
+    const auto indicator = static_cast<unsigned long>(linkIndicator_);
+    if (SendScintilla(SCI_INDICATORVALUEAT, indicator, position) == 0)
+        return;
+    const long start = SendScintilla(SCI_INDICATORSTART, indicator, position);
+    const long end = SendScintilla(SCI_INDICATOREND, indicator, position);
+    QByteArray url(static_cast<qsizetype>(end - start), '\0');
+    SendScintilla(SCI_SETTARGETRANGE, static_cast<unsigned long>(start), end);
+    SendScintilla(SCI_GETTARGETTEXT, 0UL, url.data());
+    openLink_(QUrl(QString::fromUtf8(url)));
+}
+
+namespace {
+
+bool holdsFiles(const QMimeData* data)
+{
+    if (data->hasUrls())
+        for (const QUrl& url : data->urls())
+            if (url.isLocalFile())
+                return true;
+    return false;
+}
+
+} // namespace
+
+void TextEditor::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (holdsFiles(event->mimeData())) {
+        event->ignore();
+        return;
+    }
+    QsciScintilla::dragEnterEvent(event);
+}
+
+void TextEditor::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (holdsFiles(event->mimeData())) {
+        event->ignore();
+        return;
+    }
+    QsciScintilla::dragMoveEvent(event);
+}
+
+void TextEditor::dropEvent(QDropEvent* event)
+{
+    if (holdsFiles(event->mimeData())) {
+        event->ignore();
+        return;
+    }
+    QsciScintilla::dropEvent(event);
 }
 
 void TextEditor::fitGutterToLineCount()

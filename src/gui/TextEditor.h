@@ -2,9 +2,12 @@
 
 #include <Qsci/qsciscintilla.h>
 
+#include <functional>
+
 class QLabel;
 class QMenu;
 class QTimer;
+class QUrl;
 class QsciLexer;
 
 namespace pollinet::gui {
@@ -30,6 +33,13 @@ public:
     // Also adopts the text's first line break (CR LF, CR or LF) for new lines; LF when it has none.
     void setText(const QString& text) override;
 
+    // Adds a line at the end, as a line of its own, also to a read-only editor; it can be undone
+    // where undo is collected. Costs the same however long the text already is.
+    void appendLine(const QString& line);
+
+    // Shows every http:// and https:// address as a link that opens on Ctrl+click.
+    void setLinkOpener(std::function<void(const QUrl& url)> open);
+
     // The context menu, acting on this editor; a read-only editor offers only Copy and Select All.
     // The caller owns it.
     QMenu* createContextMenu(QWidget* parent = nullptr);
@@ -42,6 +52,11 @@ public:
     static QFont gutterFont();
 
 protected:
+    // Dropped files are the window's to open, never text to insert: a drag of files is left to
+    // the widgets around the editor.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     bool focusNextPrevChild(bool next) override;
@@ -52,11 +67,16 @@ private:
     void showScrollHint();
     void placeScrollHint();
     void fitGutterToLineCount();
+    void markLinks(long from, long to);
+    void openLinkAt(int line, int index, Qt::KeyboardModifiers modifiers);
 
     bool tabChangesFocus_ = false;
     QLabel* scrollHint_;
     QTimer* scrollHintTimer_;
     int gutterDigits_ = 0;
+    std::function<void(const QUrl& url)> openLink_;
+    int linkIndicator_ = -1;
+    int linkUnderline_ = -1;
 };
 
 } // namespace pollinet::gui

@@ -4,25 +4,81 @@
 
 #include <QWidget>
 
-class QLabel;
+class QAction;
+class QMenu;
+class QToolButton;
 
 namespace pollinet::gui {
 
-// The "URL List" tab over the window's item list. Until the list view lands it shows how many
-// items the list holds.
+struct DesktopActions;
+class MessageBoxes;
+class UrlListModel;
+class UrlListView;
+
+// The "URL List" tab: the button row (Clear, Load, Save, Add with "Add URL Variations...",
+// Delete with its bulk deletions, Copy URLs, Paste URLs) over the list view with its context
+// menu, and every command they reach. The Add/Edit dialog and the URL variations window are the
+// window's: the tab asks for them.
 class UrlListTab : public QWidget {
     Q_OBJECT
 public:
-    explicit UrlListTab(UrlItemList& items, QWidget* parent = nullptr);
+    // What the commands need besides the list; everything must outlive the tab.
+    struct Services {
+        MessageBoxes& boxes;
+        DesktopActions& desktop;
+        char listSeparator;
+    };
 
-    // The list was filled, or a run set every status back to "NEW": show it anew.
-    void listChanged();
+    UrlListTab(UrlItemList& items, Services services, QWidget* parent = nullptr);
+
+    UrlListModel* model() const { return model_; }
+    UrlListView* view() const { return view_; }
+    QMenu* contextMenu() const { return contextMenu_; }
+
+    // A run set every status back to "NEW": every icon is drawn anew.
+    void allStatusesChanged();
     // A run's status for one item, found by its id; an item deleted meanwhile is passed over.
     void setItemStatus(ItemId item, ItemStatus status);
 
+    // Appends the items of a list file (whatever its name) with the busy cursor shown; a file
+    // that cannot be read reaches the general error box and nothing is appended.
+    void loadFile(const QString& fileName);
+
+public slots:
+    void load();
+    void save();
+    void copyUrls();
+    void pasteUrls();
+    void deleteSelected();
+    void deleteAll();
+    void deleteCompleted();
+    void deleteFailed();
+    void selectCompleted();
+    void selectFailed();
+    void selectAll();
+    void editFocused();
+    void openFocusedUrl();
+
+signals:
+    // Add: the Add/Edit dialog, adding.
+    void addRequested();
+    // Edit...: the Add/Edit dialog for the focused item.
+    void editRequested(pollinet::ItemId item);
+    // "Add URL Variations...".
+    void variationsRequested();
+
 private:
+    QAction* addCommand(const QString& caption, const QString& name, void (UrlListTab::*slot)());
+    QToolButton* makeButton(const QString& caption, const QString& name, const char* icon);
+    void buildContextMenu();
+    void warnNothingSelected();
+    void guarded(const std::function<void()>& handler);
+
     UrlItemList& items_;
-    QLabel* itemCountLabel_;
+    Services services_;
+    UrlListModel* model_;
+    UrlListView* view_;
+    QMenu* contextMenu_ = nullptr;
 };
 
 } // namespace pollinet::gui

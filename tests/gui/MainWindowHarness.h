@@ -59,6 +59,11 @@ public:
                         saveFilters << filter + QLatin1Char('|') + suffix;
                         return fileAnswer;
                     },
+                .chooseOpenFile =
+                    [this](QWidget*, const QString& filter, const QString& suffix) {
+                        openFilters << filter + QLatin1Char('|') + suffix;
+                        return openAnswer;
+                    },
                 .openUrl = [this](const QUrl& url) { openedUrls << url; },
                 .restart = [this] { ++restarts; },
             },
@@ -100,7 +105,9 @@ public:
     RecordingMessageBoxes boxes;
     std::optional<QString> folderAnswer;
     std::optional<QString> fileAnswer;
+    std::optional<QString> openAnswer; // the file the open dialog answers
     QStringList saveFilters;
+    QStringList openFilters;
     QList<QUrl> openedUrls;
     int restarts = 0;
     std::unique_ptr<gui::MainWindow> window;

@@ -6,11 +6,14 @@
 #include "support/FixtureHttpServer.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QTableView>
 #include <QTimer>
 
 #include <condition_variable>
@@ -331,6 +334,48 @@ private slots:
         QCOMPARE(statusWords(window.urlList()), QStringList({ "OK", "NEW" }));
         QCOMPARE(h.boxes.beeps, 0);
         h.window.reset();
+    }
+
+    void the_list_stays_usable_during_a_run_and_statuses_find_their_items()
+    {
+        MainWindowHarness h;
+        h.storeSettings({ "RememberURLList=ON", "Delay=0", "ShowErrors=OFF" });
+        const std::string heldUrl = server->url("/held");
+        h.storeUrlList({ server->url("/a"), server->url("/missing"), heldUrl, server->url("/c") });
+        gui::MainWindow& window = h.open();
+        auto* view = h.child<QTableView>("urlListView");
+        QTest::mouseClick(h.child<QPushButton>("startButton"), Qt::LeftButton);
+        // The third item is being requested: the rows before it go, a column moves, the held
+        // item's URL is edited in place and more items are pasted.
+        QTRY_COMPARE_WITH_TIMEOUT(server->requestCount(), size_t(3), RunTimeoutMs);
+        QVERIFY(window.isRunning());
+        auto centreOf
+            = [&](int row) { return view->visualRect(view->model()->index(row, 0)).center(); };
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, centreOf(0));
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::ShiftModifier, centreOf(1));
+        QTest::keyClick(view, Qt::Key_Delete);
+        view->horizontalHeader()->moveSection(2, 5);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, centreOf(0));
+        QTest::keyClick(view, Qt::Key_F2);
+        auto* editor = view->findChild<QLineEdit*>();
+        QVERIFY(editor);
+        QTest::keyClick(editor, Qt::Key_End);
+        QTest::keyClicks(editor, QStringLiteral("?edited"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QGuiApplication::clipboard()->setText(QStringLiteral("http://pasted.example/"));
+        QTest::keySequence(view, QKeySequence::Paste);
+        held->release();
+        QTRY_VERIFY_WITH_TIMEOUT(!window.isRunning(), RunTimeoutMs);
+
+        // The run requested what it was given at START; its statuses found their items.
+        QCOMPARE(server->requestCount(), size_t(4));
+        QStringList shown;
+        for (int row = 0; row < view->model()->rowCount(); ++row)
+            shown << view->model()->index(row, 0).data().toString() + QLatin1Char(' ')
+                    + view->model()->index(row, 0).data(Qt::AccessibleDescriptionRole).toString();
+        QCOMPARE(shown,
+            QStringList({ QString::fromStdString(heldUrl) + "?edited OK",
+                QString::fromStdString(server->url("/c")) + " OK", "http://pasted.example/ NEW" }));
     }
 
 private:

@@ -18,6 +18,7 @@
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTableView>
 #include <QToolButton>
 
 using namespace pollinet;
@@ -74,7 +75,7 @@ private slots:
         QCOMPARE(h.child<QLineEdit>("resultFileEdit")->text(),
             MainWindowHarness::documentsFolder() + QStringLiteral("/output.txt"));
         QCOMPARE(window.urlList().size(), size_t(3));
-        QCOMPARE(h.child<QLabel>("itemCountLabel")->text(), QStringLiteral("3 URL items"));
+        QCOMPARE(h.child<QTableView>("urlListView")->model()->rowCount(), 3);
         QCOMPARE(h.child<QPushButton>("startButton")->text(), QStringLiteral("START"));
         QVERIFY(!h.child<QPushButton>("startButton")->icon().isNull());
         // Applying the documents-folder defaults wrote them back at once.
@@ -312,7 +313,7 @@ private slots:
         gui::MainWindow& window = h.open();
         QCOMPARE(window.urlList().size(), size_t(2));
         QCOMPARE(window.urlList()[1].url(), std::string_view("http://b.example/"));
-        QCOMPARE(h.child<QLabel>("itemCountLabel")->text(), QStringLiteral("2 URL items"));
+        QCOMPARE(h.child<QTableView>("urlListView")->model()->rowCount(), 2);
         QCOMPARE(h.child<gui::TextEditor>("proxyEditor")->text(),
             QStringLiteral("10.0.0.1:3128\n10.0.0.2:1080:user:secret"));
         QVERIFY(h.child<gui::TextEditor>("cookieEditor")->text().isEmpty());

@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -54,6 +55,44 @@ int caretColumn(TextEditor& editor)
 class TextEditorTest : public QObject {
     Q_OBJECT
 private slots:
+    void append_line_adds_a_line_of_its_own_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<bool>("readOnly");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("empty") << "" << false << "x";
+        QTest::newRow("one line") << "a" << false << "a\nx";
+        QTest::newRow("CR LF text") << "a\r\nb" << false << "a\r\nb\r\nx";
+        QTest::newRow("ends with a line break") << "a\n" << false << "a\nx";
+        QTest::newRow("read-only") << "a" << true << "a\nx";
+    }
+    void append_line_adds_a_line_of_its_own()
+    {
+        QFETCH(QString, before);
+        QFETCH(bool, readOnly);
+        QFETCH(QString, after);
+        TextEditor editor;
+        editor.setText(before);
+        editor.setReadOnly(readOnly);
+        QSignalSpy changed(&editor, &QsciScintilla::textChanged);
+        editor.appendLine(QStringLiteral("x"));
+        QCOMPARE(editor.text(), after);
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(editor.isReadOnly(), readOnly);
+    }
+
+    void an_appended_line_is_undone_on_its_own()
+    {
+        TextEditor editor;
+        editor.setFocus();
+        QTest::keyClicks(&editor, QStringLiteral("typed"));
+        editor.appendLine(QStringLiteral("added"));
+        editor.undo();
+        QCOMPARE(editor.text(), QStringLiteral("typed"));
+        editor.undo();
+        QCOMPARE(editor.text(), QString());
+    }
+
     void set_up_with_gutter_fixed_font_and_no_folding()
     {
         TextEditor editor;

@@ -237,13 +237,32 @@ void UrlItemList::deleteRows(std::vector<size_t> rows)
     rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
     if (rows.empty() || rows.front() >= size())
         return;
+    size_t next = 0;
+    removeRowsIf([&](size_t row) {
+        if (next < rows.size() && rows[next] == row) {
+            ++next;
+            return true;
+        }
+        return false;
+    });
+}
+
+size_t UrlItemList::deleteRowsWithStatus(ItemStatus status)
+{
+    const size_t before = size();
+    if (std::find(statuses_.begin(), statuses_.end(), status) == statuses_.end())
+        return 0;
+    removeRowsIf([&](size_t row) { return statuses_[row] == status; });
+    return before - size();
+}
+
+template <class Predicate> void UrlItemList::removeRowsIf(Predicate removed)
+{
     ItemTable& table = ownTable();
     size_t write = 0;
-    size_t next = 0;
     for (size_t read = 0; read < table.items.size(); ++read) {
-        if (next < rows.size() && rows[next] == read) {
+        if (removed(read)) {
             forget(table.items[read]);
-            ++next;
             continue;
         }
         table.items[write] = table.items[read];

@@ -61,6 +61,9 @@ public:
     void deleteRow(size_t row);
     // Removes the given rows (any order, duplicates allowed) in one pass.
     void deleteRows(std::vector<size_t> rows);
+    // Removes every item of this status in one pass, keeping the order of the rest; tells the
+    // length once, and not at all when none has it. Answers how many went.
+    size_t deleteRowsWithStatus(ItemStatus status);
     void clear();
 
     void setAllStatuses(ItemStatus status);
@@ -84,6 +87,9 @@ private:
     void replaceStored(size_t row, const char* packed);
     void forget(const char* packed) noexcept;
     void compactIfWasteful();
+    // One pass over the rows: removes those the predicate picks (asked in ascending row order,
+    // before any row moves), then tells the length.
+    template <class Predicate> void removeRowsIf(Predicate removed);
     void clearRows() noexcept;
 
     std::shared_ptr<ItemTable> table_ = emptyItemTable();

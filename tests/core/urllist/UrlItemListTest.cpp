@@ -75,6 +75,33 @@ TEST(UrlItemList, deleteRows_removes_many_in_one_pass)
     EXPECT_EQ(urls(list), (std::vector<std::string> { "a", "c", "d" }));
 }
 
+TEST(UrlItemList, deleteRowsWithStatus_removes_only_that_status_and_tells_the_length_once)
+{
+    UrlItemList list;
+    for (const char* u : { "a", "b", "c", "d", "e", "f" })
+        list.append(withUrl(u));
+    const ItemId idOfF = list.idAt(5);
+    // a: OK, b: FAILED, c: NEW, d: OK, e: OK, f: FAILED
+    const ItemStatus statuses[] = { ItemStatus::Ok, ItemStatus::Failed, ItemStatus::New,
+        ItemStatus::Ok, ItemStatus::Ok, ItemStatus::Failed };
+    for (size_t row = 0; row < 6; ++row)
+        list.setStatusById(list.idAt(row), statuses[row]);
+    std::vector<size_t> lengths;
+    list.onLengthChanged = [&](size_t length) { lengths.push_back(length); };
+
+    EXPECT_EQ(list.deleteRowsWithStatus(ItemStatus::Ok), 3u);
+    EXPECT_EQ(urls(list), (std::vector<std::string> { "b", "c", "f" }));
+    EXPECT_EQ(list.status(0), ItemStatus::Failed);
+    EXPECT_EQ(list.status(1), ItemStatus::New);
+    EXPECT_EQ(list.idAt(2), idOfF);
+    EXPECT_EQ(lengths, (std::vector<size_t> { 3 }));
+
+    EXPECT_EQ(list.deleteRowsWithStatus(ItemStatus::Ok), 0u); // none left: nothing told
+    EXPECT_EQ(lengths.size(), 1u);
+    EXPECT_EQ(list.deleteRowsWithStatus(ItemStatus::Failed), 2u);
+    EXPECT_EQ(urls(list), (std::vector<std::string> { "c" }));
+}
+
 TEST(UrlItemList, status_goes_back_by_id_whatever_was_deleted_before_it)
 {
     UrlItemList list;

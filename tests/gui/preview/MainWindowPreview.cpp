@@ -6,6 +6,8 @@
 #include "gui/MessageBoxes.h"
 #include "gui/MultiThreadingDialog.h"
 #include "gui/TextEditor.h"
+#include "gui/UrlListTab.h"
+#include "gui/UrlListView.h"
 
 #include "core/settings/SettingsStore.h"
 #include "core/transport/TransportLibrary.h"
@@ -22,6 +24,7 @@
 #include <QMenuBar>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTimer>
 
 #include <chrono>
@@ -108,6 +111,39 @@ int main(int argc, char** argv)
     server.route(
         "/gone", [](const auto&) { return FixtureResponse::withStatus(404, "Not Found"); });
 
+    {
+        // A first start: the sample items.
+        TempDir fresh;
+        MainWindow window(previewSetup(fresh, boxes));
+        window.show();
+        settle(300);
+        save(&window, folder, QStringLiteral("url-list-samples"));
+        window.close();
+    }
+    {
+        // 100,000 items, scrolled to the middle, a few of them done.
+        TempDir large;
+        std::string rows = "\xEF\xBB\xBF";
+        for (int i = 0; i < 100000; ++i)
+            rows += "http://www.example-" + std::to_string(i % 977)
+                + ".com/search.php?page=" + std::to_string(i) + ",q,apple,lang,en"
+                + std::string(17, ',') + (i % 10 == 0 ? "<title>(.*?)</title>" : "") + "\r\n";
+        writeFile(large.file("urllist.csv"), rows);
+        writeFile(large.file("settings.ini"), "\xEF\xBB\xBF[Settings]\r\nRememberURLList=ON\r\n");
+        MainWindow window(previewSetup(large, boxes));
+        window.show();
+        auto* list = child<UrlListTab>(&window, "urlListTab");
+        for (size_t row = 49990; row < 50010; row += 3)
+            list->setItemStatus(
+                window.urlList().idAt(row), row % 2 ? ItemStatus::Ok : ItemStatus::Failed);
+        QTableView* view = list->view();
+        view->scrollTo(view->model()->index(50000, 0), QAbstractItemView::PositionAtCenter);
+        view->selectRow(50001);
+        settle(300);
+        save(&window, folder, QStringLiteral("url-list-100000"));
+        window.close();
+    }
+
     TempDir settings;
     std::string list;
     for (int i = 1; i <= 5; ++i)
@@ -175,9 +211,21 @@ int main(int argc, char** argv)
         save(&window, folder, QStringLiteral("error-log"));
         tabs->setCurrentIndex(1);
         child<TextEditor>(&window, "proxyEditor")
-            ->setText(QStringLiteral("192.168.1.20:3128\nsocks5://10.0.0.7:1080:user:secret"));
+            ->setText(QStringLiteral("192.168.1.20:3128\nsocks5://10.0.0.7:1080:user:secret\n"
+                                     "https://proxy.example:8080"));
         settle(100);
         save(&window, folder, QStringLiteral("proxy-list"));
+        tabs->setCurrentIndex(2);
+        child<TextEditor>(&window, "cookieEditor")
+            ->setText(QStringLiteral("session=4f2a9c\nlang=en\ntheme=dark; path=/"));
+        settle(100);
+        save(&window, folder, QStringLiteral("cookie-list"));
+        tabs->setCurrentIndex(3);
+        child<TextEditor>(&window, "headerEditor")
+            ->setText(QStringLiteral("Accept-Language=en-GB\nAuthorization=Bearer abc.def\n"
+                                     "X-Requested-With=XMLHttpRequest"));
+        settle(100);
+        save(&window, folder, QStringLiteral("custom-headers"));
         tabs->setCurrentIndex(0);
 
         window.resize(window.minimumSizeHint());
