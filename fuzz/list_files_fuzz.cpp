@@ -2,6 +2,8 @@
 // any encoding, settings.ini and a version block. The first byte picks the CSV separator. Besides
 // sanitizer findings it checks that the CSV written from what was read reads back the same, that
 // a settings document written out reads back to the same document, and that decoded text is UTF-8.
+#include "FuzzCheck.h"
+
 #include "core/common/Error.h"
 #include "core/common/Text.h"
 #include "core/common/Utf8.h"
@@ -11,22 +13,12 @@
 #include "core/urllist/UrlListCsv.h"
 
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 
 using namespace pollinet;
 
 namespace {
-
-void check(bool condition, const char* what)
-{
-    if (!condition) {
-        std::fprintf(stderr, "broken: %s\n", what);
-        std::abort();
-    }
-}
 
 // The lines saveUrlListCsv writes, without the byte-order mark.
 std::string csvText(const UrlItemList& items, char separator)

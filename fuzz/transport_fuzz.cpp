@@ -4,6 +4,8 @@
 // Besides sanitizer findings it checks that a decoded body never exceeds its limit, that no
 // credential line survives a redirect to another origin, and that no field the request check
 // passes could end a header line.
+#include "FuzzCheck.h"
+
 #include "core/common/Error.h"
 #include "core/common/Text.h"
 #include "core/transport/ContentDecoder.h"
@@ -11,22 +13,12 @@
 #include "core/transport/RequestFieldCheck.h"
 
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 
 using namespace pollinet;
 
 namespace {
-
-void check(bool condition, const char* what)
-{
-    if (!condition) {
-        std::fprintf(stderr, "broken: %s\n", what);
-        std::abort();
-    }
-}
 
 constexpr const char* Codings[] = { "gzip", "deflate", "identity", "x-gzip", "gzip, br", "" };
 

@@ -1,5 +1,6 @@
 #include "gui/FeedbackDialog.h"
 
+#include "gui/BusyCursor.h"
 #include "gui/IconLibrary.h"
 #include "gui/MessageBoxes.h"
 #include "gui/RatingButton.h"
@@ -8,7 +9,6 @@
 #include "core/common/Text.h"
 #include "core/services/FeedbackSender.h"
 
-#include <QApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -25,15 +25,6 @@ std::string toUtf8(const QString& text)
 {
     return text.toUtf8().toStdString();
 }
-
-// The busy cursor for the whole screen while it lives.
-class BusyCursor {
-public:
-    BusyCursor() { QApplication::setOverrideCursor(Qt::BusyCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-    BusyCursor(const BusyCursor&) = delete;
-    BusyCursor& operator=(const BusyCursor&) = delete;
-};
 
 } // namespace
 
@@ -142,7 +133,7 @@ void FeedbackDialog::send()
 
     std::string answer;
     {
-        BusyCursor busy;
+        BusyCursor busy(Qt::BusyCursor);
         try {
             answer = sendFeedback(endpoints_, fields);
         } catch (...) {

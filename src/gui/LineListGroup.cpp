@@ -1,5 +1,6 @@
 #include "gui/LineListGroup.h"
 
+#include "gui/BusyCursor.h"
 #include "gui/GeneralErrorBox.h"
 #include "gui/MessageBoxes.h"
 #include "gui/TextEditor.h"
@@ -8,7 +9,6 @@
 #include "core/common/Text.h"
 #include "core/urllist/LoadTextLines.h"
 
-#include <QApplication>
 #include <QFile>
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -18,15 +18,6 @@
 namespace pollinet::gui {
 
 namespace {
-
-// The busy cursor for as long as it lives, whatever way the work ends.
-class BusyCursor {
-public:
-    BusyCursor() { QApplication::setOverrideCursor(Qt::BusyCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-    BusyCursor(const BusyCursor&) = delete;
-    BusyCursor& operator=(const BusyCursor&) = delete;
-};
 
 QStringList toStringList(const std::vector<std::string>& lines)
 {
@@ -113,7 +104,7 @@ void LineListGroup::removeDuplicates()
 {
     runHandler(this, boxes_, [this] {
         {
-            BusyCursor busy;
+            BusyCursor busy(Qt::BusyCursor);
             std::vector<std::string> lines = this->lines();
             if (!lines.empty() && lines.back().empty())
                 lines.pop_back();

@@ -1,5 +1,6 @@
 #include "gui/UrlListTab.h"
 
+#include "gui/BusyCursor.h"
 #include "gui/DesktopActions.h"
 #include "gui/GeneralErrorBox.h"
 #include "gui/IconLibrary.h"
@@ -10,9 +11,9 @@
 #include "core/urllist/ClipboardText.h"
 #include "core/urllist/UrlListCsv.h"
 
-#include <QApplication>
 #include <QClipboard>
 #include <QFile>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QToolButton>
@@ -22,19 +23,6 @@
 namespace pollinet::gui {
 
 namespace {
-
-// The busy cursor for as long as a load runs, also when it fails.
-class BusyCursor {
-public:
-    BusyCursor()
-    {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-    BusyCursor(const BusyCursor&) = delete;
-    BusyCursor& operator=(const BusyCursor&) = delete;
-};
 
 std::string localFileName(const QString& fileName)
 {
@@ -193,7 +181,7 @@ void UrlListTab::loadFile(const QString& fileName)
     guarded([&] {
         UrlItemList loaded;
         {
-            BusyCursor busy;
+            BusyCursor busy(Qt::WaitCursor);
             loadUrlListCsv(localFileName(fileName), services_.listSeparator, loaded);
         }
         model_->append(std::move(loaded));

@@ -1,3 +1,4 @@
+#include "RefusedRun.h"
 #include "RunnerFixture.h"
 
 #include "support/ProxyServers.h"
@@ -150,14 +151,7 @@ TEST_F(HeadlessRunner, proxied_multi_threaded_run_rotates_the_proxies_and_append
 
 TEST_F(HeadlessRunner, sigint_stops_the_run_and_leaves_the_rest_new)
 {
-    server.route("/slow", [](const RecordedRequest&) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        return FixtureResponse::withText("slow");
-    });
-    std::vector<std::string> lines;
-    for (int i = 0; i < 20; ++i)
-        lines.push_back(server.url("/slow") + ",n," + std::to_string(i));
-    auto file = list(lines);
+    auto file = slowList();
     RunnerProcess runner(
         { "--settings", dir.file("settings.ini"), "--delay", "0", file }, dir.path());
     for (int i = 0; i < 500 && server.requestCount() < 2; ++i)
@@ -230,10 +224,8 @@ TEST_F(HeadlessRunner, bad_usage_and_unreadable_files_exit_2_with_one_line)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);
         auto result = run(c.arguments);
-        EXPECT_EQ(result.status, 2);
-        EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
+        expectRefused(result, c.message);
         EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
-        EXPECT_EQ(result.out, "");
     }
     EXPECT_EQ(server.requestCount(), 0u);
 }

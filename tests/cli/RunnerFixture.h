@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace pollinet::test {
@@ -35,6 +37,19 @@ protected:
             text += line + "\r\n";
         writeFile(dir.file("list.csv"), text);
         return dir.file("list.csv");
+    }
+
+    // A list of 20 items on a route that answers after 300 ms: a run over it can be stopped midway.
+    std::string slowList()
+    {
+        server.route("/slow", [](const RecordedRequest&) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            return FixtureResponse::withText("slow");
+        });
+        std::vector<std::string> lines;
+        for (int i = 0; i < 20; ++i)
+            lines.push_back(server.url("/slow") + ",n," + std::to_string(i));
+        return list(lines);
     }
 
     RunnerResult run(std::vector<std::string> arguments, RunnerOutput output = RunnerOutput::File)

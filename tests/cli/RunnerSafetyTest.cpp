@@ -1,5 +1,6 @@
 // The runner against hostile servers and careless input: failures that must not pass as success,
 // text that must not reach the terminal raw, and refusals before anything is sent.
+#include "RefusedRun.h"
 #include "RunnerFixture.h"
 
 #include <gtest/gtest.h>
@@ -196,14 +197,7 @@ TEST_F(HeadlessRunner, statuses_are_printed_as_soon_as_every_item_before_them_is
 
 TEST_F(HeadlessRunner, sigterm_and_sighup_stop_the_run_as_ctrl_c_does)
 {
-    server.route("/slow", [](const RecordedRequest&) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        return FixtureResponse::withText("slow");
-    });
-    std::vector<std::string> lines;
-    for (int i = 0; i < 20; ++i)
-        lines.push_back(server.url("/slow") + ",n," + std::to_string(i));
-    auto file = list(lines);
+    auto file = slowList();
     for (int signal : { SIGTERM, SIGHUP }) {
         SCOPED_TRACE(signal);
         size_t before = server.requestCount();
@@ -245,10 +239,7 @@ TEST_F(HeadlessRunner, refuses_before_sending_anything)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);
         // The later --settings wins over the fixture's own.
-        auto result = run(c.arguments);
-        EXPECT_EQ(result.status, 2);
-        EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
-        EXPECT_EQ(result.out, "");
+        expectRefused(run(c.arguments), c.message);
     }
     EXPECT_EQ(server.requestCount(), 0u);
 }

@@ -1,3 +1,4 @@
+#include "RefusedRun.h"
 #include "ScaleRunnerFixture.h"
 
 using namespace pollinet::test;
@@ -101,9 +102,7 @@ TEST_F(SharedChoices, flags_of_runs_at_scale_are_documented_and_bad_values_refus
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);
-        auto result = run(c.arguments);
-        EXPECT_EQ(result.status, 2);
-        EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
+        expectRefused(run(c.arguments), c.message);
     }
     EXPECT_EQ(server.requestCount(), 0u);
 }

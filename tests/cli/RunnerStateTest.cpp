@@ -1,3 +1,4 @@
+#include "RefusedRun.h"
 #include "ScaleRunnerFixture.h"
 
 #include <algorithm>
@@ -118,10 +119,7 @@ TEST_F(State, file_of_another_list_or_shard_or_no_state_file_is_refused)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);
-        auto result = run(c.arguments);
-        EXPECT_EQ(result.status, 2);
-        EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
-        EXPECT_EQ(result.out, "");
+        expectRefused(run(c.arguments), c.message);
     }
     EXPECT_EQ(server.requestCount(), requested);
     EXPECT_EQ(readFile(dir.file("run.state")), journal);

@@ -3,6 +3,8 @@
 #include "core/common/TickCount.h"
 #include "core/engine/ProxySelection.h"
 
+#include <thread>
+
 namespace pollinet::test {
 
 std::string FakeTransport::handle(TransportCall call)
@@ -92,6 +94,14 @@ void EngineHarness::start(RunOptions options)
 void EngineHarness::finish()
 {
     controller->waitForEnd();
+}
+
+void EngineHarness::stopOnceCalled(const std::atomic<int>& calls)
+{
+    for (int i = 0; i < 500 && calls == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ui.send([this] { controller->stop(); });
+    finish();
 }
 
 void EngineHarness::run(RunOptions options)

@@ -6,6 +6,7 @@
 #include "core/transport/Transport.h"
 #include "core/urllist/UrlItemList.h"
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <functional>
@@ -134,6 +135,8 @@ public:
     // START only; the run goes on.
     void start(RunOptions options);
     void finish();
+    // Waits (up to 5 s) until the transport was called, then presses STOP and waits for the end.
+    void stopOnceCalled(const std::atomic<int>& calls);
 
     SerialExecutor ui;
     RecordingHost host;

@@ -74,10 +74,7 @@ TEST(HostRate, stop_while_waiting_for_a_start_leaves_the_items_new)
     options.threadCount = 4;
     options.perHostRate = 0.1; // one start every 10 s
     e.start(options);
-    for (int i = 0; i < 500 && calls == 0; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    e.ui.send([&] { e.controller->stop(); });
-    e.finish();
+    e.stopOnceCalled(calls);
     EXPECT_EQ(calls, 1);
     // Whichever worker took the first start, its item alone was requested.
     auto statuses = e.host.statuses();

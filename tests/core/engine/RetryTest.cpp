@@ -126,10 +126,7 @@ TEST(Retry, stop_during_a_retry_pause_ends_the_item_failed_without_sending_again
     options.retry.retries = 5;
     options.retry.wait = std::chrono::hours(1);
     e.start(options);
-    for (int i = 0; i < 500 && calls == 0; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    e.ui.send([&] { e.controller->stop(); });
-    e.finish();
+    e.stopOnceCalled(calls);
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(e.host.statuses(), (std::vector<std::string> { "FAILED", "NEW" }));
 }

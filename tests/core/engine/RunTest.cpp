@@ -382,12 +382,19 @@ TEST(Run, emptying_the_list_mid_run_is_safe_and_drops_the_late_statuses)
         for (int i = 0; i < 40; ++i)
             e.host.items.append(item("http://h.example/" + std::to_string(i)));
         std::atomic<int> seen { 0 };
+        std::atomic<bool> cleared { false };
         e.transport.respond = [&](const TransportCall&) {
-            if (++seen == 10)
+            const int call = ++seen;
+            if (call == 10) {
                 e.ui.send([&] {
                     e.host.items.clear();
                     e.host.items.append(item("http://new.example/")); // pasted meanwhile
                 });
+                cleared = true;
+                cleared.notify_all();
+            } else if (call > 10) {
+                cleared.wait(false); // later answers come only once the list is cleared
+            }
             return std::string("x");
         };
         RunOptions options = singleThreaded();
@@ -396,9 +403,12 @@ TEST(Run, emptying_the_list_mid_run_is_safe_and_drops_the_late_statuses)
         e.run(options);
         EXPECT_EQ(e.transport.calls().size(), 40u); // the run works on its own copy
         EXPECT_EQ(e.host.statuses(), (std::vector<std::string> { "NEW" }));
-        // Every status after the clearing is dropped; in a parallel run the other three workers
-        // may each have finished one more item before the clearing reached the UI thread.
-        EXPECT_GE(e.host.droppedStatuses, multi ? 40 - 10 - 3 : 30);
+        // Every status after the clearing is dropped: at least those of the 10th item and after.
+        // One after another, the first nine landed before it; in parallel some may land later.
+        if (multi)
+            EXPECT_GE(e.host.droppedStatuses, 31);
+        else
+            EXPECT_EQ(e.host.droppedStatuses, 31);
     }
 }
 

@@ -1,5 +1,7 @@
 // Opens each window with sample content, lets it settle and saves a picture of it into the folder
 // given as the first argument.
+#include "PreviewPictures.h"
+
 #include "gui/AboutBox.h"
 #include "gui/FeedbackDialog.h"
 #include "gui/IconLibrary.h"
@@ -16,7 +18,6 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
@@ -25,26 +26,12 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include <cstdio>
-
 using namespace pollinet::gui;
 
+using pollinet::preview::save;
+using pollinet::preview::settle;
+
 namespace {
-
-void settle(int milliseconds)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < milliseconds)
-        QApplication::processEvents(QEventLoop::AllEvents, 10);
-}
-
-void save(QWidget* widget, const QDir& folder, const QString& name)
-{
-    QString file = folder.filePath(name + QStringLiteral(".png"));
-    widget->grab().save(file);
-    std::printf("%s\n", qPrintable(file));
-}
 
 const char SamplePage[] = R"page(<!DOCTYPE html>
 <html lang="en">

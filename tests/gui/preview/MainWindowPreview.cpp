@@ -1,6 +1,8 @@
 // Opens the main window in the situations worth looking at (start, each Action choice, during and
 // after a run against a loopback server, a parallel run, the menus, small and large) and saves a
 // picture of each into the folder given as the first argument. Never touches the real settings.
+#include "PreviewPictures.h"
+
 #include "gui/IconLibrary.h"
 #include "gui/MainWindow.h"
 #include "gui/MessageBoxes.h"
@@ -38,22 +40,10 @@ using pollinet::test::FixtureResponse;
 using pollinet::test::TempDir;
 using pollinet::test::writeFile;
 
+using pollinet::preview::save;
+using pollinet::preview::settle;
+
 namespace {
-
-void settle(int milliseconds)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < milliseconds)
-        QApplication::processEvents(QEventLoop::AllEvents, 10);
-}
-
-void save(QWidget* widget, const QDir& folder, const QString& name)
-{
-    QString file = folder.filePath(name + QStringLiteral(".png"));
-    widget->grab().save(file);
-    std::printf("%s\n", qPrintable(file));
-}
 
 // Boxes are printed, never shown, so the preview runs unattended.
 class PrintedMessageBoxes : public MessageBoxes {
