@@ -7,7 +7,8 @@
 namespace pollinet::gui {
 
 ResultsWindows::ResultsWindows(QWidget* owner, int limit)
-    : owner_(owner)
+    : QObject(owner)
+    , owner_(owner)
     , limit_(limit)
 {
 }

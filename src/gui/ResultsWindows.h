@@ -18,7 +18,8 @@ class ResultsWindows : public QObject {
 public:
     static constexpr int DefaultLimit = 200;
 
-    // Windows and the notice are top-level windows owned by owner (closed with it) when given.
+    // Windows and the notice are top-level windows owned by owner (closed with it) when given;
+    // the list itself goes with owner too.
     explicit ResultsWindows(QWidget* owner = nullptr, int limit = DefaultLimit);
     ~ResultsWindows() override;
 

@@ -274,7 +274,7 @@ private slots:
         QTest::newRow("UTF-16 LE with its mark")
             << QByteArray("\xFF\xFEm\0\xFC\0n\0c\0h\0e\0n\0.\0e\0x\0a\0m\0p\0l\0e\0\n\0/\0c\0a\0f\0"
                           "\xE9\0",
-                   54);
+                   44);
         QTest::newRow("Windows-1252") << QByteArray("m\xFCnchen.example\r/caf\xE9\r");
     }
     void load_from_file_reads_utf8_then_the_byte_order_mark_then_windows_1252()
