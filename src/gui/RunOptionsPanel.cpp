@@ -183,10 +183,11 @@ QLabel* RunOptionsPanel::rowLabel(const QString& text, QWidget* buddy)
     auto* label = new QLabel(text, this);
     label->setFont(fontOfPixels(font(), RowLabelPixels));
     label->setBuddy(buddy);
-    // The box is named after its label, without the colon.
+    // A box is named after its label, without the colon; a button keeps its caption ("GET"),
+    // the label reaching assistive technology as the button's labelling relation.
     QString name = text;
     name.chop(1);
-    if (buddy->accessibleName().isEmpty())
+    if (buddy->accessibleName().isEmpty() && !qobject_cast<QAbstractButton*>(buddy))
         buddy->setAccessibleName(name);
     return label;
 }

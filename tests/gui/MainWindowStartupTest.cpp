@@ -6,6 +6,7 @@
 #include "core/settings/AgentList.h"
 #include "core/settings/RememberedLists.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -154,6 +155,12 @@ private slots:
             QVERIFY2(!h.child<QWidget>(ambiguous)->accessibleName().isEmpty(), ambiguous);
         QCOMPARE(h.child<QLineEdit>("xpathEdit")->accessibleName(), QStringLiteral("XPath"));
         QCOMPARE(h.child<QSpinBox>("delaySpin")->accessibleName(), QStringLiteral("Delay (ms)"));
+        // What assistive technology reads: a labelled button still says its own caption.
+        for (const char* radio : { "getRadio", "postRadio", "headRadio", "noActionRadio" }) {
+            auto* button = h.child<QAbstractButton>(radio);
+            QCOMPARE(QAccessible::queryAccessibleInterface(button)->text(QAccessible::Name),
+                button->text().remove(QLatin1Char('&')));
+        }
 
         const char* order[] = { "saveToDirectoryRadio", "resultDirEdit", "resultDirButton",
             "dirIncludeParametersCheck", "xpathEdit", "xpathOutputCombo", "xpathIncludeUrlCheck",
