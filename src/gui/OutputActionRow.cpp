@@ -4,6 +4,7 @@
 #include "gui/GeneralErrorBox.h"
 #include "gui/IconLibrary.h"
 #include "gui/MessageBoxes.h"
+#include "gui/SplitButton.h"
 #include "gui/WindowFonts.h"
 
 #include "core/common/FileSystem.h"
@@ -24,15 +25,13 @@ namespace {
 
 constexpr int RowHeight = 100;
 
-QToolButton* makeSplitButton(QWidget* parent, const QString& name, const QString& accessibleName)
+SplitButton* makeSplitButton(QWidget* parent, const QString& name, const QString& accessibleName)
 {
-    auto* button = new QToolButton(parent);
+    auto* button = new SplitButton(parent);
     button->setObjectName(name);
     button->setAccessibleName(accessibleName);
     button->setToolTip(accessibleName);
     button->setIcon(IconLibrary::icon(QStringLiteral("folder32")));
-    button->setPopupMode(QToolButton::MenuButtonPopup);
-    button->setMenu(new QMenu(button));
     return button;
 }
 

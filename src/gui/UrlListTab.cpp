@@ -5,6 +5,7 @@
 #include "gui/GeneralErrorBox.h"
 #include "gui/IconLibrary.h"
 #include "gui/MessageBoxes.h"
+#include "gui/SplitButton.h"
 #include "gui/UrlListModel.h"
 #include "gui/UrlListView.h"
 
@@ -46,9 +47,10 @@ UrlListTab::UrlListTab(UrlItemList& items, Services services, QWidget* parent)
     QToolButton* load
         = makeButton(QStringLiteral("Load"), QStringLiteral("loadButton"), "folder48");
     QToolButton* save = makeButton(QStringLiteral("Save"), QStringLiteral("saveButton"), "save48");
-    QToolButton* add = makeButton(QStringLiteral("Add"), QStringLiteral("addButton"), "add");
-    QToolButton* remove
-        = makeButton(QStringLiteral("Delete"), QStringLiteral("deleteButton"), "delete32");
+    QToolButton* add = makeButton(
+        QStringLiteral("Add"), QStringLiteral("addButton"), "add", new SplitButton(this));
+    QToolButton* remove = makeButton(QStringLiteral("Delete"), QStringLiteral("deleteButton"),
+        "delete32", new SplitButton(this));
     QToolButton* copy
         = makeButton(QStringLiteral("Copy URLs"), QStringLiteral("copyUrlsButton"), "copy");
     QToolButton* paste
@@ -70,17 +72,11 @@ UrlListTab::UrlListTab(UrlItemList& items, Services services, QWidget* parent)
     connect(view_, &UrlListView::pastePressed, this, &UrlListTab::pasteUrls);
     buildContextMenu();
 
-    auto* addMenu = new QMenu(add);
-    QAction* variations = addMenu->addAction(QStringLiteral("Add URL Variations..."));
+    QAction* variations = add->menu()->addAction(QStringLiteral("Add URL Variations..."));
     variations->setObjectName(QStringLiteral("addVariationsAction"));
     connect(variations, &QAction::triggered, this, &UrlListTab::variationsRequested);
-    add->setMenu(addMenu);
-    add->setPopupMode(QToolButton::MenuButtonPopup);
-    auto* deleteMenu = new QMenu(remove);
     for (const char* name : { "deleteCompletedAction", "deleteFailedAction", "deleteAllAction" })
-        deleteMenu->addAction(findChild<QAction*>(QLatin1String(name)));
-    remove->setMenu(deleteMenu);
-    remove->setPopupMode(QToolButton::MenuButtonPopup);
+        remove->menu()->addAction(findChild<QAction*>(QLatin1String(name)));
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
@@ -89,9 +85,11 @@ UrlListTab::UrlListTab(UrlItemList& items, Services services, QWidget* parent)
     layout->addWidget(view_, 1);
 }
 
-QToolButton* UrlListTab::makeButton(const QString& caption, const QString& name, const char* icon)
+QToolButton* UrlListTab::makeButton(
+    const QString& caption, const QString& name, const char* icon, QToolButton* button)
 {
-    auto* button = new QToolButton(this);
+    if (!button)
+        button = new QToolButton(this);
     button->setObjectName(name);
     button->setText(caption);
     button->setIcon(IconLibrary::icon(QLatin1String(icon)));

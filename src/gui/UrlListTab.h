@@ -69,7 +69,9 @@ signals:
 
 private:
     QAction* addCommand(const QString& caption, const QString& name, void (UrlListTab::*slot)());
-    QToolButton* makeButton(const QString& caption, const QString& name, const char* icon);
+    // A button of the row, a plain one unless one is handed in.
+    QToolButton* makeButton(const QString& caption, const QString& name, const char* icon,
+        QToolButton* button = nullptr);
     void buildContextMenu();
     void warnNothingSelected();
     void guarded(const std::function<void()>& handler);
