@@ -44,8 +44,7 @@ void ErrorLogBar::copyUrls()
 {
     const QByteArray text = log_.editor()->text().toUtf8();
     const std::string urls = copyLogUrlsText(std::string_view(text.constData(), text.size()));
-    QGuiApplication::clipboard()->setText(
-        QString::fromUtf8(urls.data(), static_cast<qsizetype>(urls.size())));
+    QGuiApplication::clipboard()->setText(QString::fromUtf8(urls));
 }
 
 } // namespace pollinet::gui

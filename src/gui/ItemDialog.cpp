@@ -1,6 +1,7 @@
 #include "gui/ItemDialog.h"
 
 #include "gui/GeneralErrorBox.h"
+#include "gui/ItemFieldCaption.h"
 #include "gui/MessageBoxes.h"
 #include "gui/WindowPlacement.h"
 
@@ -18,18 +19,7 @@ namespace {
 
 constexpr int ClientWidth = 504;
 
-// The label of field i ("URL", "Key1", "Value1" ... "Value10", "RegEx") and its box's name.
-QString fieldLabel(int i)
-{
-    if (i == 0)
-        return QStringLiteral("URL");
-    if (i == ItemFieldCount - 1)
-        return QStringLiteral("RegEx");
-    return QStringLiteral("%1%2")
-        .arg(i % 2 ? QStringLiteral("Key") : QStringLiteral("Value"))
-        .arg((i + 1) / 2);
-}
-
+// The name of field i's box.
 QString fieldEditName(int i)
 {
     if (i == 0)
@@ -39,11 +29,6 @@ QString fieldEditName(int i)
     return QStringLiteral("%1%2Edit")
         .arg(i % 2 ? QStringLiteral("key") : QStringLiteral("value"))
         .arg((i + 1) / 2);
-}
-
-QString fromView(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 } // namespace
@@ -70,10 +55,10 @@ ItemDialog::ItemDialog(
     for (int i = 0; i < ItemFieldCount; ++i) {
         auto* edit = new QLineEdit(this);
         edit->setObjectName(fieldEditName(i));
-        edit->setAccessibleName(fieldLabel(i));
+        edit->setAccessibleName(itemFieldCaption(i));
         // Qt would cut a box at 32,767 characters: an edited item would lose the rest on OK.
         edit->setMaxLength(std::numeric_limits<int>::max());
-        form->addRow(fieldLabel(i) + QLatin1Char(':'), edit); // the label is the box's buddy
+        form->addRow(itemFieldCaption(i) + QLatin1Char(':'), edit); // the label is the box's buddy
         fieldEdits_[static_cast<size_t>(i)] = edit;
     }
 
@@ -82,7 +67,7 @@ ItemDialog::ItemDialog(
     } else if (std::optional<size_t> row = items_.rowOf(*edited_)) {
         const UrlItemView item = items_[*row];
         for (int i = 0; i < ItemFieldCount; ++i)
-            fieldEdit(i)->setText(fromView(item.field(i)));
+            fieldEdit(i)->setText(QString::fromUtf8(item.field(i)));
     }
 
     okButton_->setObjectName(QStringLiteral("okButton"));

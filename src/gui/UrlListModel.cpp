@@ -1,6 +1,7 @@
 #include "gui/UrlListModel.h"
 
 #include "gui/IconLibrary.h"
+#include "gui/ItemFieldCaption.h"
 
 #include <QPointer>
 
@@ -8,25 +9,6 @@
 #include <climits>
 
 namespace pollinet::gui {
-
-namespace {
-
-QString fromUtf8(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-QString columnCaption(int column)
-{
-    if (column == 0)
-        return QStringLiteral("URL");
-    if (column == UrlListModel::ColumnCount - 1)
-        return QStringLiteral("RegEx");
-    const int slot = (column - 1) / 2 + 1;
-    return (column % 2 == 1 ? QStringLiteral("Key%1") : QStringLiteral("Value%1")).arg(slot);
-}
-
-} // namespace
 
 UrlListModel::UrlListModel(UrlItemList& items, QObject* parent)
     : QAbstractTableModel(parent)
@@ -78,7 +60,7 @@ QVariant UrlListModel::data(const QModelIndex& index, int role) const
     case Qt::DisplayRole:
     case Qt::EditRole:
         // The view is valid until the list's next change: converted at once.
-        return fromUtf8(items_[row].field(index.column()));
+        return QString::fromUtf8(items_[row].field(index.column()));
     case Qt::DecorationRole:
         if (index.column() == 0)
             return icons_[static_cast<int>(items_.status(row))];
@@ -98,7 +80,7 @@ QVariant UrlListModel::headerData(int section, Qt::Orientation orientation, int 
 {
     if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0
         && section < ColumnCount)
-        return columnCaption(section);
+        return itemFieldCaption(section);
     return QAbstractTableModel::headerData(section, orientation, role);
 }
 

@@ -202,8 +202,7 @@ void UrlListTab::copyUrls()
         return;
     }
     const std::string text = copyUrlsText(items_, std::move(rows));
-    QGuiApplication::clipboard()->setText(
-        QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    QGuiApplication::clipboard()->setText(QString::fromUtf8(text));
 }
 
 void UrlListTab::pasteUrls()
@@ -271,8 +270,7 @@ void UrlListTab::openFocusedUrl()
     if (!row)
         return;
     const std::string_view url = items_[*row].url();
-    services_.desktop.openUrl(
-        QUrl(QString::fromUtf8(url.data(), static_cast<qsizetype>(url.size()))));
+    services_.desktop.openUrl(QUrl(QString::fromUtf8(url)));
 }
 
 } // namespace pollinet::gui

@@ -38,7 +38,7 @@ std::string parentDirectory(const std::string& path)
     return path.substr(0, slash);
 }
 
-static bool isDirectory(const std::string& path)
+bool isDirectory(const std::string& path)
 {
     struct stat st { };
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);

@@ -8,6 +8,9 @@ namespace pollinet {
 // and removed at once, so a leftover "chk.tmp" makes the directory count as not writable.
 bool isDirectoryWritable(const std::string& directory);
 
+// Whether the path names a directory (following symbolic links).
+bool isDirectory(const std::string& path);
+
 // Creates the directory with all missing parents. An empty path raises
 // Error(errorkind::InOut, "Unable to create directory"); other failures answer false.
 bool createDirectories(const std::string& directory);

@@ -1,5 +1,7 @@
 #include "core/common/Text.h"
 
+#include <algorithm>
+
 namespace pollinet {
 
 std::string_view trimmed(std::string_view text) noexcept
@@ -54,9 +56,34 @@ std::string asciiLower(std::string_view text)
 {
     std::string out(text);
     for (char& c : out)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
+        c = asciiLower(c);
     return out;
+}
+
+namespace {
+
+bool sameLetter(char a, char b) noexcept
+{
+    return asciiLower(a) == asciiLower(b);
+}
+
+} // namespace
+
+bool equalsNoCase(std::string_view a, std::string_view b) noexcept
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), sameLetter);
+}
+
+bool startsWithNoCase(std::string_view text, std::string_view prefix) noexcept
+{
+    return equalsNoCase(text.substr(0, prefix.size()), prefix);
+}
+
+size_t findNoCase(std::string_view text, std::string_view word, size_t from) noexcept
+{
+    auto it = std::search(text.begin() + std::min(from, text.size()), text.end(), word.begin(),
+        word.end(), sameLetter);
+    return it == text.end() ? std::string_view::npos : static_cast<size_t>(it - text.begin());
 }
 
 std::vector<std::string> splitAt(std::string_view text, char separator)

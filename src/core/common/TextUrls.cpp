@@ -2,20 +2,7 @@
 
 #include "core/common/Text.h"
 
-#include <algorithm>
-
 namespace pollinet {
-
-namespace {
-
-bool startsWithNoCase(std::string_view text, std::string_view prefix)
-{
-    return text.size() >= prefix.size()
-        && std::equal(prefix.begin(), prefix.end(), text.begin(),
-            [](char p, char t) { return p == (t >= 'A' && t <= 'Z' ? t - 'A' + 'a' : t); });
-}
-
-} // namespace
 
 std::vector<TextSpan> findUrls(std::string_view text)
 {

@@ -5,17 +5,9 @@
 #include "core/common/FileSystem.h"
 #include "core/common/Text.h"
 
-#include <sys/stat.h>
-
 namespace pollinet {
 
 namespace {
-
-bool directoryExists(const std::string& path)
-{
-    struct stat st { };
-    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
 
 void saveToDirectory(const OutputChoice& choice, const OutputResult& result)
 {
@@ -37,7 +29,7 @@ std::optional<Error> appendToFile(
         return std::nullopt;
     // Outside the catch below: a directory that cannot be made ends the run.
     std::string directory = parentDirectory(choice.resultFile);
-    if (!directoryExists(directory))
+    if (!isDirectory(directory))
         createDirectories(directory);
     try {
         appendLineToFile(choice.resultFile, text);

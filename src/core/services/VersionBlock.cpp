@@ -1,6 +1,7 @@
 #include "core/services/VersionBlock.h"
 
-#include <algorithm>
+#include "core/common/Text.h"
+
 #include <cstdint>
 
 namespace pollinet {
@@ -41,11 +42,6 @@ private:
     std::string_view rest_;
 };
 
-char lowerAscii(char c)
-{
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 std::string_view withoutTrailingBackslash(std::string_view path)
 {
     if (path.size() > 1 && path.back() == '\\')
@@ -81,8 +77,7 @@ std::optional<std::string_view> VersionBlock::query(std::string_view path) const
     path = withoutTrailingBackslash(path);
     for (const auto& [name, value] : entries_) {
         std::string_view entry = withoutTrailingBackslash(name);
-        if (std::equal(entry.begin(), entry.end(), path.begin(), path.end(),
-                [](char a, char b) { return lowerAscii(a) == lowerAscii(b); }))
+        if (equalsNoCase(entry, path))
             return value;
     }
     return std::nullopt;

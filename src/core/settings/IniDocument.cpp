@@ -12,17 +12,6 @@ namespace pollinet {
 
 namespace {
 
-char lowerAscii(char c)
-{
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool sameName(std::string_view a, std::string_view b)
-{
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-        [](char x, char y) { return lowerAscii(x) == lowerAscii(y); });
-}
-
 // A value holding a line break would end its line early and let the rest be read as further keys.
 // Such values, and values that begin with the mark itself, are written as the mark followed by
 // the value with '%', CR, LF and the mark percent-encoded. Every other value is written as it is.
@@ -143,7 +132,7 @@ std::optional<std::string> IniDocument::value(std::string_view section, std::str
     if (!found)
         return std::nullopt;
     for (const auto& entry : found->entries)
-        if (entry.isKey && sameName(entry.name, key))
+        if (entry.isKey && equalsNoCase(entry.name, key))
             return entry.value;
     return std::nullopt;
 }
@@ -154,7 +143,7 @@ void IniDocument::setValue(std::string_view section, std::string_view key, std::
     if (!found)
         found = &sections_.emplace_back(Section { std::string(section), {} });
     for (auto& entry : found->entries) {
-        if (entry.isKey && sameName(entry.name, key)) {
+        if (entry.isKey && equalsNoCase(entry.name, key)) {
             entry.value = value;
             return;
         }
@@ -165,7 +154,7 @@ void IniDocument::setValue(std::string_view section, std::string_view key, std::
 IniDocument::Section* IniDocument::findSection(std::string_view name)
 {
     auto it = std::find_if(sections_.begin(), sections_.end(),
-        [&](const Section& s) { return sameName(s.name, name); });
+        [&](const Section& s) { return equalsNoCase(s.name, name); });
     return it == sections_.end() ? nullptr : &*it;
 }
 

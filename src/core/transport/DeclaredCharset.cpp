@@ -2,26 +2,12 @@
 
 #include "core/common/Text.h"
 
-#include <algorithm>
-
 namespace pollinet {
 
 namespace {
 
 // Where a document's own declaration is looked for: the head, and no further than this.
 constexpr size_t HeadScanLimit = 1024 * 1024;
-
-char lowerAscii(char c)
-{
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-size_t findNoCase(std::string_view text, std::string_view word, size_t from = 0)
-{
-    auto it = std::search(text.begin() + std::min(from, text.size()), text.end(), word.begin(),
-        word.end(), [](char a, char b) { return lowerAscii(a) == lowerAscii(b); });
-    return it == text.end() ? std::string_view::npos : static_cast<size_t>(it - text.begin());
-}
 
 bool isSpace(char c)
 {

@@ -18,11 +18,6 @@ namespace pollinet {
 
 namespace {
 
-bool sameName(const std::string& a, const std::string& b)
-{
-    return asciiLower(a) == asciiLower(b);
-}
-
 // The client's own lines (Host first), the custom lines merged as the profile says, then the
 // cookie lines.
 std::vector<std::string> requestHeaders(
@@ -45,9 +40,10 @@ std::vector<std::string> requestHeaders(
 
     std::vector<std::string> lines;
     for (const auto& own : client) {
-        auto same = profile.clientHeadersWin ? std::find_if(custom.begin(), custom.end(),
-                        [&](const CustomHeader& header) { return sameName(header.name, own.name); })
-                                             : custom.end();
+        auto same = profile.clientHeadersWin
+            ? std::find_if(custom.begin(), custom.end(),
+                [&](const CustomHeader& header) { return equalsNoCase(header.name, own.name); })
+            : custom.end();
         if (same != custom.end())
             same->value = own.value;
         else
