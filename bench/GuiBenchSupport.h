@@ -1,9 +1,42 @@
 #pragma once
 
+#include "gui/MainWindowSetup.h"
+#include "gui/MessageBoxes.h"
+
 #include <QString>
 
+#include <cstdio>
 #include <fstream>
 #include <string>
+
+// Boxes are printed, never shown: nothing may wait for a click.
+class PrintedMessageBoxes : public pollinet::gui::MessageBoxes {
+public:
+    void show(QWidget*, Icon, const QString& caption, const QString& text) override
+    {
+        std::fprintf(stderr, "%s: %s\n", qPrintable(caption), qPrintable(text));
+    }
+    bool confirm(QWidget*, const QString&, const QString&) override { return false; }
+    void beep() override { }
+};
+
+// A main window over the settings folder `folder` (ending with '/'), with this machine's
+// processors and no desktop.
+inline pollinet::gui::MainWindowSetup benchWindowSetup(
+    const std::string& folder, pollinet::gui::MessageBoxes& boxes)
+{
+    return pollinet::gui::MainWindowSetup {
+        .identity = { QStringLiteral("Pollinet"), QStringLiteral("Kelpmar - Pollinet"),
+            QStringLiteral("1.0") },
+        .settingsFolder = folder,
+        .documentsFolder = QString::fromStdString(folder),
+        .locale = {},
+        .listKeyFile = folder + "lists.key",
+        .workers = pollinet::WorkerDefaults::ofThisMachine(),
+        .boxes = &boxes,
+        .desktop = {},
+    };
+}
 
 // Resident and peak memory of this process in kB, from /proc/self/status.
 inline long processMemoryKb(const char* field)

@@ -10,7 +10,6 @@
 
 #include "gui/EditorTab.h"
 #include "gui/MainWindow.h"
-#include "gui/MessageBoxes.h"
 #include "gui/TextEditor.h"
 #include "gui/UrlListTab.h"
 
@@ -41,16 +40,6 @@ namespace {
 constexpr size_t RowCount = 1'000'000;
 constexpr int ScrollSteps = 100;
 constexpr int LogLines = 100'000;
-
-class PrintedMessageBoxes : public gui::MessageBoxes {
-public:
-    void show(QWidget*, Icon, const QString& caption, const QString& text) override
-    {
-        std::fprintf(stderr, "%s: %s\n", qPrintable(caption), qPrintable(text));
-    }
-    bool confirm(QWidget*, const QString&, const QString&) override { return false; }
-    void beep() override { }
-};
 
 // About 86 bytes a row, as in the item list's own benchmark.
 void writeList(const std::string& file)
@@ -104,17 +93,7 @@ int main(int argc, char** argv)
         = static_cast<double>(std::filesystem::file_size(folder + "urllist.csv")) / 1024.0 / 1024.0;
 
     PrintedMessageBoxes boxes;
-    gui::MainWindowSetup setup {
-        .identity = { QStringLiteral("Pollinet"), QStringLiteral("Kelpmar - Pollinet"),
-            QStringLiteral("1.0") },
-        .settingsFolder = folder,
-        .documentsFolder = settings.path(),
-        .locale = {},
-        .listKeyFile = folder + "lists.key",
-        .workers = WorkerDefaults::ofThisMachine(),
-        .boxes = &boxes,
-        .desktop = {},
-    };
+    gui::MainWindowSetup setup = benchWindowSetup(folder, boxes);
 
     const long before = residentKb();
     QElapsedTimer timer;

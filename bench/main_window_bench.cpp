@@ -5,7 +5,6 @@
 #include "GuiBenchSupport.h"
 
 #include "gui/MainWindow.h"
-#include "gui/MessageBoxes.h"
 
 #include "core/transport/TransportLibrary.h"
 
@@ -23,17 +22,6 @@
 #include <vector>
 
 namespace {
-
-// Boxes are printed, never shown: nothing may wait for a click.
-class PrintedMessageBoxes : public pollinet::gui::MessageBoxes {
-public:
-    void show(QWidget*, Icon, const QString& caption, const QString& text) override
-    {
-        std::fprintf(stderr, "%s: %s\n", qPrintable(caption), qPrintable(text));
-    }
-    bool confirm(QWidget*, const QString&, const QString&) override { return false; }
-    void beep() override { }
-};
 
 // Tells the parent, through the pipe, once the window has been painted for the first time.
 class FirstPaint : public QObject {
@@ -73,18 +61,7 @@ int runWindow(int argc, char** argv, int pipe)
     pollinet::initHttpTransports();
     QTemporaryDir settings;
     PrintedMessageBoxes boxes;
-    pollinet::gui::MainWindowSetup setup {
-        .identity = { QStringLiteral("Pollinet"), QStringLiteral("Kelpmar - Pollinet"),
-            QStringLiteral("1.0") },
-        .settingsFolder = settings.path().toStdString() + "/",
-        .documentsFolder = settings.path(),
-        .locale = {},
-        .listKeyFile = settings.filePath(QStringLiteral("lists.key")).toStdString(),
-        .workers = pollinet::WorkerDefaults::ofThisMachine(),
-        .boxes = &boxes,
-        .desktop = {},
-    };
-    pollinet::gui::MainWindow window(std::move(setup));
+    pollinet::gui::MainWindow window(benchWindowSetup(settings.path().toStdString() + "/", boxes));
     FirstPaint firstPaint(pipe);
     window.installEventFilter(&firstPaint);
     window.show();

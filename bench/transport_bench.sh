@@ -11,6 +11,7 @@
 #   bash bench/transport_bench.sh        (REQUESTS=5000 TASKS=64 BIG_MB=200 by default)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source bench/nginx_fixture.sh
 
 REQUESTS=${REQUESTS:-5000}
 TASKS=${TASKS:-64}
@@ -22,43 +23,13 @@ cmake --build "$BUILD" --target pollinet-run -j 2 >/dev/null
 runner="$BUILD/src/cli/pollinet-run"
 
 work=$(mktemp -d)
-cleanup() {
-  [ -f "$work/nginx.pid" ] && kill "$(cat "$work/nginx.pid")" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
-mkdir -p "$work/www" "$work/temp"
-chmod 755 "$work" "$work/www" # nginx workers may run as another user
-python3 -c 'import sys; sys.stdout.write(("<p>pollinet bench</p>\n" * 200)[:2048])' >"$work/www/page.html"
+trap 'nginx_stop; rm -rf "$work"' EXIT
+nginx_start "$work"
+port=$NGINX_PORT
+nginx_page
 { yes "a line of the big body" || true; } | head -c "$((BIG_MB * 1024 * 1024))" >"$work/www/big.txt"
 head -c "$((2048 * 1024 * 1024))" /dev/zero | gzip -9 >"$work/www/bomb.txt"
 truncate -s 64G "$work/www/endless.txt" # sparse: served as zeros, never stored
-cat >"$work/nginx.conf" <<CONF
-worker_processes auto;
-pid $work/nginx.pid;
-error_log $work/error.log warn;
-events { worker_connections 4096; }
-http {
-  access_log off;
-  client_body_temp_path $work/temp/body;
-  proxy_temp_path $work/temp/proxy;
-  fastcgi_temp_path $work/temp/fastcgi;
-  uwsgi_temp_path $work/temp/uwsgi;
-  scgi_temp_path $work/temp/scgi;
-  server {
-    listen 127.0.0.1:$port backlog=4096;
-    root $work/www;
-    location = /status { stub_status; }
-    location = /bomb.txt { default_type text/plain; add_header Content-Encoding gzip; }
-    # A filter drops Content-Length: the body comes chunked, its end unannounced.
-    location = /endless.txt { default_type text/plain; sub_filter x y; sub_filter_types *; }
-  }
-}
-CONF
-nginx -c "$work/nginx.conf" -p "$work"
-for _ in $(seq 50); do curl -s -o /dev/null "http://127.0.0.1:$port/status" && break; sleep 0.1; done
 
 for i in $(seq "$REQUESTS"); do echo "http://127.0.0.1:$port/page.html?n=$i"; done >"$work/urls.txt"
 sed 's/.*/url = "&"/' "$work/urls.txt" >"$work/curl.cfg"
@@ -75,19 +46,17 @@ pollinet_recorded() {
   pollinet --jsonl "$work/out.jsonl" --state "$work/run.state" "$@"
 }
 
-accepted() { curl -s "http://127.0.0.1:$port/status" | awk 'NR == 3 { print $1 }'; }
-
 declare -A rate
 # run NAME COMMAND...: times the command and checks that it opened one connection per request.
 run() {
   local name=$1
   shift
   local before after start end
-  before=$(accepted)
+  before=$(nginx_accepted)
   start=$(date +%s.%N)
   "$@" >/dev/null
   end=$(date +%s.%N)
-  after=$(accepted)
+  after=$(nginx_accepted)
   local connections=$((after - before - 1)) # the status request after the run is one of them
   rate[$name]=$(awk -v n="$REQUESTS" -v s="$start" -v e="$end" 'BEGIN { printf "%.0f", n / (e - s) }')
   printf '%-28s %7s requests/s  %5d connections for %d requests\n' "$name" "${rate[$name]}" \

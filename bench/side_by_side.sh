@@ -1,0 +1,117 @@
+#!/usr/bin/env bash
+# pollinet-run of a base commit and of the work tree, side by side in one run: fresh-connection
+# GETs of a 2 KB page from nginx on loopback, on both back ends, interleaved round by round, with
+# curl --parallel beside them, the window's run of the same list (bench_window_run) and wrk's
+# fresh-connection ceiling; then the medians and their ratios.
+# The base is built once in a folder of its own (build-side-by-side/<commit>/) and kept.
+#
+#   bash bench/side_by_side.sh [BASE]    (BASE: any commit, HEAD~1 by default;
+#                                         REQUESTS=5000 TASKS=64 ROUNDS=3)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source bench/nginx_fixture.sh
+
+REQUESTS=${REQUESTS:-5000}
+TASKS=${TASKS:-64}
+ROUNDS=${ROUNDS:-3}
+BUILD=${BUILD_DIR:-build-bench}
+base=$(git rev-parse --verify "${1:-HEAD~1}^{commit}")
+cache=build-side-by-side/$base
+
+base_runner="$cache/build/src/cli/pollinet-run"
+if [ ! -x "$base_runner" ]; then
+  echo "building pollinet-run at ${base:0:12} in $cache ..." >&2
+  rm -rf "$cache"
+  mkdir -p "$cache/src"
+  git archive "$base" | tar -x -C "$cache/src"
+  cmake -S "$cache/src" -B "$cache/build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DPOLLINET_TESTS=OFF >/dev/null
+  cmake --build "$cache/build" --target pollinet-run -j "$(nproc)" >/dev/null
+fi
+cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DPOLLINET_BENCH=ON >/dev/null
+cmake --build "$BUILD" --target pollinet-run bench_window_run -j "$(nproc)" >/dev/null
+head_runner="$BUILD/src/cli/pollinet-run"
+window_run="$BUILD/bench/bench_window_run"
+
+work=$(mktemp -d)
+trap 'nginx_stop; rm -rf "$work"' EXIT
+nginx_start "$work"
+nginx_page
+for i in $(seq "$REQUESTS"); do echo "http://127.0.0.1:$NGINX_PORT/page.html?n=$i"; done >"$work/list.csv"
+sed 's/.*/url = "&"/' "$work/list.csv" >"$work/curl.cfg"
+: >"$work/settings.ini"
+
+# runner BINARY BACKEND: a whole run over the list, results dropped.
+runner() {
+  "$1" --settings "$work/settings.ini" --separator , --action none --show-errors off \
+    --openssl "$2" --threads "$TASKS" "$work/list.csv" >/dev/null 2>"$work/runner.err"
+}
+curl_parallel() {
+  curl --parallel --parallel-max "$TASKS" --no-progress-meter -H "Connection: close" \
+    -K "$work/curl.cfg" >/dev/null
+}
+window() {
+  QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen} "$window_run" "$work/list.csv" "$TASKS" >/dev/null
+}
+
+declare -A rates
+names=()
+# measure NAME COMMAND...: requests per second of one whole run; every request on its own
+# connection, every one answered.
+measure() {
+  local name=$1
+  shift
+  local before after start end
+  before=$(nginx_accepted)
+  start=$(date +%s.%N)
+  if ! "$@"; then
+    echo "$name failed:" >&2
+    cat "$work/runner.err" >&2 2>/dev/null || true
+    exit 1
+  fi
+  end=$(date +%s.%N)
+  after=$(nginx_accepted)
+  if [ $((after - before - 1)) -ne "$REQUESTS" ]; then
+    echo "$name: $((after - before - 1)) connections for $REQUESTS requests" >&2
+    exit 1
+  fi
+  [ -n "${rates[$name]:-}" ] || names+=("$name")
+  rates[$name]+=" $(awk -v n="$REQUESTS" -v s="$start" -v e="$end" 'BEGIN { printf "%.0f", n / (e - s) }')"
+}
+median() { tr ' ' '\n' <<<"${rates[$1]}" | grep . | sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+
+ceiling=()
+echo "nginx on 127.0.0.1:$NGINX_PORT, 2 KB page, $REQUESTS GETs, $TASKS at a time, $(nproc) CPUs, $ROUNDS rounds"
+echo "base ${base:0:12} $(git log -1 --format=%s "$base" | cut -c1-60)"
+echo "head $(git rev-parse --short=12 HEAD)$(git diff --quiet HEAD -- src || echo ' + work tree changes')"
+for round in $(seq "$ROUNDS"); do
+  for backend in 1 3; do
+    measure "base, back end $backend" runner "$base_runner" "$backend"
+    measure "head, back end $backend" runner "$head_runner" "$backend"
+  done
+  measure "curl --parallel" curl_parallel
+  measure "window, head" window
+  if command -v wrk >/dev/null; then
+    ceiling+=("$(wrk -t "$(nproc)" -c "$TASKS" -d 3s -H "Connection: close" \
+      "http://127.0.0.1:$NGINX_PORT/page.html" | awk '/Requests\/sec/ { printf "%.0f", $2 }')")
+  fi
+  echo "round $round done" >&2
+done
+
+echo
+printf '%-22s %8s   %s\n' "" "median" "requests/s of each round"
+for name in "${names[@]}"; do
+  printf '%-22s %8s  %s\n' "$name" "$(median "$name")" "${rates[$name]}"
+done
+[ ${#ceiling[@]} -eq 0 ] || printf '%-22s %8s   %s\n' "wrk, fresh connections" \
+  "$(printf '%s\n' "${ceiling[@]}" | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }')" \
+  "(the server's ceiling)"
+echo
+ratio() {
+  awk -v a="$(median "$1")" -v b="$(median "$2")" -v l="$1 / $2" 'BEGIN { printf "%-46s %.2fx\n", l, a / b }'
+}
+for backend in 1 3; do
+  ratio "head, back end $backend" "base, back end $backend"
+  ratio "head, back end $backend" "curl --parallel"
+done
+ratio "window, head" "head, back end 1"
