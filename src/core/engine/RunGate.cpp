@@ -1,8 +1,41 @@
 #include "core/engine/RunGate.h"
 
+#include <condition_variable>
 #include <exception>
 
 namespace pollinet {
+
+// One worker's wait for its step. Each worker waits on a condition of its own, so that a finished
+// step wakes its own worker only, never the whole pool. (Not an atomic wait: its spinning and
+// yielding costs more than it saves when there are many more workers than processors.)
+struct RunGate::Waiter {
+    enum Outcome { Pending, Done, Cancelled };
+
+    // Settles the outcome once: a step finishing after the gate closed from within it, or the gate
+    // closing after the step finished, changes nothing.
+    void settle(Outcome settled)
+    {
+        std::lock_guard lock(mutex);
+        if (outcome != Pending)
+            return;
+        outcome = settled;
+        changed.notify_one();
+    }
+
+    Outcome wait()
+    {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] { return outcome != Pending; });
+        return outcome;
+    }
+
+    std::mutex mutex;
+    std::condition_variable changed;
+    Outcome outcome = Pending; // guarded by mutex
+    std::exception_ptr error; // written by the step before Done, read by the worker after it
+    Waiter* previous = nullptr; // guarded by State::mutex
+    Waiter* next = nullptr; // guarded by State::mutex
+};
 
 RunGate::RunGate(UiDispatcher& ui)
     : ui_(ui)
@@ -12,22 +45,18 @@ RunGate::RunGate(UiDispatcher& ui)
 
 void RunGate::close()
 {
-    {
-        std::lock_guard lock(state_->mutex);
-        state_->closed = true;
-    }
-    state_->changed.notify_all();
+    state_->closed = true;
+    std::lock_guard lock(state_->mutex);
+    for (Waiter* waiter = state_->waiters; waiter; waiter = waiter->next)
+        waiter->settle(Waiter::Cancelled);
 }
 
 void RunGate::post(std::function<void()> step)
 {
     ui_.post([state = state_, step = std::move(step)] {
-        {
-            std::lock_guard lock(state->mutex);
-            if (state->closed)
-                return;
-        }
-        step();
+        // Closing happens on this thread too, so a step that finds the gate open runs before it.
+        if (!state->closed)
+            step();
     });
 }
 
@@ -40,36 +69,40 @@ void RunGate::send(std::function<void()> step)
         return;
     }
     // The wait is ours, not the dispatcher's, so that closing the gate can end it.
-    struct Call {
-        bool done = false; // guarded by State::mutex
-        std::exception_ptr error;
-    };
-    auto call = std::make_shared<Call>();
-    ui_.post([state = state_, call, step = std::move(step)] {
-        {
-            std::lock_guard lock(state->mutex);
-            if (state->closed)
-                return;
-        }
+    auto waiter = std::make_shared<Waiter>();
+    {
+        std::lock_guard lock(state_->mutex);
+        if (state_->closed)
+            throw RunCancelled();
+        waiter->next = state_->waiters;
+        if (waiter->next)
+            waiter->next->previous = waiter.get();
+        state_->waiters = waiter.get();
+    }
+    ui_.post([state = state_, waiter, step = std::move(step)] {
+        if (state->closed)
+            return;
         try {
             step();
         } catch (...) {
-            call->error = std::current_exception();
+            waiter->error = std::current_exception();
         }
-        {
-            std::lock_guard lock(state->mutex);
-            call->done = true;
-        }
-        state->changed.notify_all();
+        waiter->settle(Waiter::Done);
     });
-    std::unique_lock lock(state_->mutex);
-    state_->changed.wait(lock, [&] { return call->done || state_->closed; });
-    if (!call->done)
+    const Waiter::Outcome outcome = waiter->wait();
+    {
+        std::lock_guard lock(state_->mutex);
+        if (waiter->previous)
+            waiter->previous->next = waiter->next;
+        else
+            state_->waiters = waiter->next;
+        if (waiter->next)
+            waiter->next->previous = waiter->previous;
+    }
+    if (outcome == Waiter::Cancelled)
         throw RunCancelled();
     // Taken out, so the error lives and dies on this thread whatever becomes of the queued step.
-    std::exception_ptr error = std::move(call->error);
-    lock.unlock();
-    if (error)
+    if (std::exception_ptr error = std::move(waiter->error))
         std::rethrow_exception(error);
 }
 

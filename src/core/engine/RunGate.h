@@ -2,7 +2,7 @@
 
 #include "core/engine/UiDispatcher.h"
 
-#include <condition_variable>
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
@@ -20,7 +20,7 @@ public:
 
 // The run's way to the UI thread. While open it hands every step to the front end's dispatcher,
 // in order. Once closed, nothing of the run reaches the front end again: queued steps are dropped
-// when their turn comes, and a worker waiting for its step is released with RunCancelled. So a
+// when their turn comes, and every worker waiting for its step is released with RunCancelled. So a
 // front end can end a run at any moment without draining it, and no worker is left waiting on a
 // window that is gone.
 class RunGate final : public UiDispatcher {
@@ -35,10 +35,11 @@ public:
     void close();
 
 private:
+    struct Waiter;
     struct State {
+        std::atomic<bool> closed { false };
         std::mutex mutex;
-        std::condition_variable changed;
-        bool closed = false; // guarded by mutex
+        Waiter* waiters = nullptr; // guarded by mutex: the workers waiting in send
     };
 
     UiDispatcher& ui_;
