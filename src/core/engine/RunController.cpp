@@ -45,8 +45,7 @@ std::vector<std::string> RunController::start(
     options.reduction.listSeparator = env_.listSeparator.value_or(env_.locale.listSeparator());
     run_ = std::make_unique<RunContext>(gate_, env_.events, env_.http, env_.switches, env_.locale,
         proxies_, counters_, stopRequested_, std::move(options), items.snapshot());
-    thread_ = std::make_unique<RunThread>(
-        *run_, env_.workers, env_.tick, env_.startPause, [this] { finishRun(); });
+    thread_ = std::make_unique<RunThread>(*run_, env_.workers, env_.tick, env_.startPause);
     running_ = true;
     try {
         thread_->start(
@@ -78,11 +77,12 @@ void RunController::finishRun()
         "Elapsed Time: " + formatElapsedSeconds(elapsed, env_.locale) + " sec", runError_ });
 }
 
+// The end and the return to idle are one step: a START the front end takes as soon as it is idle
+// again finds the controller idle too.
 void RunController::onRunThreadEnded(const std::optional<std::string>& error)
 {
     runError_ = error;
-    if (error)
-        finishRun();
+    finishRun();
     run_.reset(); // every step of the run has run: its items need not outlive it
     {
         std::lock_guard lock(endMutex_);

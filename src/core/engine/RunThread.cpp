@@ -11,12 +11,11 @@
 namespace pollinet {
 
 RunThread::RunThread(RunContext& run, WorkerDefaults workers, std::function<std::uint32_t()> tick,
-    std::chrono::milliseconds startPause, std::function<void()> finishRun)
+    std::chrono::milliseconds startPause)
     : run_(run)
     , workers_(workers)
     , tick_(std::move(tick))
     , startPause_(startPause)
-    , finishRun_(std::move(finishRun))
 {
 }
 
@@ -66,7 +65,6 @@ void RunThread::runBody()
     else
         runSingleThreaded();
     run_.ui.send([&] { run_.events.progressChanged(""); });
-    run_.ui.send(finishRun_);
 }
 
 void RunThread::runSingleThreaded()

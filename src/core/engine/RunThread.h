@@ -17,14 +17,13 @@ namespace pollinet {
 // engine, then ends the run on the UI thread.
 class RunThread {
 public:
-    // Called on the UI thread once the body has ended: with the message of the error that escaped
-    // it, or with nothing after a normal end (the run's own end steps have run then).
+    // Called on the UI thread once the body has ended, as the run's last step: with the message
+    // of the error that escaped it, or with nothing after a normal end.
     using CompletionHandler = std::function<void(const std::optional<std::string>& error)>;
 
-    // startPause: a wait before anything else; finishRun: the last step of a normal end, sent to
-    // the UI thread.
+    // startPause: a wait before anything else.
     RunThread(RunContext& run, WorkerDefaults workers, std::function<std::uint32_t()> tick,
-        std::chrono::milliseconds startPause, std::function<void()> finishRun);
+        std::chrono::milliseconds startPause);
     ~RunThread(); // joins the thread
     RunThread(const RunThread&) = delete;
     RunThread& operator=(const RunThread&) = delete;
@@ -44,7 +43,6 @@ private:
     WorkerDefaults workers_;
     std::function<std::uint32_t()> tick_;
     std::chrono::milliseconds startPause_;
-    std::function<void()> finishRun_;
     std::atomic<std::uint32_t> startTick_ { 0 };
     std::thread thread_;
 };
