@@ -18,6 +18,7 @@
 
 #include <condition_variable>
 #include <filesystem>
+#include <functional>
 #include <mutex>
 
 using namespace pollinet;
@@ -27,9 +28,15 @@ namespace {
 
 constexpr int RunTimeoutMs = 20000;
 
-// Holds the requests of a route until the test lets them go (at most ten seconds).
+// Holds the requests of a route until the test lets them go (at most ten seconds), and again
+// once held anew.
 class HeldAnswers {
 public:
+    void hold()
+    {
+        std::lock_guard lock(mutex_);
+        open_ = false;
+    }
     FixtureResponse wait()
     {
         std::unique_lock lock(mutex_);
@@ -49,6 +56,26 @@ private:
     std::mutex mutex_;
     std::condition_variable released_;
     bool open_ = false; // guarded by mutex_
+};
+
+// Calls back when the watched widget is hidden.
+class HideWatcher : public QObject {
+public:
+    explicit HideWatcher(std::function<void()> onHide)
+        : onHide_(std::move(onHide))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Hide)
+            onHide_();
+        return false;
+    }
+
+private:
+    std::function<void()> onHide_;
 };
 
 QStringList statusWords(const UrlItemList& items)
@@ -81,11 +108,6 @@ private slots:
             "/c", [](auto&) { return FixtureResponse::withText("<p>C</p>", "text/html"); });
         held = std::make_unique<HeldAnswers>();
         server->route("/held", [this](auto&) { return held->wait(); });
-        server->route("/drip", [](auto&) {
-            FixtureResponse slow = FixtureResponse::withText("slow answer");
-            slow.pauseBetweenBytes = std::chrono::milliseconds(5);
-            return slow;
-        });
     }
 
     void cleanup()
@@ -99,17 +121,19 @@ private slots:
         MainWindowHarness h;
         h.storeSettings({ "RememberURLList=ON", "Delay=20" });
         const std::string missing = server->url("/missing");
-        h.storeUrlList({ server->url("/a"), missing, server->url("/c") });
+        h.storeUrlList({ server->url("/held"), missing, server->url("/c") });
         gui::MainWindow& window = h.open();
         auto* start = h.child<QPushButton>("startButton");
         QSignalSpy status(&window, &gui::MainWindow::statusTextChanged);
 
         for (int run = 1; run <= 2; ++run) {
             status.clear();
+            held->hold();
             QTest::mouseClick(start, Qt::LeftButton);
-            // Every status is "NEW" again before the run requests anything.
+            // Every status is "NEW" again before the run has an answer.
             QCOMPARE(statusWords(window.urlList()), QStringList({ "NEW", "NEW", "NEW" }));
             QCOMPARE(start->text(), QStringLiteral("STOP"));
+            held->release();
             QTRY_VERIFY_WITH_TIMEOUT(!window.isRunning(), RunTimeoutMs);
             QCOMPARE(start->text(), QStringLiteral("START"));
             QCOMPARE(statusWords(window.urlList()), QStringList({ "OK", "FAILED", "OK" }));
@@ -168,6 +192,32 @@ private slots:
         for (const RecordedRequest& request : server->requests())
             paths << QString::fromStdString(request.path);
         QCOMPARE(paths, QStringList({ "/missing", "/moved" }));
+    }
+
+    void start_at_once_after_a_run_ends_starts_the_next_run()
+    {
+        MainWindowHarness h;
+        h.storeSettings({ "RememberURLList=ON", "Delay=0" });
+        h.storeUrlList({ server->url("/a"), server->url("/c") });
+        gui::MainWindow& window = h.open();
+        auto* start = h.child<QPushButton>("startButton");
+        // The first thing the window does once idle again: START.
+        bool clicked = false;
+        connect(
+            &window, &gui::MainWindow::statusTextChanged, &window,
+            [&](const QString& text) {
+                if (!clicked && ElapsedText.match(text).hasMatch()) {
+                    clicked = true;
+                    QTest::mouseClick(start, Qt::LeftButton);
+                }
+            },
+            Qt::QueuedConnection);
+        QTest::mouseClick(start, Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(h.boxes.beeps, 2, RunTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!window.isRunning(), RunTimeoutMs);
+        QVERIFY(h.boxes.boxes.isEmpty());
+        QCOMPARE(server->requestCount(), size_t(4));
+        QCOMPARE(statusWords(window.urlList()), QStringList({ "OK", "OK" }));
     }
 
     void stop_lets_the_current_item_finish_and_leaves_the_rest_new()
@@ -300,17 +350,21 @@ private slots:
     {
         MainWindowHarness h;
         h.storeSettings({ "RememberURLList=ON", "MultiThreaded=ON", "MultiThreads=3" });
-        h.storeUrlList({ server->url("/drip"), server->url("/drip"), server->url("/drip"),
+        h.storeUrlList({ server->url("/held"), server->url("/held"), server->url("/held"),
             server->url("/a") });
         gui::MainWindow& window = h.open();
+        // The answers come only once the window has gone, while it waits for its requests.
+        HideWatcher hidden([this] { held->release(); });
+        window.installEventFilter(&hidden);
         QTest::mouseClick(h.child<QPushButton>("startButton"), Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(server->requestCount() >= 1, RunTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(server->requestCount(), size_t(3), RunTimeoutMs);
         window.close();
         // The requests in flight have ended; nothing of the run reached the window after it
         // closed, and the item no worker had begun was never requested.
         QVERIFY(!window.isVisible());
+        QCOMPARE(server->requestCount(), size_t(3));
         for (const RecordedRequest& request : server->requests())
-            QCOMPARE(QString::fromStdString(request.path), QStringLiteral("/drip"));
+            QCOMPARE(QString::fromStdString(request.path), QStringLiteral("/held"));
         QCOMPARE(statusWords(window.urlList()), QStringList({ "NEW", "NEW", "NEW", "NEW" }));
         QCOMPARE(h.boxes.beeps, 0);
         QVERIFY(h.boxes.boxes.isEmpty());
