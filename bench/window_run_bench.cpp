@@ -68,8 +68,7 @@ int main(int argc, char** argv)
     for (int i = 0; i < 20; ++i)
         QApplication::processEvents();
     auto* start = window.findChild<QPushButton*>(QStringLiteral("startButton"));
-    const double pauseSeconds
-        = std::chrono::duration<double>(gui::RunHost::StartPause).count();
+    const double pauseSeconds = std::chrono::duration<double>(gui::RunHost::StartPause).count();
     for (int round = 0; round < rounds; ++round) {
         QElapsedTimer timer;
         timer.start();
