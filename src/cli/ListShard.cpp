@@ -26,15 +26,15 @@ void keepRows(ListShard& shard, const std::function<bool(size_t)>& keepRow)
 ListShard loadListShard(
     const std::string& listFile, char separator, const std::optional<Shard>& shard)
 {
-    ListShard all;
-    loadUrlListCsv(listFile, separator, all.items);
-    for (size_t row = 0; row < all.items.size(); ++row)
-        all.positions.push_back(static_cast<std::int64_t>(row));
-    if (shard)
-        keepRows(all, [&](size_t row) {
-            return static_cast<long>(row % static_cast<size_t>(shard->count)) == shard->index;
-        });
-    return all;
+    std::vector<size_t> positions;
+    UrlItemList items = loadUrlListCsvRecords(
+        listFile, separator,
+        [&](size_t position) {
+            return !shard
+                || static_cast<long>(position % static_cast<size_t>(shard->count)) == shard->index;
+        },
+        positions);
+    return ListShard { std::move(items), { positions.begin(), positions.end() } };
 }
 
 size_t keepPositions(ListShard& shard, const std::function<bool(std::int64_t)>& keep)

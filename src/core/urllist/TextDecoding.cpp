@@ -70,13 +70,26 @@ std::string decodeText(std::string bytes, TextEncoding encoding)
     return bytes;
 }
 
+std::string_view decodeTextWithFallback(std::string_view bytes, std::string& converted)
+{
+    const bool marked = bytes.starts_with(Utf8Bom);
+    const std::string_view text = marked ? bytes.substr(Utf8Bom.size()) : bytes;
+    if (isValidUtf8(text)) // checked once: a large list is not read twice over
+        return text;
+    if (marked)
+        raiseInvalidUtf8();
+    converted = decodeText(std::string(bytes), TextEncoding::Ansi);
+    return converted;
+}
+
 std::string decodeTextWithFallback(std::string bytes)
 {
-    if (bytes.starts_with(Utf8Bom))
-        return decodeText(std::move(bytes), TextEncoding::Utf8);
-    if (isValidUtf8(bytes)) // checked once: a large list is not read twice over
-        return bytes;
-    return decodeText(std::move(bytes), TextEncoding::Ansi);
+    std::string converted;
+    const std::string_view text = decodeTextWithFallback(bytes, converted);
+    if (text.data() == converted.data())
+        return converted;
+    bytes.erase(0, static_cast<size_t>(text.data() - bytes.data())); // the byte-order mark
+    return bytes;
 }
 
 } // namespace pollinet

@@ -21,4 +21,9 @@ std::string decodeText(std::string bytes, TextEncoding encoding);
 // Tried as UTF-8 first and read again as ANSI when that fails (a byte-order mark deciding).
 std::string decodeTextWithFallback(std::string bytes);
 
+// As decodeTextWithFallback, without copying bytes that are UTF-8 already: the text is a view of
+// `bytes` then (past any byte-order mark), or else of `converted`, which receives the decoded
+// text.
+std::string_view decodeTextWithFallback(std::string_view bytes, std::string& converted);
+
 } // namespace pollinet

@@ -114,6 +114,16 @@ public:
         pos_ = afterLineBreak(end);
     }
 
+    // Moves past the record at the current position, whose first line ends at `end`. Only a field
+    // that opens with a quote can go on past its line.
+    void skipRecord(size_t end)
+    {
+        if (findIn(Quote, pos_, end) == end)
+            pos_ = afterLineBreak(end);
+        else
+            readRecord(end, [](std::string_view) {});
+    }
+
 private:
     size_t lineEnd(size_t from) const
     {
@@ -231,6 +241,34 @@ size_t lineCountHint(std::string_view text)
     return lf > 0 ? lf + 1 : static_cast<size_t>(std::count(text.begin(), text.end(), '\r')) + 1;
 }
 
+// Appends each record that `keep` accepts to the items, and its position to `positions` if
+// given.
+template <class Keep>
+void parseRecords(std::string_view text, char separator, Keep keep, UrlItemList& items,
+    std::vector<size_t>* positions)
+{
+    // Room for every line: the pages of rows a filter leaves out are never touched.
+    items.reserve(items.size() + lineCountHint(text));
+    PackedItemBuilder item;
+    CsvReader reader(text, separator);
+    for (size_t position = 0; !reader.atEnd();) {
+        const size_t end = reader.lineEnd();
+        if (reader.skipBlankLine(end))
+            continue;
+        if (!keep(position)) {
+            reader.skipRecord(end);
+            ++position;
+            continue;
+        }
+        item.clear();
+        reader.readRecord(end, [&](std::string_view field) { item.addField(field); });
+        items.append(item);
+        if (positions)
+            positions->push_back(position);
+        ++position;
+    }
+}
+
 } // namespace
 
 std::string quoteCsvField(std::string_view field, char separator)
@@ -253,24 +291,26 @@ std::vector<std::string> splitCsvLine(std::string_view line, char separator)
 UrlItemList parseUrlListCsv(std::string_view text, char separator)
 {
     UrlItemList items;
-    items.reserve(lineCountHint(text));
-    PackedItemBuilder item;
-    CsvReader reader(text, separator);
-    while (!reader.atEnd()) {
-        const size_t end = reader.lineEnd();
-        if (reader.skipBlankLine(end))
-            continue;
-        item.clear();
-        reader.readRecord(end, [&](std::string_view field) { item.addField(field); });
-        items.append(item);
-    }
+    parseRecords(
+        text, separator, [](size_t) { return true; }, items, nullptr);
     return items;
 }
 
 void loadUrlListCsv(const std::string& fileName, char separator, UrlItemList& list)
 {
-    UrlItemList items = parseUrlListCsv(decodeTextWithFallback(readFileBytes(fileName)), separator);
-    list.append(std::move(items));
+    const std::string bytes = readFileBytes(fileName);
+    std::string converted;
+    list.append(parseUrlListCsv(decodeTextWithFallback(bytes, converted), separator));
+}
+
+UrlItemList loadUrlListCsvRecords(const std::string& fileName, char separator,
+    const CsvRecordFilter& keep, std::vector<size_t>& positions)
+{
+    const std::string bytes = readFileBytes(fileName);
+    std::string converted;
+    UrlItemList items;
+    parseRecords(decodeTextWithFallback(bytes, converted), separator, keep, items, &positions);
+    return items;
 }
 
 void saveUrlListCsv(const std::string& fileName, const UrlItemList& items, char separator)

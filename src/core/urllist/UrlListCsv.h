@@ -2,6 +2,7 @@
 
 #include "core/urllist/UrlItemList.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,6 +27,15 @@ UrlItemList parseUrlListCsv(std::string_view text, char separator);
 // Appends every item of the file to the list (UTF-8 or UTF-16 by byte-order mark, else
 // UTF-8, else ANSI). Raises when the file cannot be read.
 void loadUrlListCsv(const std::string& fileName, char separator, UrlItemList& list);
+
+// Whether to keep the record at this position: 0-based, counting the records that make items.
+using CsvRecordFilter = std::function<bool(size_t position)>;
+
+// The items of the file's records that `keep` accepts, read as loadUrlListCsv reads them, their
+// positions appended to `positions`. The records left out are passed over without being stored,
+// so a small part of a large list costs little more than reading the file.
+UrlItemList loadUrlListCsvRecords(const std::string& fileName, char separator,
+    const CsvRecordFilter& keep, std::vector<size_t>& positions);
 
 // Replaces the file with the items as UTF-8 CSV with a byte-order mark. Raises
 // when the file cannot be written.

@@ -227,6 +227,48 @@ TEST_F(UrlListFileTest, random_lists_load_back_exactly)
             UrlItemList loaded;
             loadUrlListCsv(file, separator, loaded);
             ASSERT_EQ(itemsOf(loaded), items);
+
+            // A part of the list: every third item, found past the records left out.
+            std::vector<size_t> positions;
+            UrlItemList part = loadUrlListCsvRecords(
+                file, separator, [](size_t position) { return position % 3 == 1; }, positions);
+            std::vector<UrlItem> expected;
+            std::vector<size_t> expectedPositions;
+            for (size_t i = 1; i < items.size(); i += 3) {
+                expected.push_back(items[i]);
+                expectedPositions.push_back(i);
+            }
+            ASSERT_EQ(itemsOf(part), expected);
+            ASSERT_EQ(positions, expectedPositions);
         }
+    }
+}
+
+TEST_F(UrlListFileTest, a_filtered_load_counts_positions_past_blank_lines_and_continued_fields)
+{
+    writeFile(file,
+        "\xEF\xBB\xBF"
+        "a\r\n \r\n\"b\nstill b\",k\r\n\r\n\"c\"\"\",,d\r\nlast");
+    struct Case {
+        const char* name;
+        CsvRecordFilter keep;
+        Fields urls;
+        std::vector<size_t> positions;
+    } cases[] = {
+        { "all", [](size_t) { return true; }, { "a", "b\nstill b", "c\"", "last" },
+            { 0, 1, 2, 3 } },
+        { "the continued one", [](size_t p) { return p == 1; }, { "b\nstill b" }, { 1 } },
+        { "past the continued one", [](size_t p) { return p >= 2; }, { "c\"", "last" }, { 2, 3 } },
+        { "none", [](size_t) { return false; }, {}, {} },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<size_t> positions;
+        UrlItemList loaded = loadUrlListCsvRecords(file, ',', c.keep, positions);
+        Fields urls;
+        for (size_t row = 0; row < loaded.size(); ++row)
+            urls.emplace_back(loaded[row].url());
+        EXPECT_EQ(urls, c.urls);
+        EXPECT_EQ(positions, c.positions);
     }
 }
