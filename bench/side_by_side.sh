@@ -2,11 +2,13 @@
 # pollinet-run of a base commit and of the work tree, side by side in one run: fresh-connection
 # GETs of a 2 KB page from nginx on loopback, on both back ends, interleaved round by round, with
 # curl --parallel beside them, the window's run of the same list (bench_window_run) and wrk's
-# fresh-connection ceiling; then the medians and their ratios.
+# fresh-connection ceiling; then the medians and their ratios. Last, both runners over a
+# 1,000,000-row list file with --shard 0/1000000, from process start to exit, with their peak
+# memory.
 # The base is built once in a folder of its own (build-side-by-side/<commit>/) and kept.
 #
 #   bash bench/side_by_side.sh [BASE]    (BASE: any commit, HEAD~1 by default;
-#                                         REQUESTS=5000 TASKS=64 ROUNDS=3)
+#                                         REQUESTS=5000 TASKS=64 ROUNDS=3 LIST_ROWS=1000000)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source bench/nginx_fixture.sh
@@ -14,6 +16,7 @@ source bench/nginx_fixture.sh
 REQUESTS=${REQUESTS:-5000}
 TASKS=${TASKS:-64}
 ROUNDS=${ROUNDS:-3}
+LIST_ROWS=${LIST_ROWS:-1000000}
 BUILD=${BUILD_DIR:-build-bench}
 base=$(git rev-parse --verify "${1:-HEAD~1}^{commit}")
 cache=build-side-by-side/$base
@@ -115,3 +118,31 @@ for backend in 1 3; do
   ratio "head, back end $backend" "curl --parallel"
 done
 ratio "window, head" "head, back end 1"
+
+# One shard of a large list: the list is read whole, one item requested.
+python3 - "$work/large.csv" "$LIST_ROWS" "$NGINX_PORT" <<'PY'
+import sys
+path, rows, port = sys.argv[1], int(sys.argv[2]), sys.argv[3]
+with open(path, "w", newline="") as out:
+    out.write("\ufeff")
+    for i in range(rows):
+        out.write(f"http://127.0.0.1:{port}/page.html?n={i},q,apple,lang,en" + "," * 17 + "\r\n")
+PY
+list_mb=$(awk -v b="$(stat -c %s "$work/large.csv")" 'BEGIN { printf "%.1f", b / 1048576 }')
+echo
+echo "--shard 0/$LIST_ROWS over a $LIST_ROWS-row list of $list_mb MB, process start to exit:"
+declare -A shard_runs
+for round in $(seq "$ROUNDS"); do
+  for side in base head; do
+    binary=$base_runner
+    [ $side = head ] && binary=$head_runner
+    shard_runs[$side]+=" $(/usr/bin/time -f '%e %M' "$binary" --settings "$work/settings.ini" \
+      --separator , --action none --show-errors off --shard "0/$LIST_ROWS" "$work/large.csv" \
+      2>&1 >/dev/null | tail -n 1 | tr ' ' ':')"
+  done
+done
+for side in base head; do
+  tr ' ' '\n' <<<"${shard_runs[$side]}" | grep . | sort -n | awk -F: -v side="$side" -v mb="$list_mb" '
+    { s[NR] = $1; m[NR] = $2 }
+    END { i = int((NR + 1) / 2); printf "%-6s %5.2f s  %6.0f MB/s  peak %4.0f MB (%.1fx the file)\n", side, s[i], mb / s[i], m[i] / 1024, m[i] / 1024 / mb }'
+done
