@@ -6,15 +6,16 @@ set(CPACK_PACKAGE_VENDOR "Kelpmar")
 set(CPACK_PACKAGE_CONTACT "Pollinet maintainers <maintainers@pollinet.example>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "send HTTP requests in bulk and keep what comes back")
 set(CPACK_PACKAGE_DESCRIPTION
-  "Pollinet keeps a list of URL items (a URL, up to ten key/value parameters, an optional
-regular expression) and requests every item, one after another or on a pool of
-workers, with the chosen method, user agent, headers, cookies, rotating HTTP and
-SOCKS proxies, time-outs and delay. Each response is reduced by XPath and a
-regular expression and saved, appended, shown or dropped.
+  "Pollinet keeps a list of URL items (a URL, up to ten key/value parameters,
+an optional regular expression) and requests every item, one after another
+or on a pool of workers, with the chosen method, user agent, headers,
+cookies, rotating HTTP and SOCKS proxies, time-outs and delay. Each response
+is reduced by XPath and a regular expression and saved, appended, shown or
+dropped.
 .
 The package holds the desktop program pollinet and the headless runner
-pollinet-run, which runs a URL list from scripts, in shards over many machines
-and resumably, with JSON lines for each item.")
+pollinet-run, which runs a URL list from scripts, in shards over many
+machines and resumably, with JSON lines for each item.")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_GENERATOR DEB)
 

@@ -13,7 +13,9 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh dpkg-dev file lintian appstream desktop-file-utils >&2
 
 build=build-package
-# Debian's hardening flags (stack protector, fortified functions, read-only relocations).
+# Debian's hardening flags, all of them: stack protector, fortified functions, relocations read
+# only and bound at start.
+export DEB_BUILD_MAINT_OPTIONS=hardening=+all
 cflags="$(dpkg-buildflags --get CFLAGS) $(dpkg-buildflags --get CPPFLAGS)"
 cxxflags="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)"
 ldflags="$(dpkg-buildflags --get LDFLAGS)"
