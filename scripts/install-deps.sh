@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs every Debian package the build, the tests and the benchmarks need. Safe to run again.
+# Installs every Debian package the build, the tests and the benchmarks need, and any others
+# named as arguments (scripts/package.sh adds its own). Safe to run again.
 set -euo pipefail
 
 packages=(
@@ -11,10 +12,14 @@ packages=(
   nlohmann-json3-dev
   # window
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqscintilla2-qt6-dev libgl-dev
+  # manual pages from the programs' --help
+  help2man
   # tests
   libgtest-dev libgmock-dev openssl curl python3 xvfb xauth
   tinyproxy microsocks dante-server
   libio-socket-socks-perl
+  # the installed desktop entry and AppStream data, validated by a test
+  desktop-file-utils appstream
   # the runner's shards on several machines (deploy/parallel), run here by a test
   parallel
   # test and benchmark corpus of real HTML pages
@@ -22,6 +27,8 @@ packages=(
   # benchmarks, fuzzing, sanitizers
   libbenchmark-dev libxml2-dev nginx-light wrk time clang libclang-rt-14-dev
 )
+
+packages+=("$@")
 
 missing=()
 for p in "${packages[@]}"; do

@@ -240,6 +240,8 @@ const std::vector<Flag>& flags()
             } },
         { "--help", nullptr, "show this help",
             [](CommandLine& c, const std::string&) { c.help = true; } },
+        { "--version", nullptr, "show the program's name and version",
+            [](CommandLine& c, const std::string&) { c.version = true; } },
     };
     return table;
 }
@@ -281,7 +283,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments)
         }
         flag->apply(line, *value);
     }
-    if (line.help)
+    if (line.help || line.version)
         return line;
     if (line.jsonlResults && !line.jsonlFile)
         throw UsageError("--jsonl-results needs --jsonl");
@@ -296,15 +298,19 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments)
 
 std::string usageText()
 {
-    std::string text = "Usage: pollinet-run [options] LIST.csv\n"
-                       "\n"
-                       "Requests every item of the URL list LIST.csv with the options of the "
-                       "settings file,\nas the window's START does, and prints each item's status "
-                       "and URL, in list order.\nOptions override the settings file for this run "
-                       "only; it is never written.\n\nOptions:\n";
+    std::string text
+        = "Usage: pollinet-run [options] LIST.csv\n"
+          "  or:  pollinet-run merge [--list LIST.csv] [--separator C] SHARD.jsonl...\n"
+          "\n"
+          "Requests every item of the URL list LIST.csv with the options of the "
+          "settings file,\nas the window's START does, and prints each item's status "
+          "and URL, in list order.\nOptions override the settings file for this run "
+          "only; it is never written.\n\nOptions:\n";
     for (const Flag& f : flags()) {
         std::string left = std::string("  ") + f.name + (f.value ? std::string(" ") + f.value : "");
-        if (left.size() < 40)
+        // Two spaces at least between a flag and its text: the manual page and the completion tell
+        // a flag's value from its text by them.
+        if (left.size() + 2 <= 40)
             left.resize(40, ' ');
         else
             left += "\n" + std::string(40, ' ');
@@ -313,15 +319,18 @@ std::string usageText()
     text += "\nCtrl+C (or SIGTERM, SIGHUP) stops the run: requests in flight finish and the rest "
             "stay NEW; a second\none quits at once. Each status line is printed once its item and "
             "every one before it are done.\n"
-            "Exit status: 0 when every requested item is OK, 1 when any failed, an error was "
-            "logged, the statuses\ncould not be written, or the run was stopped or ended on an "
-            "error, 2 for bad usage, a file that\ncannot be read, or an expression that cannot "
-            "work on any page.\n"
             "\n"
-            "pollinet-run merge [--list LIST.csv] [--separator C] SHARD.jsonl...\n"
-            "  joins the JSON lines of a list's shards in list order on standard output, reports "
-            "missing and\n  duplicated positions (the last line of a position is kept), and exits "
-            "1 when any is missing.\n  With --list, every position of that list is expected.\n";
+            "merge joins the JSON lines of a list's shards in list order on standard output, "
+            "reports missing and\nduplicated positions (the last line of a position is kept), "
+            "and exits 1 when any is missing.\nWith --list, every position of that list is "
+            "expected.\n"
+            "\n"
+            "Exit status:\n"
+            "  0  every requested item is OK\n"
+            "  1  any item failed, an error was logged, the statuses could not be written, or the "
+            "run was\n     stopped or ended on an error\n"
+            "  2  bad usage, a file that cannot be read, or an expression that cannot work on any "
+            "page\n";
     return text;
 }
 

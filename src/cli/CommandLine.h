@@ -25,6 +25,7 @@ struct Shard {
 
 struct CommandLine {
     bool help = false;
+    bool version = false;
     std::string listFile;
     std::optional<std::string> settingsFile;
     // The flags that override a stored option, applied in the order given.
@@ -47,7 +48,8 @@ struct CommandLine {
     std::optional<long> maxTimeMs; // --max-time: the longest one request may take
 };
 
-// Raises UsageError for an unknown flag, a missing or invalid value, or a missing list.
+// Raises UsageError for an unknown flag, a missing or invalid value, or a missing list (none is
+// needed with --help or --version).
 CommandLine parseCommandLine(const std::vector<std::string>& arguments);
 
 std::string usageText();

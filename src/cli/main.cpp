@@ -5,6 +5,8 @@
 #include "cli/TerminalHost.h"
 #include "core/common/Error.h"
 #include "core/common/ErrorKinds.h"
+#include "core/services/ExecutableFileName.h"
+#include "core/services/VersionInfo.h"
 #include "core/transport/TransportLibrary.h"
 
 #include <cstdio>
@@ -25,6 +27,12 @@ int main(int argc, char** argv)
         CommandLine line = parseCommandLine(arguments);
         if (line.help) {
             std::fputs(usageText().c_str(), stdout);
+            return ExitAllOk;
+        }
+        if (line.version) {
+            std::puts(
+                pollinet::versionText(pollinet::readVersionStrings(pollinet::executableFileName()))
+                    .c_str());
             return ExitAllOk;
         }
         pollinet::initHttpTransports();

@@ -1,6 +1,7 @@
 // The pollinet program: the main window over the GUI library.
 #include "gui/GeneralErrorBox.h"
 #include "gui/IconLibrary.h"
+#include "gui/InformationFlags.h"
 #include "gui/MainWindow.h"
 #include "gui/MessageBoxes.h"
 
@@ -11,6 +12,8 @@
 
 int main(int argc, char** argv)
 {
+    if (auto status = pollinet::gui::answerInformationFlags({ argv + 1, argv + argc }, stdout))
+        return *status;
     pollinet::InstanceLock lock(pollinet::InstanceLock::defaultFolder(), "KELPMAR_Pollinet");
     QApplication application(argc, argv);
     QApplication::setApplicationName(QString::fromLatin1(pollinet::gui::ApplicationTitle));

@@ -70,4 +70,12 @@ std::string readAppVersion(const std::string& fileName)
     return text;
 }
 
+std::string versionText(const VersionStrings& strings)
+{
+    std::string text = strings.internalName.empty()
+        ? strings.productName
+        : strings.internalName + " (" + strings.productName + ")";
+    return text + " " + strings.productVersion;
+}
+
 } // namespace pollinet

@@ -30,4 +30,8 @@ VersionStrings readVersionStrings(const std::string& fileName);
 // The major and minor numbers of the file's fixed version, "%d.%d". Raises like readVersionStrings.
 std::string readAppVersion(const std::string& fileName);
 
+// The answer to --version: "pollinet-run (Pollinet) 1.0.0", the internal name, the product name
+// and the product version; "Pollinet 1.0.0" when the block has no internal name.
+std::string versionText(const VersionStrings& strings);
+
 } // namespace pollinet

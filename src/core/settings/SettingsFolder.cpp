@@ -39,13 +39,23 @@ std::string userDataHome()
     return xdgFolder("XDG_DATA_HOME", ".local/share");
 }
 
+bool isInstalledProgramFolder(const std::string& executableFolder)
+{
+    std::string folder = executableFolder;
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
+    size_t slash = folder.rfind('/');
+    std::string name = slash == std::string::npos ? folder : folder.substr(slash + 1);
+    return name == "bin" && isDirectory(folder + "/../share/pollinet");
+}
+
 std::string chooseSettingsFolder(const std::string& executableFolder, const std::string& configHome,
     const std::string& company, const std::string& product)
 {
-    if (isDirectoryWritable(executableFolder))
+    if (!isInstalledProgramFolder(executableFolder) && isDirectoryWritable(executableFolder))
         return withTrailingSlash(executableFolder);
-    std::string folder = withTrailingSlash(
-        withTrailingSlash(withTrailingSlash(configHome) + company) + product);
+    std::string folder
+        = withTrailingSlash(withTrailingSlash(withTrailingSlash(configHome) + company) + product);
     // A fresh account may not have the configuration folder itself yet.
     createDirectories(folder);
     return folder;

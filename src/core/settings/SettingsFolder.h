@@ -10,9 +10,14 @@ std::string userConfigHome();
 // The user's data folder: $XDG_DATA_HOME when it is an absolute path, else ~/.local/share.
 std::string userDataHome();
 
-// SettingsFolder, with a trailing '/': the executable's folder when isDirectoryWritable says so,
-// else configHome/company/product, created when missing (failures are ignored; the first save
-// then reports them).
+// Whether the executable's folder is part of an installation under some prefix: a folder named
+// "bin" whose sibling "share/pollinet" exists (/usr/bin, /usr/local/bin, ~/.local/bin).
+bool isInstalledProgramFolder(const std::string& executableFolder);
+
+// SettingsFolder, with a trailing '/': the executable's folder when it is a copy in a folder of
+// its own and isDirectoryWritable says so; else configHome/company/product, created when missing
+// (failures are ignored; the first save then reports them). An installed program never writes
+// into its bin folder, even where it may (root, ~/.local).
 std::string chooseSettingsFolder(const std::string& executableFolder, const std::string& configHome,
     const std::string& company, const std::string& product);
 

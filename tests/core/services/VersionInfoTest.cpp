@@ -219,3 +219,25 @@ TEST_F(VersionInfoTest, app_version_needs_the_fixed_version)
     EXPECT_EQ(readVersionStrings(file).companyName, "Kelpmar");
     EXPECT_THROW(readAppVersion(file), Error);
 }
+
+TEST(VersionText, names_the_program_its_product_and_version)
+{
+    struct Case {
+        const char* internalName;
+        const char* expected;
+    } cases[] = {
+        { "pollinet-run", "pollinet-run (Pollinet) 1.0.0" },
+        { "", "Pollinet 1.0.0" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.internalName);
+        VersionStrings strings;
+        strings.internalName = c.internalName;
+        strings.productName = "Pollinet";
+        strings.productVersion = "1.0.0";
+        strings.fileVersion = "1.0.0.0";
+        EXPECT_EQ(versionText(strings), c.expected);
+    }
+    EXPECT_EQ(versionText(readVersionStrings(executableFileName())),
+        std::string("test_services (Pollinet) ") + POLLINET_PROJECT_VERSION);
+}

@@ -82,6 +82,51 @@ TEST(SettingsFolder, unwritable_program_folder_falls_back_to_the_config_folder)
     }
 }
 
+// Program folders under one root: an installation keeps its settings in the user's configuration
+// folder even though its bin folder is writable here; a copy in a folder of its own keeps them
+// beside itself.
+TEST(SettingsFolder, installed_program_uses_the_config_folder_and_a_portable_copy_its_own)
+{
+    TempDir root, config;
+    namespace fs = std::filesystem;
+    fs::create_directories(root.file("usr/bin"));
+    fs::create_directories(root.file("usr/share/pollinet"));
+    fs::create_directories(root.file("home/.local/bin"));
+    fs::create_directories(root.file("home/.local/share/pollinet"));
+    fs::create_directories(root.file("portable/Pollinet"));
+    fs::create_directories(root.file("tools/bin"));
+    fs::create_directories(root.file("tools/share/other"));
+    fs::create_directories(root.file("opt/lib"));
+    fs::create_directories(root.file("opt/share/pollinet"));
+    fs::create_directories(root.file("odd/bin"));
+    fs::create_directories(root.file("odd/share"));
+    writeFile(root.file("odd/share/pollinet"), "");
+    struct Case {
+        const char* folder;
+        bool installed;
+    } cases[] = {
+        { "usr/bin", true }, { "usr/bin/", true }, { "home/.local/bin", true },
+        { "portable/Pollinet", false }, { "tools/bin", false }, // no share/pollinet beside it
+        { "opt/lib", false }, // share/pollinet beside it, but not a bin folder
+        { "odd/bin", false }, // share/pollinet is a file
+    };
+    int configs = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folder);
+        std::string program = root.file(c.folder);
+        std::string base = config.file(std::to_string(++configs));
+        EXPECT_EQ(isInstalledProgramFolder(program), c.installed);
+        std::string folder = chooseSettingsFolder(program, base, "Kelpmar", "Pollinet");
+        SettingsStore settings = SettingsStore::open(folder);
+        settings.writeText(keys::RegEx, "[0-9]+");
+        std::string programFolder = program.back() == '/' ? program : program + "/";
+        EXPECT_EQ(folder, c.installed ? base + "/Kelpmar/Pollinet/" : programFolder);
+        EXPECT_EQ(fs::exists(programFolder + "settings.ini"), !c.installed);
+        EXPECT_EQ(fs::exists(base + "/Kelpmar/Pollinet/settings.ini"), c.installed);
+        EXPECT_FALSE(fs::exists(programFolder + "chk.tmp"));
+    }
+}
+
 TEST(SettingsFolder, first_start_in_a_read_only_program_folder_writes_settings_there)
 {
     TempDir program, config;
