@@ -68,7 +68,8 @@ AboutBox::AboutBox(
     , infoMenu_(new QMenu(this))
     , openUrl_([](const QUrl& url) { QDesktopServices::openUrl(url); })
     , boxes_(&MessageBoxes::desktop())
-    , licenseFolders_ { QCoreApplication::applicationDirPath(), QStringLiteral(POLLINET_DATA_DIR) }
+    , licenseFolders_ { QCoreApplication::applicationDirPath(),
+        QCoreApplication::applicationDirPath() + QStringLiteral("/../share/pollinet") }
     , clock_(steadyMilliseconds)
 {
     setWindowTitle(QStringLiteral("About ") + product);

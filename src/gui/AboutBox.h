@@ -46,7 +46,7 @@ public:
     void setUrlOpener(std::function<void(const QUrl&)> opener) { openUrl_ = std::move(opener); }
     void setMessageBoxes(MessageBoxes* boxes) { boxes_ = boxes; }
     // Where "license.txt" is looked for, in order: by default the executable's folder, then the
-    // installed data folder.
+    // data folder of an installed program (bin/../share/pollinet, under any prefix).
     void setLicenseFolders(const QStringList& folders) { licenseFolders_ = folders; }
     QStringList licenseFolders() const { return licenseFolders_; }
     // A steady clock in milliseconds, for the menu's re-open guard.
