@@ -1,7 +1,7 @@
 #pragma once
 
-#include "gui/MainWindowSetup.h"
-#include "gui/MessageBoxes.h"
+#include "gui/desktop/MessageBoxes.h"
+#include "gui/mainwindow/MainWindowSetup.h"
 
 #include <QString>
 

@@ -8,10 +8,10 @@
 //                                    QT_QPA_PLATFORM=offscreen)
 #include "GuiBenchSupport.h"
 
-#include "gui/EditorTab.h"
-#include "gui/MainWindow.h"
-#include "gui/TextEditor.h"
-#include "gui/UrlListTab.h"
+#include "gui/editors/EditorTab.h"
+#include "gui/editors/TextEditor.h"
+#include "gui/list/UrlListTab.h"
+#include "gui/mainwindow/MainWindow.h"
 
 #include "core/transport/TransportLibrary.h"
 #include "core/urllist/UrlListCsv.h"

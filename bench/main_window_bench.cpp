@@ -4,7 +4,7 @@
 //   bench_main_window [ROUNDS]      (needs a display: xvfb-run, or QT_QPA_PLATFORM=offscreen)
 #include "GuiBenchSupport.h"
 
-#include "gui/MainWindow.h"
+#include "gui/mainwindow/MainWindow.h"
 
 #include "core/transport/TransportLibrary.h"
 

@@ -2,8 +2,8 @@
 // then the time to highlight the whole text, and the memory taken.
 #include "GuiBenchSupport.h"
 
-#include "gui/ResultsWindow.h"
-#include "gui/TextEditor.h"
+#include "gui/editors/TextEditor.h"
+#include "gui/results/ResultsWindow.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -3,7 +3,7 @@
 //   xvfb-run -s '-screen 0 1280x900x24' build-bench/bench/bench_results_windows 1000 5000
 #include "GuiBenchSupport.h"
 
-#include "gui/ResultsWindow.h"
+#include "gui/results/ResultsWindow.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -2,10 +2,10 @@
 // the core's generation alone), and "Remove Duplicates" over 100,000 lines.
 #include "GuiBenchSupport.h"
 
-#include "gui/LineListGroup.h"
-#include "gui/MessageBoxes.h"
-#include "gui/TextEditor.h"
-#include "gui/UrlVariationsWindow.h"
+#include "gui/desktop/MessageBoxes.h"
+#include "gui/dialogs/LineListGroup.h"
+#include "gui/dialogs/UrlVariationsWindow.h"
+#include "gui/editors/TextEditor.h"
 
 #include "core/settings/SettingsStore.h"
 #include "core/urllist/UrlVariations.h"

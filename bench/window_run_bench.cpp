@@ -6,8 +6,8 @@
 // Prints one line per round: requests per second, then the seconds from the click to idle.
 #include "GuiBenchSupport.h"
 
-#include "gui/MainWindow.h"
-#include "gui/RunHost.h"
+#include "gui/mainwindow/MainWindow.h"
+#include "gui/mainwindow/RunHost.h"
 
 #include "core/transport/TransportLibrary.h"
 

@@ -1,9 +1,9 @@
 // The pollinet program: the main window over the GUI library.
-#include "gui/GeneralErrorBox.h"
-#include "gui/IconLibrary.h"
 #include "gui/InformationFlags.h"
-#include "gui/MainWindow.h"
-#include "gui/MessageBoxes.h"
+#include "gui/desktop/GeneralErrorBox.h"
+#include "gui/desktop/MessageBoxes.h"
+#include "gui/mainwindow/MainWindow.h"
+#include "gui/widgets/IconLibrary.h"
 
 #include "core/services/InstanceLock.h"
 #include "core/transport/TransportLibrary.h"

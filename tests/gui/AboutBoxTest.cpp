@@ -1,7 +1,7 @@
 #include "GuiTestRegistry.h"
 #include "GuiTestSupport.h"
 
-#include "gui/AboutBox.h"
+#include "gui/dialogs/AboutBox.h"
 
 #include <QDir>
 #include <QFile>

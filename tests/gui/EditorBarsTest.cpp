@@ -1,9 +1,9 @@
 #include "GuiTestRegistry.h"
 #include "MainWindowHarness.h"
 
-#include "gui/HeaderNames.h"
-#include "gui/KeyValueBar.h"
-#include "gui/TextEditor.h"
+#include "gui/editors/HeaderNames.h"
+#include "gui/editors/KeyValueBar.h"
+#include "gui/editors/TextEditor.h"
 
 #include "core/settings/RememberedLists.h"
 

@@ -1,6 +1,6 @@
 #include "GuiTestRegistry.h"
 
-#include "gui/FallingLetters.h"
+#include "gui/dialogs/FallingLetters.h"
 
 #include <QTest>
 

@@ -1,9 +1,9 @@
 #include "GuiTestRegistry.h"
 #include "GuiTestSupport.h"
 
-#include "gui/FeedbackDialog.h"
-#include "gui/RatingButton.h"
-#include "gui/TextLengthLimit.h"
+#include "gui/dialogs/FeedbackDialog.h"
+#include "gui/dialogs/RatingButton.h"
+#include "gui/widgets/TextLengthLimit.h"
 
 #include "support/FixtureHttpServer.h"
 #include "support/ScopedTrustedRoots.h"
@@ -50,7 +50,8 @@ private slots:
     {
         boxes = RecordingMessageBoxes();
         server = std::make_unique<FixtureHttpServer>();
-        server->route("/php/feedback.php", [](auto&) { return FixtureResponse::withText("OK\r\n"); });
+        server->route(
+            "/php/feedback.php", [](auto&) { return FixtureResponse::withText("OK\r\n"); });
     }
 
     void cleanup()
@@ -156,7 +157,8 @@ private slots:
         TestCertificates certificates(folder.path().toStdString());
         ScopedTrustedRoots trust("CURL_CA_BUNDLE", certificates.caFile());
         FixtureHttpServer secure(certificates.serverTls());
-        secure.route("/php/feedback.php", [](auto&) { return FixtureResponse::withText("OK\r\n"); });
+        secure.route(
+            "/php/feedback.php", [](auto&) { return FixtureResponse::withText("OK\r\n"); });
         open(hostOf(secure));
 
         QTest::mouseClick(like(), Qt::LeftButton);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/MessageBoxes.h"
+#include "gui/desktop/MessageBoxes.h"
 
 #include <QApplication>
 #include <QCursor>

@@ -1,7 +1,7 @@
 #include "GuiTestRegistry.h"
 
-#include "gui/IconLibrary.h"
-#include "gui/PictureLabel.h"
+#include "gui/widgets/IconLibrary.h"
+#include "gui/widgets/PictureLabel.h"
 
 #include <QImage>
 #include <QTest>

@@ -2,7 +2,7 @@
 #include "MainWindowHarness.h"
 #include "WidgetActions.h"
 
-#include "gui/ItemDialog.h"
+#include "gui/dialogs/ItemDialog.h"
 
 #include "support/ItemLists.h"
 

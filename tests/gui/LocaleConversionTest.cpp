@@ -1,7 +1,7 @@
 #include "GuiTestRegistry.h"
 
-#include "gui/GeneralErrorBox.h"
-#include "gui/LocaleConversion.h"
+#include "gui/desktop/GeneralErrorBox.h"
+#include "gui/desktop/LocaleConversion.h"
 
 #include <QTest>
 

@@ -2,7 +2,7 @@
 
 #include "GuiTestSupport.h"
 
-#include "gui/MainWindow.h"
+#include "gui/mainwindow/MainWindow.h"
 
 #include "core/settings/SettingsStore.h"
 #include "support/TempDir.h"

@@ -1,8 +1,8 @@
 #include "GuiTestRegistry.h"
 #include "MainWindowHarness.h"
 
-#include "gui/TextEditor.h"
-#include "gui/UrlListView.h"
+#include "gui/editors/TextEditor.h"
+#include "gui/list/UrlListView.h"
 
 #include "core/settings/RememberedLists.h"
 #include "core/urllist/UrlListCsv.h"

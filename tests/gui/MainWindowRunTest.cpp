@@ -1,7 +1,7 @@
 #include "GuiTestRegistry.h"
 #include "MainWindowHarness.h"
 
-#include "gui/TextEditor.h"
+#include "gui/editors/TextEditor.h"
 
 #include "support/FixtureHttpServer.h"
 

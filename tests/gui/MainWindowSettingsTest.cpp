@@ -2,8 +2,8 @@
 #include "MainWindowHarness.h"
 #include "WidgetActions.h"
 
-#include "gui/AboutBox.h"
-#include "gui/FeedbackDialog.h"
+#include "gui/dialogs/AboutBox.h"
+#include "gui/dialogs/FeedbackDialog.h"
 
 #include "core/settings/RememberedLists.h"
 

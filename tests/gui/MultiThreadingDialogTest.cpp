@@ -1,7 +1,7 @@
 #include "GuiTestRegistry.h"
 #include "MainWindowHarness.h"
 
-#include "gui/MultiThreadingDialog.h"
+#include "gui/dialogs/MultiThreadingDialog.h"
 
 #include <QAction>
 #include <QCheckBox>

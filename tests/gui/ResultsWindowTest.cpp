@@ -1,9 +1,9 @@
 #include "GuiTestRegistry.h"
 #include "GuiTestSupport.h"
 
-#include "gui/ResultsWindow.h"
-#include "gui/ResultsWindows.h"
-#include "gui/TextEditor.h"
+#include "gui/editors/TextEditor.h"
+#include "gui/results/ResultsWindow.h"
+#include "gui/results/ResultsWindows.h"
 
 #include <Qsci/qscilexerhtml.h>
 

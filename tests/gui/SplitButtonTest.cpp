@@ -1,7 +1,7 @@
 #include "GuiTestRegistry.h"
 #include "MainWindowHarness.h"
 
-#include "gui/SplitButton.h"
+#include "gui/widgets/SplitButton.h"
 
 #include <QAccessible>
 #include <QMenu>

@@ -1,6 +1,6 @@
 #include "GuiTestRegistry.h"
 
-#include "gui/TextEditor.h"
+#include "gui/editors/TextEditor.h"
 
 #include <Qsci/qscilexerhtml.h>
 

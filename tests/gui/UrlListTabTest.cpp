@@ -3,11 +3,11 @@
 
 #include "WidgetActions.h"
 
-#include "gui/ItemDialog.h"
-#include "gui/UrlListModel.h"
-#include "gui/UrlListTab.h"
-#include "gui/UrlListView.h"
-#include "gui/UrlVariationsWindow.h"
+#include "gui/dialogs/ItemDialog.h"
+#include "gui/dialogs/UrlVariationsWindow.h"
+#include "gui/list/UrlListModel.h"
+#include "gui/list/UrlListTab.h"
+#include "gui/list/UrlListView.h"
 
 #include <QAction>
 #include <QClipboard>

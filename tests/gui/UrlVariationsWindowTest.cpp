@@ -2,10 +2,10 @@
 #include "MainWindowHarness.h"
 #include "WidgetActions.h"
 
-#include "gui/LineListGroup.h"
-#include "gui/TextEditor.h"
-#include "gui/UniqueSortedLines.h"
-#include "gui/UrlVariationsWindow.h"
+#include "gui/dialogs/LineListGroup.h"
+#include "gui/dialogs/UniqueSortedLines.h"
+#include "gui/dialogs/UrlVariationsWindow.h"
+#include "gui/editors/TextEditor.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

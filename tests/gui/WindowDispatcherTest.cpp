@@ -1,6 +1,6 @@
 #include "GuiTestRegistry.h"
 
-#include "gui/WindowDispatcher.h"
+#include "gui/mainwindow/WindowDispatcher.h"
 
 #include <QTest>
 

@@ -3,13 +3,13 @@
 // picture of each into the folder given as the first argument. Never touches the real settings.
 #include "PreviewPictures.h"
 
-#include "gui/IconLibrary.h"
-#include "gui/MainWindow.h"
-#include "gui/MessageBoxes.h"
-#include "gui/MultiThreadingDialog.h"
-#include "gui/TextEditor.h"
-#include "gui/UrlListTab.h"
-#include "gui/UrlListView.h"
+#include "gui/desktop/MessageBoxes.h"
+#include "gui/dialogs/MultiThreadingDialog.h"
+#include "gui/editors/TextEditor.h"
+#include "gui/list/UrlListTab.h"
+#include "gui/list/UrlListView.h"
+#include "gui/mainwindow/MainWindow.h"
+#include "gui/widgets/IconLibrary.h"
 
 #include "core/settings/SettingsStore.h"
 #include "core/transport/TransportLibrary.h"

@@ -1,0 +1,39 @@
+#include "gui/mainwindow/MainWindowSetup.h"
+
+#include "gui/desktop/LocaleConversion.h"
+#include "gui/desktop/MessageBoxes.h"
+
+#include "core/common/FileSystem.h"
+#include "core/services/ExecutableFileName.h"
+#include "core/services/VersionInfo.h"
+#include "core/settings/ListProtection.h"
+#include "core/settings/SettingsFolder.h"
+
+#include <QLocale>
+#include <QStandardPaths>
+
+namespace pollinet::gui {
+
+MainWindowSetup MainWindowSetup::forThisProcess()
+{
+    const std::string executable = executableFileName();
+    const VersionStrings version = readVersionStrings(executable);
+    ProductIdentity identity {
+        .product = QString::fromStdString(version.productName),
+        .title = QString::fromStdString(version.companyName + " - " + version.productName),
+        .version = QString::fromStdString(readAppVersion(executable)),
+    };
+    return MainWindowSetup {
+        .identity = identity,
+        .settingsFolder = chooseSettingsFolder(parentDirectory(executable), userConfigHome(),
+            version.companyName, version.productName),
+        .documentsFolder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
+        .locale = localeInfoOf(QLocale::system()),
+        .listKeyFile = ListProtection::defaultKeyFile(version.companyName, version.productName),
+        .workers = WorkerDefaults::ofThisMachine(),
+        .boxes = &MessageBoxes::desktop(),
+        .desktop = DesktopActions::system(QString::fromStdString(executable)),
+    };
+}
+
+} // namespace pollinet::gui

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "gui/desktop/DesktopActions.h"
+#include "gui/mainwindow/ProductIdentity.h"
+
+#include "core/common/LocaleInfo.h"
+#include "core/engine/ParallelEngines.h"
+
+#include <QString>
+
+#include <string>
+
+namespace pollinet::gui {
+
+class MessageBoxes;
+
+// What the main window starts from. forThisProcess finds it as the program starts; tests make
+// their own, with a temporary settings folder, recorded message boxes and no dialogs.
+struct MainWindowSetup {
+    ProductIdentity identity;
+    std::string settingsFolder; // ends with '/'
+    QString documentsFolder;
+    LocaleInfo locale;
+    std::string listKeyFile; // the key that protects the remembered editor lists
+    WorkerDefaults workers;
+    MessageBoxes* boxes;
+    DesktopActions desktop;
+
+    // From the executable's version block (company and product name the settings folder too),
+    // the settings folder rule, the documents folder, the user's locale and this machine's
+    // processors. Raises when the version block cannot be read.
+    static MainWindowSetup forThisProcess();
+};
+
+} // namespace pollinet::gui
