@@ -9,7 +9,7 @@
 #include "core/common/Utf8.h"
 #include "core/services/VersionBlock.h"
 #include "core/settings/IniDocument.h"
-#include "core/urllist/TextDecoding.h"
+#include "core/common/TextDecoding.h"
 #include "core/urllist/UrlListCsv.h"
 
 #include <cstdint>

@@ -4,7 +4,7 @@
 #include "core/common/Error.h"
 #include "core/common/Text.h"
 #include "core/common/Utf8.h"
-#include "core/urllist/TextDecoding.h"
+#include "core/common/TextDecoding.h"
 
 #include <algorithm>
 

@@ -4,7 +4,7 @@
 #include "core/common/FileSystem.h"
 #include "core/common/Text.h"
 #include "core/settings/SettingsStore.h"
-#include "core/urllist/TextDecoding.h"
+#include "core/common/TextDecoding.h"
 
 #include <cerrno>
 #include <sys/stat.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/urllist/TextDecoding.h"
+#include "core/common/TextDecoding.h"
 
 #include <string>
 #include <vector>

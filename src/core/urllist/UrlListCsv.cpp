@@ -2,7 +2,7 @@
 
 #include "core/common/FileContent.h"
 #include "core/common/Text.h"
-#include "core/urllist/TextDecoding.h"
+#include "core/common/TextDecoding.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "core/urllist/TextDecoding.h"
+#include "core/common/TextDecoding.h"
 #include "core/common/ErrorKinds.h"
 
 #include "core/common/AnsiCodePage.h"
