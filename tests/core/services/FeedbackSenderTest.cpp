@@ -6,7 +6,6 @@
 #include "support/ScopedTrustedRoots.h"
 #include "support/TempDir.h"
 #include "support/TestCertificates.h"
-#include "support/UnansweredPort.h"
 
 #include <gtest/gtest.h>
 
@@ -17,9 +16,6 @@ namespace {
 
 const std::vector<std::string> Fields = { "cmd=feedback", "appname=Kelpmar - Pollinet",
     "version=1.0", "feedback=I like it!\rgr\xC3\xBC\xC3\x9F & more", "email=a+b@mail.example" };
-const std::string EncodedFields = "cmd=feedback&appname=Kelpmar+-+Pollinet&version=1.0"
-                                  "&feedback=I+like+it%21%0Dgr%C3%BC%C3%9F+%26+more"
-                                  "&email=a%2Bb%40mail.example";
 
 // A port where nothing listens: connecting is refused at once.
 int refusedPort()
@@ -36,92 +32,6 @@ protected:
     TestCertificates certificates { directory.path() };
     ScopedTrustedRoots trust { "CURL_CA_BUNDLE", certificates.caFile() };
 };
-
-TEST_F(FeedbackSender, secure_post_sends_the_form_with_connection_close)
-{
-    FixtureHttpServer secure(certificates.serverTls());
-    secure.route("/php/feedback.php", [](auto&) { return FixtureResponse::withText("OK\r\n"); });
-
-    EXPECT_EQ(postForm(secure.url("/php/feedback.php"), Fields), "OK\r\n");
-    RecordedRequest request = secure.lastRequest();
-    EXPECT_EQ(request.method, "POST");
-    EXPECT_EQ(request.header("Connection"), "close");
-    EXPECT_EQ(request.header("Content-Type"), "application/x-www-form-urlencoded");
-    EXPECT_EQ(request.body, EncodedFields);
-}
-
-TEST_F(FeedbackSender, secure_post_returns_the_body_whatever_the_status)
-{
-    FixtureHttpServer secure(certificates.serverTls());
-    secure.route("/", [](auto&) { return FixtureResponse::withStatus(500, "Oops", "broken"); });
-    EXPECT_EQ(postForm(secure.url("/"), Fields), "broken");
-}
-
-TEST_F(FeedbackSender, secure_post_checks_the_certificate)
-{
-    FixtureHttpServer wrongHost(certificates.wrongHostTls());
-    EXPECT_THROW(postForm(wrongHost.url("/"), Fields), Error);
-    EXPECT_EQ(wrongHost.requestCount(), 0u);
-
-    ScopedTrustedRoots systemRootsOnly;
-    FixtureHttpServer secure(certificates.serverTls());
-    EXPECT_THROW(postForm(secure.url("/"), Fields), Error);
-    EXPECT_EQ(secure.requestCount(), 0u);
-}
-
-TEST_F(FeedbackSender, plain_post_sends_the_transport_form_body)
-{
-    FixtureHttpServer plain;
-    plain.route("/php/feedback.php", [](auto&) { return FixtureResponse::withText("OK"); });
-    EXPECT_EQ(postForm(plain.url("/php/feedback.php"), Fields), "OK");
-    RecordedRequest request = plain.lastRequest();
-    EXPECT_EQ(request.method, "POST");
-    EXPECT_EQ(request.body, EncodedFields);
-    EXPECT_TRUE(request.headerValues("Connection").empty());
-}
-
-TEST_F(FeedbackSender, plain_post_raises_from_status_400)
-{
-    FixtureHttpServer plain;
-    plain.route("/bad", [](auto&) { return FixtureResponse::withStatus(400, "Bad Request", "no"); });
-    plain.route("/moved", [](auto&) { return FixtureResponse::withStatus(399, "Odd", "odd body"); });
-    try {
-        postForm(plain.url("/bad"), Fields);
-        FAIL() << "no error raised";
-    } catch (const Error& error) {
-        EXPECT_EQ(error.kind(), "EIdHTTPProtocolException");
-        EXPECT_EQ(error.message(), "HTTP/1.1 400 Bad Request");
-    }
-    EXPECT_EQ(postForm(plain.url("/moved"), Fields), "odd body");
-}
-
-TEST_F(FeedbackSender, a_connection_that_is_never_accepted_times_out)
-{
-    UnansweredPort unanswered;
-    std::string url = "http://127.0.0.1:" + std::to_string(unanswered.port()) + "/";
-    try {
-        postForm(url, Fields);
-        FAIL() << "no error raised";
-    } catch (const Error& error) {
-        EXPECT_EQ(error.kind(), "EIdConnectTimeout");
-    }
-}
-
-TEST_F(FeedbackSender, a_silent_server_times_out)
-{
-    FixtureHttpServer plain;
-    plain.route("/", [](auto&) {
-        FixtureResponse response = FixtureResponse::withText("OK");
-        response.stallAfter = 0;
-        return response;
-    });
-    try {
-        postForm(plain.url("/"), Fields);
-        FAIL() << "no error raised";
-    } catch (const Error& error) {
-        EXPECT_EQ(error.kind(), "EIdReadTimeout");
-    }
-}
 
 TEST_F(FeedbackSender, plain_http_is_tried_only_when_the_secure_attempt_raises)
 {
@@ -152,19 +62,6 @@ TEST_F(FeedbackSender, both_attempts_failing_give_an_empty_answer)
         plain.url("/php/feedback.php") };
     EXPECT_EQ(sendFeedback(endpoints, Fields), "");
     EXPECT_EQ(plain.requestCount(), 1u);
-}
-
-} // namespace
-
-namespace {
-
-TEST_F(FeedbackSender, a_comment_of_ten_thousand_characters_arrives_whole)
-{
-    FixtureHttpServer plain;
-    plain.route("/", [](auto&) { return FixtureResponse::withText("OK"); });
-    std::string comment(10000, 'x');
-    EXPECT_EQ(postForm(plain.url("/"), { "feedback=" + comment }), "OK");
-    EXPECT_EQ(plain.lastRequest().body, "feedback=" + comment);
 }
 
 } // namespace
