@@ -1,6 +1,8 @@
 #include "cli/CommandLine.h"
 
 #include "core/common/Text.h"
+#include "core/runsettings/RunLimits.h"
+#include "core/runsettings/RunSettingKeys.h"
 #include "core/settings/SettingKeys.h"
 
 #include <charconv>
@@ -80,31 +82,35 @@ const std::vector<Flag>& flags()
         { "--connect-timeout", "MS", "connection time-out in milliseconds",
             [](CommandLine& c, const std::string& v) {
                 c.settingEdits.push_back(edit(keys::ConnectionTimeout,
-                    static_cast<int>(parseInteger("--connect-timeout", v, 1, 999999999))));
+                    static_cast<int>(parseInteger("--connect-timeout", v, limits::ShortestTimeoutMs,
+                        limits::LongestWaitMs))));
             } },
         { "--response-timeout", "MS", "response time-out in milliseconds (OpenSSL v1 back end)",
             [](CommandLine& c, const std::string& v) {
                 c.settingEdits.push_back(edit(keys::ResponseTimeout,
-                    static_cast<int>(parseInteger("--response-timeout", v, 1, 999999999))));
+                    static_cast<int>(parseInteger("--response-timeout", v,
+                        limits::ShortestTimeoutMs, limits::LongestWaitMs))));
             } },
         { "--max-time", "MS",
             "the longest one request may take, redirects included (default: none)",
             [](CommandLine& c, const std::string& v) {
-                c.maxTimeMs = parseInteger("--max-time", v, 1, 999999999);
+                c.maxTimeMs = parseInteger("--max-time", v, 1, limits::LongestWaitMs);
             } },
         { "--max-response-mb", "N", "fail a response whose decoded body exceeds N MB (0: no limit)",
             [](CommandLine& c, const std::string& v) {
                 c.settingEdits.push_back(edit(keys::MaxResponseMB,
-                    static_cast<int>(parseInteger("--max-response-mb", v, 0, 999999))));
+                    static_cast<int>(
+                        parseInteger("--max-response-mb", v, 0, limits::LargestResponseLimitMb))));
             } },
         { "--delay", "MS", "pause between requests of a single-threaded run",
             [](CommandLine& c, const std::string& v) {
-                c.settingEdits.push_back(
-                    edit(keys::Delay, static_cast<int>(parseInteger("--delay", v, 0, 999999999))));
+                c.settingEdits.push_back(edit(keys::Delay,
+                    static_cast<int>(parseInteger(
+                        "--delay", v, limits::ShortestDelayMs, limits::LongestWaitMs))));
             } },
         { "--threads", "N", "run multi-threaded with N threads (0: automatic)",
             [](CommandLine& c, const std::string& v) {
-                int n = static_cast<int>(parseInteger("--threads", v, 0, 9999));
+                int n = static_cast<int>(parseInteger("--threads", v, 0, limits::MostThreads));
                 c.settingEdits.push_back(edit(keys::MultiThreaded, true));
                 c.settingEdits.push_back(edit(keys::MultiThreads, n));
             } },

@@ -4,7 +4,6 @@
 #include "cli/ListShard.h"
 #include "cli/ProgressLine.h"
 #include "cli/RunRecords.h"
-#include "cli/RunSettings.h"
 #include "cli/SettingsCheck.h"
 #include "cli/StatusLines.h"
 #include "cli/TerminalHost.h"
@@ -13,7 +12,9 @@
 #include "core/engine/ProxySelection.h"
 #include "core/engine/RunController.h"
 #include "core/engine/SerialExecutor.h"
+#include "core/runsettings/RunSettings.h"
 #include "core/services/ExecutableFileName.h"
+#include "core/services/ProgramFolders.h"
 #include "core/services/VersionInfo.h"
 #include "core/settings/SettingKeys.h"
 #include "core/settings/SettingsFolder.h"
@@ -30,10 +31,7 @@ namespace {
 std::string defaultSettingsFile()
 {
     std::string executable = executableFileName();
-    VersionStrings version = readVersionStrings(executable);
-    return chooseSettingsFolder(parentDirectory(executable), userConfigHome(), version.companyName,
-               version.productName)
-        + SettingsFileName;
+    return settingsFolderOf(executable, readVersionStrings(executable)) + SettingsFileName;
 }
 
 std::vector<std::string> editorLines(const std::optional<std::string>& file)
@@ -59,18 +57,16 @@ int runHeadless(const CommandLine& line, std::FILE* out)
     for (const auto& warning : settingsWarnings(settings))
         std::fprintf(stderr, "pollinet-run: warning: %s\n", warning.c_str());
 
-    RunOptions options = runOptionsFromSettings(settings);
+    RunOptions options = runOptionsFrom(settings);
     if (line.maxTimeMs)
         options.request.maxTime = std::chrono::milliseconds(*line.maxTimeMs);
     checkRunExpressions(options.reduction);
-    OutputChoice output = outputChoiceFromSettings(settings, userDocumentsFolder());
+    OutputChoice output = outputChoiceFrom(settings, userDocumentsFolder());
     if (output.action == OutputAction::ShowResults)
         throw UsageError("the \"Show Results\" action needs the window; choose --action dir, "
                          "file or none");
     LiveSwitches switches;
-    switches.showErrors = settings.read(keys::ShowErrors);
-    switches.followRedirects = settings.read(keys::FollowRedirects);
-    switches.convertToUtf8 = settings.read(keys::ConvertResultsToUTF8);
+    loadLiveSwitches(settings, switches);
 
     ListShard shard = loadListShard(
         line.listFile, line.separator.value_or(locale.listSeparator()), line.sharding);

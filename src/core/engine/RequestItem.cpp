@@ -36,7 +36,7 @@ struct Failure {
 std::string callTransport(RunContext& run, const std::string& url,
     const RequestParameters& parameters, const ProxyFields& proxy, CallRecord& record)
 {
-    CallSettings settings { run.options.request, run.switches, &record };
+    CallSettings settings { run.options.request, run.switches.transport, &record };
     switch (run.options.method) {
     case HttpMethod::Post:
         return run.http.httpPost(url, proxy, parameters.formFields, settings);

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/common/LiveSwitches.h"
 #include "core/common/LocaleInfo.h"
 #include "core/engine/HostRateLimiter.h"
+#include "core/engine/LiveSwitches.h"
 #include "core/engine/ProxySelection.h"
 #include "core/engine/RunEvents.h"
 #include "core/engine/RunOptions.h"

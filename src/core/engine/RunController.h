@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/common/LiveSwitches.h"
 #include "core/common/LocaleInfo.h"
+#include "core/engine/LiveSwitches.h"
 #include "core/engine/ParallelEngines.h"
 #include "core/engine/ProxySelection.h"
 #include "core/engine/RunEvents.h"

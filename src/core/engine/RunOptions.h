@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/common/RunChoices.h"
 #include "core/engine/RetryPolicy.h"
 #include "core/response/ResultReducer.h"
+#include "core/transport/RequestChoices.h"
 #include "core/transport/Transport.h"
 
 #include <atomic>

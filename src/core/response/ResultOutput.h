@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/common/Error.h"
-#include "core/common/RunChoices.h"
 #include "core/response/ReportError.h"
 #include "core/response/UniqueFileName.h"
 
@@ -9,6 +8,9 @@
 #include <string>
 
 namespace pollinet {
+
+// What becomes of each result (the "Action:" row).
+enum class OutputAction { SaveToDirectory, AppendToFile, ShowResults, None };
 
 // The "Action:" row as it stands when a result is handled (not a run snapshot).
 struct OutputChoice {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/common/RunChoices.h"
 #include "core/response/RegexReduction.h"
 #include "core/response/ReportError.h"
+#include "core/response/XPathExtraction.h"
 
 #include <string>
 

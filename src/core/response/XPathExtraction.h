@@ -1,11 +1,13 @@
 #pragma once
 
-#include "core/common/RunChoices.h"
 #include "core/response/ReportError.h"
 
 #include <string>
 
 namespace pollinet {
+
+// How each node an XPath selects is rendered ("Tag + Value", "Tag", "Value").
+enum class XPathOutput { TagAndValue, Tag, Value };
 
 // The renderings of the nodes the expression selects in the parsed text, joined by a single CR.
 // Each node renders as its tag and value, its tag, or its value (any other mode). Every error is

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "core/common/RunChoices.h"
-
 #include <array>
 #include <cstddef>
 
@@ -9,6 +7,8 @@ namespace pollinet {
 
 // Every key of the section "Settings", with its default and value words. Front ends reach the
 // stored options only through these constants and SettingsStore, so no key name is written twice.
+// The keys whose values are a run's choices (method, back end, proxy type, XPath output, action)
+// are core/runsettings' (RunSettingKeys.h), beside the types they name.
 
 inline constexpr const char* SettingsSection = "Settings";
 
@@ -52,23 +52,14 @@ inline constexpr TextKey RegEx { "RegEx" };
 inline constexpr SwitchKey RegExCaseSensitive { "RegExCaseSensitive", false };
 inline constexpr SwitchKey RegExIncludeURL { "RegExIncludeURL", false };
 inline constexpr TextKey XPath { "XPath" };
-inline constexpr WordKey<XPathOutput, 3> XPathType { "XPathType", { "TagValue", "Tag", "Value" },
-    XPathOutput::TagAndValue };
 inline constexpr SwitchKey XPathIncludeURL { "XPathIncludeURL", false };
 inline constexpr TextKey ResultDir { "ResultDir" };
 inline constexpr TextKey ResultFile { "ResultFile" };
 inline constexpr SwitchKey ResultDirIncludeParameters { "ResultDirIncludeParameters", false };
 inline constexpr SwitchKey ResultFileIncludeParameters { "ResultFileIncludeParameters", false };
-inline constexpr WordKey<OutputAction, 4> Action { "Action",
-    { "ResultDir", "ResultFile", "ShowResult", "None" }, OutputAction::None };
 inline constexpr IntegerKey ConnectionTimeout { "ConnectionTimeout", 10000 };
 inline constexpr IntegerKey ResponseTimeout { "ResponseTimeout", 10000 };
 inline constexpr IntegerKey Delay { "Delay", 100 };
-inline constexpr WordKey<BackEnd, 2> OpenSSL { "OpenSSL", { "1", "3" }, BackEnd::Generation1 };
-inline constexpr WordKey<HttpMethod, 3> Method { "Method", { "GET", "POST", "HEAD" },
-    HttpMethod::Get };
-inline constexpr WordKey<pollinet::ProxyType, 4> ProxyType { "ProxyType",
-    { "HTTP", "SOCKS5", "SOCKS4A", "SOCKS4" }, pollinet::ProxyType::Http };
 inline constexpr SwitchKey ShowErrors { "ShowErrors", true };
 inline constexpr SwitchKey MultiThreaded { "MultiThreaded", false };
 inline constexpr IntegerKey MultiThreads { "MultiThreads", 0 }; // 0 automatic, 1 to 9999 custom
@@ -94,16 +85,6 @@ inline constexpr AddressKey UninstallPage { "UninstallPage",
     "https://www.pollinet.example/uninstall" };
 // The Online Help page is this base, the product name in lower case with hyphens, and "/".
 inline constexpr AddressKey HelpSite { "HelpSite", "https://www.pollinet.example/help/" };
-
-// Every key name of the options above (the addresses aside), in their order.
-inline constexpr std::array AllNames { RegEx.name, RegExCaseSensitive.name, RegExIncludeURL.name,
-    XPath.name, XPathType.name, XPathIncludeURL.name, ResultDir.name, ResultFile.name,
-    ResultDirIncludeParameters.name, ResultFileIncludeParameters.name, Action.name,
-    ConnectionTimeout.name, ResponseTimeout.name, Delay.name, OpenSSL.name, Method.name,
-    ProxyType.name, ShowErrors.name, MultiThreaded.name, MultiThreads.name,
-    ClassicMultiThreads.name, FollowRedirects.name, ConvertResultsToUTF8.name, RememberURLList.name,
-    RememberProxyList.name, RememberCookieList.name, RememberCustomHeaders.name, Agent.name,
-    PrefixHttp.name, PrefixHttps.name, PrefixWww.name, MaxResponseMB.name };
 
 } // namespace keys
 

@@ -39,6 +39,15 @@ std::string userDataHome()
     return xdgFolder("XDG_DATA_HOME", ".local/share");
 }
 
+std::string userDocumentsFolder()
+{
+    const char* configured = std::getenv("XDG_DOCUMENTS_DIR");
+    if (configured != nullptr && configured[0] == '/')
+        return configured;
+    const char* home = std::getenv("HOME");
+    return std::string(home != nullptr ? home : "") + "/Documents";
+}
+
 bool isInstalledProgramFolder(const std::string& executableFolder)
 {
     std::string folder = executableFolder;

@@ -10,6 +10,9 @@ std::string userConfigHome();
 // The user's data folder: $XDG_DATA_HOME when it is an absolute path, else ~/.local/share.
 std::string userDataHome();
 
+// $XDG_DOCUMENTS_DIR when it is an absolute path, else ~/Documents.
+std::string userDocumentsFolder();
+
 // Whether the executable's folder is part of an installation under some prefix: a folder named
 // "bin" whose sibling "share/pollinet" exists (/usr/bin, /usr/local/bin, ~/.local/bin).
 bool isInstalledProgramFolder(const std::string& executableFolder);

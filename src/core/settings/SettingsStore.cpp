@@ -109,16 +109,4 @@ std::string SettingsStore::read(const AddressKey& key) const
     return isBlank(stored) ? key.fallback : std::string(trimmed(stored));
 }
 
-std::string startupResultDir(const SettingsStore& settings, const std::string& documentsFolder)
-{
-    std::string stored = settings.readText(keys::ResultDir);
-    return isBlank(stored) ? documentsFolder : stored;
-}
-
-std::string startupResultFile(const SettingsStore& settings, const std::string& documentsFolder)
-{
-    std::string stored = settings.readText(keys::ResultFile);
-    return isBlank(stored) ? withTrailingSlash(documentsFolder) + "output.txt" : stored;
-}
-
 } // namespace pollinet

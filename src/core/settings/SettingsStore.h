@@ -74,9 +74,4 @@ private:
 inline constexpr const char* SwitchOn = "ON";
 inline constexpr const char* SwitchOff = "OFF";
 
-// The result folder and file boxes at start-up: the stored text, or when that is blank the
-// documents folder and its "output.txt".
-std::string startupResultDir(const SettingsStore& settings, const std::string& documentsFolder);
-std::string startupResultFile(const SettingsStore& settings, const std::string& documentsFolder);
-
 } // namespace pollinet

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "core/common/LiveSwitches.h"
-#include "core/common/RunChoices.h"
 #include "core/transport/CurlExchange.h"
+#include "core/transport/RequestChoices.h"
 #include "core/transport/Transport.h"
+#include "core/transport/TransportSwitches.h"
 
 #include <chrono>
 #include <string>
@@ -32,7 +32,7 @@ struct BackEndProfile {
     // Redirects: which answers are one, whether they are followed now, how many at most, and the
     // method the next request uses.
     bool (*isRedirect)(long status);
-    bool (*followsRedirects)(const LiveSwitches& switches);
+    bool (*followsRedirects)(const TransportSwitches& switches);
     int redirectLimit;
     HttpMethod (*methodAfterRedirect)(HttpMethod method, long status);
     // true: a redirect that is not followed ends the request with empty text; false: its answer
@@ -47,7 +47,7 @@ struct BackEndProfile {
 
     // The text a successful request returns.
     std::string (*responseText)(
-        HttpMethod method, ExchangeResult& response, const LiveSwitches& switches);
+        HttpMethod method, ExchangeResult& response, const TransportSwitches& switches);
 };
 
 const BackEndProfile& profileOf(BackEnd backEnd);

@@ -63,7 +63,7 @@ bool generation1IsRedirect(long status)
     return status >= 300 && status <= 399 && status != 304;
 }
 
-bool followsWhenSwitchedOn(const LiveSwitches& switches)
+bool followsWhenSwitchedOn(const TransportSwitches& switches)
 {
     return switches.followRedirects.load();
 }
@@ -129,7 +129,7 @@ std::string generation1FailureKind(CURLcode code)
 }
 
 std::string generation1Text(
-    HttpMethod method, ExchangeResult& response, const LiveSwitches& switches)
+    HttpMethod method, ExchangeResult& response, const TransportSwitches& switches)
 {
     std::string text = method == HttpMethod::Head
         ? latin1ToUtf8(joinLinesCrLf(response.headerLines))
@@ -191,7 +191,7 @@ bool generation3IsRedirect(long status)
     return status >= 301 && status <= 308;
 }
 
-bool followsAlways(const LiveSwitches&)
+bool followsAlways(const TransportSwitches&)
 {
     return true;
 }
@@ -236,7 +236,7 @@ std::string reasonPhrase(const std::string& statusLine)
             + reasonPhrase(response.statusLine));
 }
 
-std::string generation3Text(HttpMethod method, ExchangeResult& response, const LiveSwitches&)
+std::string generation3Text(HttpMethod method, ExchangeResult& response, const TransportSwitches&)
 {
     if (method == HttpMethod::Head) {
         response.headerLines.insert(response.headerLines.begin(), response.statusLine);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/common/RunChoices.h"
+#include "core/transport/RequestChoices.h"
 
 #include <curl/curl.h>
 

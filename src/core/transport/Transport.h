@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/common/LiveSwitches.h"
-#include "core/common/RunChoices.h"
 #include "core/transport/CallRecord.h"
+#include "core/transport/RequestChoices.h"
+#include "core/transport/TransportSwitches.h"
 
 #include <chrono>
 #include <string_view>
@@ -44,7 +44,7 @@ std::chrono::milliseconds timeoutFromText(std::string_view text);
 // call, so a change during a run applies to the calls after it.
 struct CallSettings {
     const RequestOptions& options;
-    const LiveSwitches& switches;
+    const TransportSwitches& switches;
     CallRecord* record = nullptr; // filled in when given, also when the call raises
 };
 

@@ -2,7 +2,7 @@
 
 #include "gui/mainwindow/MainWindowSetup.h"
 
-#include "core/common/LiveSwitches.h"
+#include "core/engine/LiveSwitches.h"
 #include "core/settings/RememberedLists.h"
 #include "core/settings/SettingsStore.h"
 #include "core/urllist/UrlItemList.h"

@@ -3,8 +3,8 @@
 #include "gui/desktop/LocaleConversion.h"
 #include "gui/desktop/MessageBoxes.h"
 
-#include "core/common/FileSystem.h"
 #include "core/services/ExecutableFileName.h"
+#include "core/services/ProgramFolders.h"
 #include "core/services/VersionInfo.h"
 #include "core/settings/ListProtection.h"
 #include "core/settings/SettingsFolder.h"
@@ -25,8 +25,7 @@ MainWindowSetup MainWindowSetup::forThisProcess()
     };
     return MainWindowSetup {
         .identity = identity,
-        .settingsFolder = chooseSettingsFolder(parentDirectory(executable), userConfigHome(),
-            version.companyName, version.productName),
+        .settingsFolder = settingsFolderOf(executable, version),
         .documentsFolder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
         .locale = localeInfoOf(QLocale::system()),
         .listKeyFile = ListProtection::defaultKeyFile(version.companyName, version.productName),

@@ -8,6 +8,7 @@
 #include "gui/widgets/WindowFonts.h"
 
 #include "core/common/FileSystem.h"
+#include "core/runsettings/RunSettingKeys.h"
 #include "core/settings/SettingsStore.h"
 
 #include <QCheckBox>

@@ -5,6 +5,7 @@
 #include "gui/widgets/WindowFonts.h"
 #include "gui/widgets/WrappingRow.h"
 
+#include "core/runsettings/RunSettingKeys.h"
 #include "core/settings/AgentList.h"
 #include "core/settings/SettingsStore.h"
 

@@ -2,7 +2,8 @@
 
 #include "gui/desktop/GeneralErrorBox.h"
 
-#include "core/common/LiveSwitches.h"
+#include "core/engine/LiveSwitches.h"
+#include "core/runsettings/RunSettingKeys.h"
 #include "core/settings/SettingsStore.h"
 
 #include <QActionGroup>
@@ -81,10 +82,10 @@ SettingsMenu::SettingsMenu(
     addSeparator();
     convertToUtf8Action_ = addSwitch(QStringLiteral("Convert Results to UTF-8 Encoding"),
         QStringLiteral("convertToUtf8Action"), keys::ConvertResultsToUTF8,
-        [this](bool on) { switches_.convertToUtf8 = on; });
+        [this](bool on) { switches_.transport.convertToUtf8 = on; });
     followRedirectsAction_
         = addSwitch(QStringLiteral("Follow Redirects"), QStringLiteral("followRedirectsAction"),
-            keys::FollowRedirects, [this](bool on) { switches_.followRedirects = on; });
+            keys::FollowRedirects, [this](bool on) { switches_.transport.followRedirects = on; });
     showErrorsAction_ = addSwitch(QStringLiteral("Show Errors"), QStringLiteral("showErrorsAction"),
         keys::ShowErrors, [this](bool on) { switches_.showErrors = on; });
     followRedirectsAction_->setChecked(true);
@@ -156,8 +157,8 @@ void SettingsMenu::applyStoredSwitches()
     for (auto [action, key] : stored)
         action->setChecked(settings_.read(*key));
     switches_.showErrors = showErrorsAction_->isChecked();
-    switches_.followRedirects = followRedirectsAction_->isChecked();
-    switches_.convertToUtf8 = convertToUtf8Action_->isChecked();
+    switches_.transport.followRedirects = followRedirectsAction_->isChecked();
+    switches_.transport.convertToUtf8 = convertToUtf8Action_->isChecked();
 }
 
 bool SettingsMenu::applyStoredRemember(const RememberedList& list)

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/common/RunChoices.h"
 #include "core/settings/RememberedLists.h"
+#include "core/transport/RequestChoices.h"
 
 #include <QMenu>
 

@@ -1,5 +1,6 @@
 #include "core/settings/SettingsFolder.h"
 
+#include "core/runsettings/RunSettings.h"
 #include "core/settings/SettingKeys.h"
 #include "core/settings/SettingsStore.h"
 #include "support/TempDir.h"

@@ -1,6 +1,8 @@
 #include "core/common/Error.h"
 #include "core/settings/SettingKeys.h"
 #include "core/settings/SettingsStore.h"
+
+#include "core/runsettings/RunSettingKeys.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,7 @@
 #include "core/settings/SettingsStore.h"
 
+#include "core/runsettings/RunSettingKeys.h"
+
 #include "core/common/Error.h"
 #include "support/TempDir.h"
 
@@ -197,17 +199,6 @@ TEST_F(SettingsStoreTest, failed_save_raises_the_system_message_and_keeps_the_va
     settings.write(keys::Method, HttpMethod::Head);
     EXPECT_EQ(
         readFile(settings.fileName()), "\xEF\xBB\xBF[Settings]\r\nDelay=42\r\nMethod=HEAD\r\n\r\n");
-}
-
-TEST_F(SettingsStoreTest, blank_result_boxes_start_from_the_documents_folder)
-{
-    SettingsStore settings = storeWith("ResultDir=  \r\n");
-    EXPECT_EQ(startupResultDir(settings, "/home/u/Documents"), "/home/u/Documents");
-    EXPECT_EQ(startupResultFile(settings, "/home/u/Documents"), "/home/u/Documents/output.txt");
-    settings.writeText(keys::ResultDir, "/data/out");
-    settings.writeText(keys::ResultFile, "/data/all.txt");
-    EXPECT_EQ(startupResultDir(settings, "/home/u/Documents"), "/data/out");
-    EXPECT_EQ(startupResultFile(settings, "/home/u/Documents"), "/data/all.txt");
 }
 
 TEST_F(SettingsStoreTest, addresses_default_under_the_reserved_example_domain)

@@ -53,7 +53,7 @@ protected:
 
     FixtureHttpServer server;
     RequestOptions options;
-    LiveSwitches switches;
+    TransportSwitches switches;
     HttpTransport transport;
 };
 

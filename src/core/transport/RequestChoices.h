@@ -6,8 +6,8 @@
 
 namespace pollinet {
 
-// One enumeration for each choice a run is made of. Settings store them by the words of
-// core/settings/SettingKeys.h; the texts users see elsewhere are given here.
+// The choices a request is made with. Settings store them by the words of
+// core/runsettings/RunSettingKeys.h.
 
 enum class HttpMethod { Get, Post, Head };
 
@@ -16,12 +16,6 @@ enum class HttpMethod { Get, Post, Head };
 enum class BackEnd { Generation1, Generation3 };
 
 enum class ProxyType { Http, Socks5, Socks4A, Socks4 };
-
-// How each node an XPath selects is rendered ("Tag + Value", "Tag", "Value").
-enum class XPathOutput { TagAndValue, Tag, Value };
-
-// What becomes of each result (the "Action:" row).
-enum class OutputAction { SaveToDirectory, AppendToFile, ShowResults, None };
 
 // "http", "socks5", "socks4a" or "socks4": the proxy type as proxy lines write it and the results
 // window shows it.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/transport/TransportSwitches.h"
+
 #include <atomic>
 
 namespace pollinet {
@@ -8,8 +10,7 @@ namespace pollinet {
 // during a run applies to what follows. The front end writes them; workers only read.
 struct LiveSwitches {
     std::atomic<bool> showErrors { true };
-    std::atomic<bool> followRedirects { true };
-    std::atomic<bool> convertToUtf8 { false };
+    TransportSwitches transport; // follow redirects, convert results to UTF-8
 };
 
 } // namespace pollinet
