@@ -1,6 +1,8 @@
 #include "core/settings/SettingsFolder.h"
 
+#include "core/common/FileContent.h"
 #include "core/common/FileSystem.h"
+#include "core/common/Text.h"
 
 #include <cstdlib>
 #include <pwd.h>
@@ -41,11 +43,24 @@ std::string userDataHome()
 
 std::string userDocumentsFolder()
 {
-    const char* configured = std::getenv("XDG_DOCUMENTS_DIR");
-    if (configured != nullptr && configured[0] == '/')
-        return configured;
-    const char* home = std::getenv("HOME");
-    return std::string(home != nullptr ? home : "") + "/Documents";
+    const std::string home = homeFolder();
+    std::string text;
+    try {
+        text = readFileBytes(withTrailingSlash(userConfigHome()) + "user-dirs.dirs");
+    } catch (const std::exception&) {
+    }
+    constexpr std::string_view Name = "XDG_DOCUMENTS_DIR=\"";
+    for (const std::string& line : splitLines(text)) {
+        std::string_view entry = trimmed(line);
+        if (!entry.starts_with(Name) || !entry.ends_with('"'))
+            continue;
+        std::string_view value = entry.substr(Name.size(), entry.size() - Name.size() - 1);
+        std::string folder
+            = value.starts_with("$HOME") ? home + std::string(value.substr(5)) : std::string(value);
+        if (folder.starts_with('/'))
+            return folder;
+    }
+    return withTrailingSlash(home) + "Documents";
 }
 
 bool isInstalledProgramFolder(const std::string& executableFolder)

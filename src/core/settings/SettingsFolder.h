@@ -10,7 +10,8 @@ std::string userConfigHome();
 // The user's data folder: $XDG_DATA_HOME when it is an absolute path, else ~/.local/share.
 std::string userDataHome();
 
-// $XDG_DOCUMENTS_DIR when it is an absolute path, else ~/Documents.
+// The user's documents folder as the desktop names it: XDG_DOCUMENTS_DIR in
+// $XDG_CONFIG_HOME/user-dirs.dirs ("$HOME/..." or an absolute path), else ~/Documents.
 std::string userDocumentsFolder();
 
 // Whether the executable's folder is part of an installation under some prefix: a folder named

@@ -10,7 +10,6 @@
 #include "core/settings/SettingsFolder.h"
 
 #include <QLocale>
-#include <QStandardPaths>
 
 namespace pollinet::gui {
 
@@ -26,7 +25,7 @@ MainWindowSetup MainWindowSetup::forThisProcess()
     return MainWindowSetup {
         .identity = identity,
         .settingsFolder = settingsFolderOf(executable, version),
-        .documentsFolder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
+        .documentsFolder = QString::fromStdString(userDocumentsFolder()),
         .locale = localeInfoOf(QLocale::system()),
         .listKeyFile = ListProtection::defaultKeyFile(version.companyName, version.productName),
         .workers = WorkerDefaults::ofThisMachine(),

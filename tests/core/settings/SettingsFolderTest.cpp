@@ -157,3 +157,31 @@ TEST(SettingsFolder, xdg_variables_are_used_only_when_absolute)
         EXPECT_EQ(userDataHome(), "/home/someone/.local/share");
     }
 }
+
+TEST(SettingsFolder, the_documents_folder_is_the_one_the_desktop_names)
+{
+    TempDir config;
+    ScopedEnv home("HOME", "/home/someone");
+    ScopedEnv configHome("XDG_CONFIG_HOME", config.path().c_str());
+    struct Case {
+        const char* name;
+        std::optional<std::string> userDirs; // user-dirs.dirs, when there is one
+        std::string folder;
+    } cases[] = {
+        { "no user-dirs.dirs", std::nullopt, "/home/someone/Documents" },
+        { "under home",
+            "# written by xdg-user-dirs-update\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\n"
+            "XDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n",
+            "/home/someone/Dokumente" },
+        { "absolute", "XDG_DOCUMENTS_DIR=\"/data/papers\"\n", "/data/papers" },
+        { "relative, so unusable", "XDG_DOCUMENTS_DIR=\"papers\"\n", "/home/someone/Documents" },
+        { "no documents entry", "XDG_MUSIC_DIR=\"$HOME/Music\"\n", "/home/someone/Documents" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(config.file("user-dirs.dirs"));
+        if (c.userDirs)
+            writeFile(config.file("user-dirs.dirs"), *c.userDirs);
+        EXPECT_EQ(userDocumentsFolder(), c.folder);
+    }
+}
