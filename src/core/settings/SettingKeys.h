@@ -62,7 +62,8 @@ inline constexpr IntegerKey ResponseTimeout { "ResponseTimeout", 10000 };
 inline constexpr IntegerKey Delay { "Delay", 100 };
 inline constexpr SwitchKey ShowErrors { "ShowErrors", true };
 inline constexpr SwitchKey MultiThreaded { "MultiThreaded", false };
-inline constexpr IntegerKey MultiThreads { "MultiThreads", 0 }; // 0 automatic, 1 to 9999 custom
+// 0 automatic, else a custom count (core/runsettings/RunLimits.h gives the largest)
+inline constexpr IntegerKey MultiThreads { "MultiThreads", 0 };
 inline constexpr SwitchKey ClassicMultiThreads { "ClassicMultiThreads", false };
 inline constexpr SwitchKey FollowRedirects { "FollowRedirects", true };
 inline constexpr SwitchKey ConvertResultsToUTF8 { "ConvertResultsToUTF8", false };

@@ -4,14 +4,13 @@
 #include "gui/desktop/MessageBoxes.h"
 #include "gui/desktop/WindowPlacement.h"
 #include "gui/list/ItemFieldCaption.h"
+#include "gui/widgets/TextLengthLimit.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-#include <limits>
 
 namespace pollinet::gui {
 
@@ -56,8 +55,7 @@ ItemDialog::ItemDialog(
         auto* edit = new QLineEdit(this);
         edit->setObjectName(fieldEditName(i));
         edit->setAccessibleName(itemFieldCaption(i));
-        // Qt would cut a box at 32,767 characters: an edited item would lose the rest on OK.
-        edit->setMaxLength(std::numeric_limits<int>::max());
+        takeAnyLength(edit); // an edited item must not lose the rest of a long field on OK
         form->addRow(itemFieldCaption(i) + QLatin1Char(':'), edit); // the label is the box's buddy
         fieldEdits_[static_cast<size_t>(i)] = edit;
     }

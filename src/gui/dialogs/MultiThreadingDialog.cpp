@@ -2,8 +2,10 @@
 
 #include "gui/desktop/GeneralErrorBox.h"
 
+#include "core/runsettings/RunLimits.h"
 #include "core/settings/SettingsStore.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -19,8 +21,6 @@
 namespace pollinet::gui {
 
 namespace {
-
-constexpr int MaxCustomThreads = 9999;
 
 QLabel* boldValue(int value, const QString& name, QWidget* parent)
 {
@@ -64,11 +64,16 @@ MultiThreadingDialog::MultiThreadingDialog(
     minimumValueLabel_->setAccessibleName(QStringLiteral("Minimum number of threads"));
     maximumValueLabel_->setAccessibleName(QStringLiteral("Maximum number of threads"));
 
-    threadCountSpin_->setRange(1, MaxCustomThreads);
-    threadCountSpin_->setValue(std::min(workers.defaultMaxWorkerThreads, MaxCustomThreads));
+    // Automatic or custom: one choice, whatever else the dialog holds.
+    auto* countChoice = new QButtonGroup(this);
+    countChoice->setExclusive(true);
+    countChoice->addButton(automaticRadio_);
+    countChoice->addButton(customRadio_);
+    threadCountSpin_->setRange(1, limits::MostThreads);
+    threadCountSpin_->setValue(std::min(workers.defaultMaxWorkerThreads, limits::MostThreads));
     automaticRadio_->setChecked(true);
     int stored = settings_.read(keys::MultiThreads);
-    if (stored >= 1 && stored <= MaxCustomThreads) {
+    if (stored >= 1 && stored <= limits::MostThreads) {
         customRadio_->setChecked(true);
         threadCountSpin_->setValue(stored);
     }

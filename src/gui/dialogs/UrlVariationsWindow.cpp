@@ -5,7 +5,6 @@
 #include "gui/dialogs/LineListGroup.h"
 #include "gui/editors/TextEditor.h"
 
-#include "core/settings/SettingsStore.h"
 #include "core/urllist/UrlVariations.h"
 
 #include <Qsci/qscicommandset.h>
@@ -35,8 +34,8 @@ UrlVariationsWindow::UrlVariationsWindow(
     UrlItemList& items, SettingsStore& settings, MessageBoxes& boxes, QWidget* parent)
     : QWidget(parent, Qt::Window)
     , items_(items)
-    , settings_(settings)
     , boxes_(boxes)
+    , binder_(settings, boxes, this)
     , httpCheck_(prefixCheck(QStringLiteral("httpCheck"), QStringLiteral("http"), keys::PrefixHttp))
     , httpsCheck_(
           prefixCheck(QStringLiteral("httpsCheck"), QStringLiteral("https"), keys::PrefixHttps))
@@ -104,10 +103,8 @@ QCheckBox* UrlVariationsWindow::prefixCheck(
 {
     auto* check = new QCheckBox(text, this);
     check->setObjectName(name);
-    check->setChecked(settings_.read(key));
-    connect(check, &QCheckBox::toggled, this, [this, &key](bool ticked) {
-        runHandler(this, boxes_, [&] { settings_.write(key, ticked); });
-    });
+    binder_.bind(check, key);
+    binder_.applyStored(check);
     return check;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gui/widgets/SettingsBinder.h"
+
 #include "core/urllist/UrlItemList.h"
 
 #include <QWidget>
@@ -7,11 +9,6 @@
 class QCheckBox;
 class QPushButton;
 class QSplitter;
-
-namespace pollinet {
-class SettingsStore;
-struct SwitchKey;
-}
 
 namespace pollinet::gui {
 
@@ -48,8 +45,8 @@ private:
     QCheckBox* prefixCheck(const QString& name, const QString& text, const SwitchKey& key);
 
     UrlItemList& items_;
-    SettingsStore& settings_;
     MessageBoxes& boxes_;
+    SettingsBinder binder_;
     QCheckBox* httpCheck_;
     QCheckBox* httpsCheck_;
     QCheckBox* wwwCheck_;

@@ -145,11 +145,6 @@ void UrlListTab::buildContextMenu()
         [this](const QPoint& at) { contextMenu_->popup(view_->viewport()->mapToGlobal(at)); });
 }
 
-void UrlListTab::guarded(const std::function<void()>& handler)
-{
-    runHandler(window(), services_.boxes, handler);
-}
-
 void UrlListTab::warnNothingSelected()
 {
     services_.boxes.show(window(), MessageBoxes::Icon::Warning, QStringLiteral("WARNING"),
@@ -176,7 +171,7 @@ void UrlListTab::load()
 
 void UrlListTab::loadFile(const QString& fileName)
 {
-    guarded([&] {
+    runHandler(window(), services_.boxes, [&] {
         UrlItemList loaded;
         {
             BusyCursor busy(Qt::WaitCursor);
@@ -191,7 +186,8 @@ void UrlListTab::save()
     std::optional<QString> file = services_.desktop.chooseSaveFile(
         window(), QString(), QStringLiteral("CSV File (*.csv)"), QStringLiteral("csv"));
     if (file)
-        guarded([&] { saveUrlListCsv(localFileName(*file), items_, services_.listSeparator); });
+        runHandler(window(), services_.boxes,
+            [&] { saveUrlListCsv(localFileName(*file), items_, services_.listSeparator); });
 }
 
 void UrlListTab::copyUrls()

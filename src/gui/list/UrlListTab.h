@@ -74,7 +74,6 @@ private:
         QToolButton* button = nullptr);
     void buildContextMenu();
     void warnNothingSelected();
-    void guarded(const std::function<void()>& handler);
 
     UrlItemList& items_;
     Services services_;

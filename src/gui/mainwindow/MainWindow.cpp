@@ -23,6 +23,7 @@
 #include "gui/widgets/WindowFonts.h"
 
 #include "core/engine/RunController.h"
+#include "core/runsettings/RunSettings.h"
 #include "core/urllist/UrlListCsv.h"
 
 #include <Qsci/qscilexerproperties.h>
@@ -59,6 +60,7 @@ MainWindow::MainWindow(MainWindowSetup setup, QWidget* parent)
     setWindowTitle(setup_.identity.title);
     setWindowIcon(QIcon(IconLibrary::applicationIconPath()));
     settings_.emplace(SettingsStore::open(setup_.settingsFolder));
+    binder_.emplace(*settings_, *setup_.boxes, this);
     editorLists_.emplace(setup_.settingsFolder, ListProtection(setup_.listKeyFile));
     listSeparator_ = setup_.locale.listSeparator();
 
@@ -101,11 +103,6 @@ MainWindow::~MainWindow()
     delete centralWidget();
 }
 
-void MainWindow::guarded(const std::function<void()>& handler)
-{
-    runHandler(this, *setup_.boxes, handler);
-}
-
 void MainWindow::buildMenus()
 {
     QMenu* fileMenu = menuBar()->addMenu(QStringLiteral("&File"));
@@ -128,7 +125,7 @@ void MainWindow::buildMenus()
     exitAction->setObjectName(QStringLiteral("exitAction"));
     exitAction->setShortcut(QKeySequence::Quit);
 
-    settingsMenu_ = new SettingsMenu(*settings_, switches_, *setup_.boxes, this);
+    settingsMenu_ = new SettingsMenu(*binder_, switches_, this);
     menuBar()->addMenu(settingsMenu_);
     connect(settingsMenu_, &SettingsMenu::backEndChosen, this, [this](BackEnd backEnd) {
         optionsPanel_->setResponseTimeoutShown(backEnd == BackEnd::Generation1);
@@ -210,7 +207,7 @@ QWidget* MainWindow::buildCentralWidget()
     auto* central = new QWidget(this);
     central->setFont(fontOfPixels(font(), DefaultTextPixels));
     tabs_->setParent(central);
-    optionsPanel_ = new RunOptionsPanel(*settings_, *setup_.boxes, setup_.desktop, central);
+    optionsPanel_ = new RunOptionsPanel(*binder_, *setup_.boxes, setup_.desktop, central);
 
     startButton_ = new QPushButton(central);
     startButton_->setObjectName(QStringLiteral("startButton"));
@@ -252,7 +249,7 @@ void MainWindow::loadRememberedEditor(const RememberedList& list, EditorTab& tab
 {
     if (!settingsMenu_->applyStoredRemember(list))
         return;
-    guarded([&] {
+    runHandler(this, *setup_.boxes, [&] {
         if (std::optional<std::vector<std::string>> lines = editorLists_->load(list))
             tab.setLines(*lines);
     });
@@ -263,7 +260,7 @@ void MainWindow::loadRememberedUrlList()
     std::string file = rememberedUrlListFile();
     if (settingsMenu_->applyStoredRemember(RememberedUrlList)
         && QFileInfo::exists(QString::fromStdString(file)))
-        guarded([&] { loadUrlListCsv(file, listSeparator_, items_); });
+        runHandler(this, *setup_.boxes, [&] { loadUrlListCsv(file, listSeparator_, items_); });
     else
         appendSampleItems(items_);
 }
@@ -275,7 +272,7 @@ std::string MainWindow::rememberedUrlListFile() const
 
 void MainWindow::saveRememberedList(const RememberedList& list)
 {
-    guarded([&] {
+    runHandler(this, *setup_.boxes, [&] {
         if (&list == &RememberedUrlList) {
             saveUrlListCsv(rememberedUrlListFile(), items_, listSeparator_);
             return;
@@ -321,7 +318,7 @@ void MainWindow::returnToIdle()
 
 void MainWindow::startOrStop()
 {
-    guarded([this] {
+    runHandler(this, *setup_.boxes, [this] {
         if (running_) {
             runHost_->stop();
             return;
@@ -332,18 +329,21 @@ void MainWindow::startOrStop()
                 QString::fromStdString(*refusal));
             return;
         }
-        RunOptions options = optionsPanel_->runOptions();
-        options.request.headerLines = headersTab_->lines();
-        options.request.cookieLines = cookieTab_->lines();
-        options.request.backEnd = settingsMenu_->backEnd();
-        options.multiThreaded = settingsMenu_->isMultiThreaded();
-        options.classicEngine = settings_->read(keys::ClassicMultiThreads);
-        options.threadCount = settings_->read(keys::MultiThreads);
-        options.defaultProxyType = settingsMenu_->proxyType();
-        proxyTab_->setLines(runHost_->start(items_, proxyTab_->lines(), std::move(options)));
+        proxyTab_->setLines(runHost_->start(items_, proxyTab_->lines(), startOptions()));
         urlListTab_->allStatusesChanged();
         setRunning(true);
     });
+}
+
+RunOptions MainWindow::startOptions() const
+{
+    // The controls have stored what they show; the agent is the one value whose stored form says
+    // something else (an empty box sends none, an empty setting is the default agent).
+    RunOptions options = runOptionsFrom(*settings_);
+    options.request.userAgent = optionsPanel_->agent();
+    options.request.headerLines = headersTab_->lines();
+    options.request.cookieLines = cookieTab_->lines();
+    return options;
 }
 
 void MainWindow::openMultiThreadingDialog()
@@ -355,7 +355,7 @@ void MainWindow::openMultiThreadingDialog()
 
 void MainWindow::resetToDefaults()
 {
-    guarded([this] {
+    runHandler(this, *setup_.boxes, [this] {
         if (!setup_.boxes->confirm(
                 this, QStringLiteral("Confirmation"), QStringLiteral("Restart Application?")))
             return;
@@ -466,7 +466,7 @@ void MainWindow::dropEvent(QDropEvent* event)
         return;
     }
     auto* editor = static_cast<EditorTab*>(shown);
-    guarded([&] {
+    runHandler(this, *setup_.boxes, [&] {
         for (const QString& file : files)
             editor->loadFile(file);
     });

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "gui/mainwindow/MainWindowSetup.h"
+#include "gui/widgets/SettingsBinder.h"
 
 #include "core/engine/LiveSwitches.h"
+#include "core/engine/RunOptions.h"
 #include "core/settings/RememberedLists.h"
 #include "core/settings/SettingsStore.h"
 #include "core/urllist/UrlItemList.h"
@@ -46,6 +48,9 @@ public:
     const SettingsStore& settings() const { return *settings_; }
     QString statusText() const;
     bool isRunning() const { return running_; }
+    // What START runs with: the stored options (core/runsettings), the agent as its box shows it,
+    // the header and cookie lines.
+    RunOptions startOptions() const;
 
 signals:
     void statusTextChanged(const QString& text);
@@ -87,11 +92,11 @@ private:
     void setStatusText(const QString& text);
     void setRunning(bool running);
     void returnToIdle();
-    void guarded(const std::function<void()>& handler);
     std::string rememberedUrlListFile() const;
 
     MainWindowSetup setup_;
     std::optional<SettingsStore> settings_;
+    std::optional<SettingsBinder> binder_;
     std::optional<RememberedEditorLists> editorLists_;
     LiveSwitches switches_;
     UrlItemList items_;

@@ -1,16 +1,17 @@
 #include "gui/mainwindow/OutputActionRow.h"
 
 #include "gui/desktop/DesktopActions.h"
-#include "gui/desktop/GeneralErrorBox.h"
 #include "gui/desktop/MessageBoxes.h"
 #include "gui/widgets/IconLibrary.h"
+#include "gui/widgets/SettingsBinder.h"
 #include "gui/widgets/SplitButton.h"
 #include "gui/widgets/WindowFonts.h"
 
 #include "core/common/FileSystem.h"
 #include "core/runsettings/RunSettingKeys.h"
-#include "core/settings/SettingsStore.h"
+#include "core/runsettings/RunSettings.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -47,12 +48,13 @@ QCheckBox* makeCheck(QWidget* parent, const QString& name, const QString& access
 } // namespace
 
 OutputActionRow::OutputActionRow(
-    SettingsStore& settings, MessageBoxes& boxes, DesktopActions& desktop, QWidget* parent)
+    SettingsBinder& binder, MessageBoxes& boxes, DesktopActions& desktop, QWidget* parent)
     : QWidget(parent)
-    , settings_(settings)
+    , binder_(binder)
     , boxes_(boxes)
     , desktop_(desktop)
     , actionLabel_(new QLabel(QStringLiteral("Action:"), this))
+    , actionGroup_(new QButtonGroup(this))
     , resultDirEdit_(new QLineEdit(this))
     , resultDirButton_(makeSplitButton(
           this, QStringLiteral("resultDirButton"), QStringLiteral("Choose the result folder")))
@@ -77,10 +79,11 @@ OutputActionRow::OutputActionRow(
         radios_[i] = new QRadioButton(QLatin1String(captions[i]), this);
         radios_[i]->setObjectName(QLatin1String(names[i]));
         radios_[i]->setFont(fontOfPixels(font(), BoxPixels));
-        auto action = static_cast<OutputAction>(i);
-        connect(radios_[i], &QRadioButton::clicked, this, [this, action] { chooseAction(action); });
+        actionGroup_->addButton(radios_[i], i);
     }
     radios_[static_cast<int>(OutputAction::None)]->setChecked(true);
+    binder_.bind(actionGroup_, keys::Action, SettingsBinder::ApplyAs::Choice,
+        [this](OutputAction action) { showControlsOf(action); });
     actionLabel_->setBuddy(radios_[0]);
 
     resultDirEdit_->setObjectName(QStringLiteral("resultDirEdit"));
@@ -103,17 +106,10 @@ OutputActionRow::OutputActionRow(
     fileMenu->addAction(QStringLiteral("Open"), this, &OutputActionRow::openFile);
     connect(resultFileButton_, &QToolButton::clicked, browseFile, &QAction::trigger);
 
-    connect(resultDirEdit_, &QLineEdit::textChanged, this, [this](const QString& text) {
-        store([&] { settings_.writeText(keys::ResultDir, text.toStdString()); });
-    });
-    connect(resultFileEdit_, &QLineEdit::textChanged, this, [this](const QString& text) {
-        store([&] { settings_.writeText(keys::ResultFile, text.toStdString()); });
-    });
-    connect(dirIncludeParametersCheck_, &QCheckBox::toggled, this,
-        [this](bool on) { store([&] { settings_.write(keys::ResultDirIncludeParameters, on); }); });
-    connect(fileIncludeParametersCheck_, &QCheckBox::toggled, this, [this](bool on) {
-        store([&] { settings_.write(keys::ResultFileIncludeParameters, on); });
-    });
+    binder_.bind(resultDirEdit_, keys::ResultDir);
+    binder_.bind(resultFileEdit_, keys::ResultFile);
+    binder_.bind(dirIncludeParametersCheck_, keys::ResultDirIncludeParameters);
+    binder_.bind(fileIncludeParametersCheck_, keys::ResultFileIncludeParameters);
 
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(0, 0, 0, 0);
@@ -159,39 +155,22 @@ QWidget* OutputActionRow::lastControl() const
     return fileIncludeParametersCheck_;
 }
 
-void OutputActionRow::store(const std::function<void()>& write)
-{
-    runHandler(window(), boxes_, write);
-}
-
 void OutputActionRow::applyStoredSettings(const QString& documentsFolder)
 {
-    resultDirEdit_->setText(QString::fromStdString(settings_.readText(keys::ResultDir)));
-    resultFileEdit_->setText(QString::fromStdString(settings_.readText(keys::ResultFile)));
-    dirIncludeParametersCheck_->setChecked(settings_.read(keys::ResultDirIncludeParameters));
-    fileIncludeParametersCheck_->setChecked(settings_.read(keys::ResultFileIncludeParameters));
+    for (QObject* control : std::initializer_list<QObject*> { resultDirEdit_, resultFileEdit_,
+             dirIncludeParametersCheck_, fileIncludeParametersCheck_ })
+        binder_.applyStored(control);
     const std::string documents = documentsFolder.toStdString();
-    if (resultDirEdit_->text().trimmed().isEmpty())
-        resultDirEdit_->setText(documentsFolder);
-    if (resultFileEdit_->text().trimmed().isEmpty())
-        resultFileEdit_->setText(
-            QString::fromStdString(withTrailingSlash(documents) + "output.txt"));
-    chooseAction(settings_.read(keys::Action));
+    resultDirEdit_->setText(
+        QString::fromStdString(startupResultDir(binder_.settings(), documents)));
+    resultFileEdit_->setText(
+        QString::fromStdString(startupResultFile(binder_.settings(), documents)));
+    binder_.applyStored(actionGroup_);
 }
 
 OutputAction OutputActionRow::action() const
 {
-    for (int i = 0; i < 4; ++i)
-        if (radios_[i]->isChecked())
-            return static_cast<OutputAction>(i);
-    return OutputAction::None;
-}
-
-void OutputActionRow::chooseAction(OutputAction action)
-{
-    actionRadio(action)->setChecked(true);
-    showControlsOf(action);
-    store([&] { settings_.write(keys::Action, action); });
+    return static_cast<OutputAction>(actionGroup_->checkedId());
 }
 
 void OutputActionRow::showControlsOf(OutputAction action)

@@ -4,20 +4,18 @@
 
 #include <QWidget>
 
+class QButtonGroup;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QRadioButton;
 class QToolButton;
 
-namespace pollinet {
-class SettingsStore;
-}
-
 namespace pollinet::gui {
 
 struct DesktopActions;
 class MessageBoxes;
+class SettingsBinder;
 
 // The "Action:" row: what becomes of each result. Four radio buttons; beside the first the result
 // folder with its folder button and "Include Parameters", beside the second the result file with
@@ -26,7 +24,7 @@ class MessageBoxes;
 class OutputActionRow : public QWidget {
     Q_OBJECT
 public:
-    OutputActionRow(SettingsStore& settings, MessageBoxes& boxes, DesktopActions& desktop,
+    OutputActionRow(SettingsBinder& binder, MessageBoxes& boxes, DesktopActions& desktop,
         QWidget* parent = nullptr);
 
     // Start-up: the stored folder, file and "Include Parameters" boxes (a blank folder or file
@@ -35,8 +33,6 @@ public:
     void applyStoredSettings(const QString& documentsFolder);
 
     OutputAction action() const;
-    // Chooses the action as a click on its radio button does: shows its controls, stores it.
-    void chooseAction(OutputAction action);
     OutputChoice outputChoice() const;
 
     // The radio buttons in their order, for the tab order and tests.
@@ -52,14 +48,14 @@ public slots:
     void openFile();
 
 private:
-    void store(const std::function<void()>& write);
     void showControlsOf(OutputAction action);
 
-    SettingsStore& settings_;
+    SettingsBinder& binder_;
     MessageBoxes& boxes_;
     DesktopActions& desktop_;
     QLabel* actionLabel_;
     QRadioButton* radios_[4];
+    QButtonGroup* actionGroup_;
     QLineEdit* resultDirEdit_;
     QToolButton* resultDirButton_;
     QCheckBox* dirIncludeParametersCheck_;

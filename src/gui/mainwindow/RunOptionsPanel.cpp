@@ -1,14 +1,15 @@
 #include "gui/mainwindow/RunOptionsPanel.h"
 
-#include "gui/desktop/GeneralErrorBox.h"
 #include "gui/mainwindow/OutputActionRow.h"
+#include "gui/widgets/SettingsBinder.h"
 #include "gui/widgets/WindowFonts.h"
 #include "gui/widgets/WrappingRow.h"
 
+#include "core/runsettings/RunLimits.h"
 #include "core/runsettings/RunSettingKeys.h"
 #include "core/settings/AgentList.h"
-#include "core/settings/SettingsStore.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -25,17 +26,15 @@ namespace pollinet::gui {
 namespace {
 
 constexpr int RowHeight = 32;
-constexpr int LargestTimeout = 999999999;
 constexpr int LabelGap = 6;
 
 } // namespace
 
 RunOptionsPanel::RunOptionsPanel(
-    SettingsStore& settings, MessageBoxes& boxes, DesktopActions& desktop, QWidget* parent)
+    SettingsBinder& binder, MessageBoxes& boxes, DesktopActions& desktop, QWidget* parent)
     : QWidget(parent)
-    , settings_(settings)
-    , boxes_(boxes)
-    , actionRow_(new OutputActionRow(settings, boxes, desktop, this))
+    , binder_(binder)
+    , actionRow_(new OutputActionRow(binder, boxes, desktop, this))
     , xpathEdit_(new QLineEdit(this))
     , xpathOutputCombo_(new QComboBox(this))
     , xpathIncludeUrlCheck_(new QCheckBox(QStringLiteral("Include URL"), this))
@@ -46,6 +45,7 @@ RunOptionsPanel::RunOptionsPanel(
     , getRadio_(new QRadioButton(QStringLiteral("GET"), this))
     , postRadio_(new QRadioButton(QStringLiteral("POST"), this))
     , headRadio_(new QRadioButton(QStringLiteral("HEAD"), this))
+    , methodGroup_(new QButtonGroup(this))
     , timeoutRow_(new WrappingRow(RowHeight, this))
 {
     setObjectName(QStringLiteral("runOptionsPanel"));
@@ -73,54 +73,39 @@ RunOptionsPanel::RunOptionsPanel(
     getRadio_->setObjectName(QStringLiteral("getRadio"));
     postRadio_->setObjectName(QStringLiteral("postRadio"));
     headRadio_->setObjectName(QStringLiteral("headRadio"));
+    methodGroup_->addButton(getRadio_, static_cast<int>(HttpMethod::Get));
+    methodGroup_->addButton(postRadio_, static_cast<int>(HttpMethod::Post));
+    methodGroup_->addButton(headRadio_, static_cast<int>(HttpMethod::Head));
     getRadio_->setChecked(true);
     for (QWidget* box : std::initializer_list<QWidget*> { xpathEdit_, xpathOutputCombo_,
              xpathIncludeUrlCheck_, regexEdit_, caseSensitiveCheck_, regexIncludeUrlCheck_,
              agentCombo_, getRadio_, postRadio_, headRadio_ })
         box->setFont(boxFont);
 
-    connectTimeoutSpin_ = timeoutSpin(QStringLiteral("connectTimeoutSpin"), 1, 10000);
+    connectTimeoutSpin_
+        = timeoutSpin(QStringLiteral("connectTimeoutSpin"), limits::ShortestTimeoutMs, 10000);
     connectTimeoutLabel_
         = rowLabel(QStringLiteral("Connection Timeout (ms):"), connectTimeoutSpin_);
-    responseTimeoutSpin_ = timeoutSpin(QStringLiteral("responseTimeoutSpin"), 1, 10000);
+    responseTimeoutSpin_
+        = timeoutSpin(QStringLiteral("responseTimeoutSpin"), limits::ShortestTimeoutMs, 10000);
     responseTimeoutLabel_
         = rowLabel(QStringLiteral("Response Timeout (ms):"), responseTimeoutSpin_);
-    delaySpin_ = timeoutSpin(QStringLiteral("delaySpin"), 0, 100);
+    delaySpin_ = timeoutSpin(QStringLiteral("delaySpin"), limits::ShortestDelayMs, 100);
     delayLabel_ = rowLabel(QStringLiteral("Delay (ms):"), delaySpin_);
     responseTimeoutLabel_->setObjectName(QStringLiteral("responseTimeoutLabel"));
 
-    connect(regexEdit_, &QLineEdit::textChanged, this, [this](const QString& text) {
-        store([&] { settings_.writeText(keys::RegEx, text.toStdString()); });
-    });
-    connect(caseSensitiveCheck_, &QCheckBox::toggled, this,
-        [this](bool on) { store([&] { settings_.write(keys::RegExCaseSensitive, on); }); });
-    connect(regexIncludeUrlCheck_, &QCheckBox::toggled, this,
-        [this](bool on) { store([&] { settings_.write(keys::RegExIncludeURL, on); }); });
-    connect(xpathEdit_, &QLineEdit::textChanged, this, [this](const QString& text) {
-        store([&] { settings_.writeText(keys::XPath, text.toStdString()); });
-    });
-    connect(xpathOutputCombo_, &QComboBox::currentIndexChanged, this, [this](int index) {
-        store([&] { settings_.write(keys::XPathType, static_cast<XPathOutput>(index)); });
-    });
-    connect(xpathIncludeUrlCheck_, &QCheckBox::toggled, this,
-        [this](bool on) { store([&] { settings_.write(keys::XPathIncludeURL, on); }); });
-    connect(agentCombo_, &QComboBox::currentTextChanged, this, [this](const QString& text) {
-        store([&] { settings_.writeText(keys::Agent, text.toStdString()); });
-    });
-    const std::pair<QRadioButton*, HttpMethod> methods[] = { { getRadio_, HttpMethod::Get },
-        { postRadio_, HttpMethod::Post }, { headRadio_, HttpMethod::Head } };
-    for (const auto& [radio, chosenMethod] : methods)
-        connect(radio, &QRadioButton::toggled, this, [this, method = chosenMethod](bool chosen) {
-            if (chosen)
-                store([&] { settings_.write(keys::Method, method); });
-        });
-    const std::pair<QSpinBox*, const IntegerKey*> spins[]
-        = { { connectTimeoutSpin_, &keys::ConnectionTimeout },
-              { responseTimeoutSpin_, &keys::ResponseTimeout }, { delaySpin_, &keys::Delay } };
-    for (const auto& [spin, spinKey] : spins)
-        connect(spin, &QSpinBox::textChanged, this, [this, key = spinKey](const QString& text) {
-            store([&] { settings_.writeText(*key, text.toStdString()); });
-        });
+    binder_.bind(regexEdit_, keys::RegEx);
+    binder_.bind(caseSensitiveCheck_, keys::RegExCaseSensitive);
+    binder_.bind(regexIncludeUrlCheck_, keys::RegExIncludeURL);
+    binder_.bind(xpathEdit_, keys::XPath);
+    binder_.bind(xpathOutputCombo_, keys::XPathType);
+    binder_.bind(xpathIncludeUrlCheck_, keys::XPathIncludeURL);
+    binder_.bind(agentCombo_, keys::Agent,
+        [](const std::string& stored) { return QString::fromStdString(agentOfSetting(stored)); });
+    binder_.bind(methodGroup_, keys::Method, SettingsBinder::ApplyAs::Change);
+    binder_.bind(connectTimeoutSpin_, keys::ConnectionTimeout);
+    binder_.bind(responseTimeoutSpin_, keys::ResponseTimeout);
+    binder_.bind(delaySpin_, keys::Delay);
 
     auto* grid = new QGridLayout;
     grid->setContentsMargins(0, 0, 0, 0);
@@ -197,7 +182,7 @@ QSpinBox* RunOptionsPanel::timeoutSpin(const QString& name, int minimum, int val
 {
     auto* spin = new QSpinBox(this);
     spin->setObjectName(name);
-    spin->setRange(minimum, LargestTimeout);
+    spin->setRange(minimum, limits::LongestWaitMs);
     spin->setValue(value);
     spin->setFont(fontOfPixels(font(), BoxPixels));
     return spin;
@@ -208,19 +193,11 @@ QWidget* RunOptionsPanel::lastControl() const
     return delaySpin_;
 }
 
-void RunOptionsPanel::store(const std::function<void()>& write)
-{
-    runHandler(window(), boxes_, write);
-}
-
 void RunOptionsPanel::applyStoredReductions()
 {
-    regexEdit_->setText(QString::fromStdString(settings_.readText(keys::RegEx)));
-    caseSensitiveCheck_->setChecked(settings_.read(keys::RegExCaseSensitive));
-    regexIncludeUrlCheck_->setChecked(settings_.read(keys::RegExIncludeURL));
-    xpathIncludeUrlCheck_->setChecked(settings_.read(keys::XPathIncludeURL));
-    xpathEdit_->setText(QString::fromStdString(settings_.readText(keys::XPath)));
-    xpathOutputCombo_->setCurrentIndex(static_cast<int>(settings_.read(keys::XPathType)));
+    for (QObject* control : std::initializer_list<QObject*> { regexEdit_, caseSensitiveCheck_,
+             regexIncludeUrlCheck_, xpathIncludeUrlCheck_, xpathEdit_, xpathOutputCombo_ })
+        binder_.applyStored(control);
 }
 
 void RunOptionsPanel::applyStoredAction(const QString& documentsFolder)
@@ -230,30 +207,19 @@ void RunOptionsPanel::applyStoredAction(const QString& documentsFolder)
 
 void RunOptionsPanel::applyStoredTimeouts()
 {
-    connectTimeoutSpin_->setValue(settings_.read(keys::ConnectionTimeout));
-    responseTimeoutSpin_->setValue(settings_.read(keys::ResponseTimeout));
-    delaySpin_->setValue(settings_.read(keys::Delay));
+    for (QObject* control :
+        std::initializer_list<QObject*> { connectTimeoutSpin_, responseTimeoutSpin_, delaySpin_ })
+        binder_.applyStored(control);
 }
 
 void RunOptionsPanel::applyStoredMethod()
 {
-    switch (settings_.read(keys::Method)) {
-    case HttpMethod::Get:
-        getRadio_->setChecked(true);
-        break;
-    case HttpMethod::Post:
-        postRadio_->setChecked(true);
-        break;
-    case HttpMethod::Head:
-        headRadio_->setChecked(true);
-        break;
-    }
+    binder_.applyStored(methodGroup_);
 }
 
 void RunOptionsPanel::applyStoredAgent()
 {
-    agentCombo_->setCurrentText(
-        QString::fromStdString(agentOfSetting(settings_.readText(keys::Agent))));
+    binder_.applyStored(agentCombo_);
     agentCombo_->lineEdit()->setCursorPosition(0); // the agent's start is what tells it apart
 }
 
@@ -276,23 +242,9 @@ void RunOptionsPanel::clearAgentSelection()
     agentCombo_->lineEdit()->deselect();
 }
 
-RunOptions RunOptionsPanel::runOptions() const
+std::string RunOptionsPanel::agent() const
 {
-    RunOptions options;
-    options.method = postRadio_->isChecked() ? HttpMethod::Post
-        : getRadio_->isChecked()             ? HttpMethod::Get
-                                             : HttpMethod::Head;
-    options.request.userAgent = agentCombo_->currentText().toStdString();
-    options.request.connectTimeout = std::chrono::milliseconds(connectTimeoutSpin_->value());
-    options.request.responseTimeout = std::chrono::milliseconds(responseTimeoutSpin_->value());
-    options.delayMs = delaySpin_->value();
-    options.reduction.xpathExpression = xpathEdit_->text().toStdString();
-    options.reduction.xpathOutput = static_cast<XPathOutput>(xpathOutputCombo_->currentIndex());
-    options.reduction.xpathIncludeUrl = xpathIncludeUrlCheck_->isChecked();
-    options.reduction.globalRegex = regexEdit_->text().toStdString();
-    options.reduction.regexCaseSensitive = caseSensitiveCheck_->isChecked();
-    options.reduction.regexIncludeUrl = regexIncludeUrlCheck_->isChecked();
-    return options;
+    return agentCombo_->currentText().toStdString();
 }
 
 } // namespace pollinet::gui

@@ -1,11 +1,10 @@
 #pragma once
 
-#include "core/engine/RunOptions.h"
-
 #include <QWidget>
 
-#include <functional>
+#include <string>
 
+class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -13,15 +12,12 @@ class QLineEdit;
 class QRadioButton;
 class QSpinBox;
 
-namespace pollinet {
-class SettingsStore;
-}
-
 namespace pollinet::gui {
 
 struct DesktopActions;
 class MessageBoxes;
 class OutputActionRow;
+class SettingsBinder;
 class WrappingRow;
 
 // The run options below the tabs, top to bottom: the "Action:" row, then the XPath, RegEx, Agent,
@@ -29,7 +25,7 @@ class WrappingRow;
 class RunOptionsPanel : public QWidget {
     Q_OBJECT
 public:
-    RunOptionsPanel(SettingsStore& settings, MessageBoxes& boxes, DesktopActions& desktop,
+    RunOptionsPanel(SettingsBinder& binder, MessageBoxes& boxes, DesktopActions& desktop,
         QWidget* parent = nullptr);
 
     // Start-up applies the stored options in this order, each in its own step: the RegEx and
@@ -50,18 +46,16 @@ public:
     // The window was resized: the agent's text must not stay selected.
     void clearAgentSelection();
 
-    // The options these rows give a run: method, agent, time-outs, delay and the reductions.
-    RunOptions runOptions() const;
+    // The agent as its box shows it: what a run sends (an empty box sends no agent).
+    std::string agent() const;
     OutputActionRow* actionRow() const { return actionRow_; }
     QWidget* lastControl() const;
 
 private:
-    void store(const std::function<void()>& write);
     QLabel* rowLabel(const QString& text, QWidget* buddy);
     QSpinBox* timeoutSpin(const QString& name, int minimum, int value);
 
-    SettingsStore& settings_;
-    MessageBoxes& boxes_;
+    SettingsBinder& binder_;
     OutputActionRow* actionRow_;
     QLineEdit* xpathEdit_;
     QComboBox* xpathOutputCombo_;
@@ -73,6 +67,7 @@ private:
     QRadioButton* getRadio_;
     QRadioButton* postRadio_;
     QRadioButton* headRadio_;
+    QButtonGroup* methodGroup_;
     WrappingRow* timeoutRow_;
     QLabel* connectTimeoutLabel_;
     QSpinBox* connectTimeoutSpin_;

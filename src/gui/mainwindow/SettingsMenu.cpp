@@ -1,10 +1,10 @@
 #include "gui/mainwindow/SettingsMenu.h"
 
-#include "gui/desktop/GeneralErrorBox.h"
+#include "gui/widgets/SettingsBinder.h"
 
 #include "core/engine/LiveSwitches.h"
 #include "core/runsettings/RunSettingKeys.h"
-#include "core/settings/SettingsStore.h"
+#include "core/runsettings/RunSettings.h"
 
 #include <QActionGroup>
 
@@ -20,12 +20,10 @@ const RememberedList* const RememberedInMenuOrder[]
 
 } // namespace
 
-SettingsMenu::SettingsMenu(
-    SettingsStore& settings, LiveSwitches& switches, MessageBoxes& boxes, QWidget* parent)
+SettingsMenu::SettingsMenu(SettingsBinder& binder, LiveSwitches& switches, QWidget* parent)
     : QMenu(QStringLiteral("&Settings"), parent)
-    , settings_(settings)
+    , binder_(binder)
     , switches_(switches)
-    , boxes_(boxes)
 {
     setObjectName(QStringLiteral("settingsMenu"));
 
@@ -39,45 +37,34 @@ SettingsMenu::SettingsMenu(
             emit multiThreadingRequested();
             return;
         }
-        store([&] { settings_.write(keys::MultiThreaded, false); });
+        binder_.store([&] { binder_.settings().write(keys::MultiThreaded, false); });
     });
 
     QMenu* openSslMenu = addMenu(QStringLiteral("OpenSSL"));
     openSslMenu->setObjectName(QStringLiteral("openSslMenu"));
-    auto* openSslGroup = new QActionGroup(this);
+    openSslGroup_ = new QActionGroup(this);
     const char* openSslCaptions[] = { "OpenSSL v1", "OpenSSL v3" };
     const char* openSslNames[] = { "openSslV1Action", "openSslV3Action" };
     for (int i = 0; i < 2; ++i) {
         QAction* action = openSslMenu->addAction(QLatin1String(openSslCaptions[i]));
         action->setObjectName(QLatin1String(openSslNames[i]));
-        action->setCheckable(true);
-        openSslGroup->addAction(action);
-        auto backEnd = static_cast<BackEnd>(i);
-        connect(action, &QAction::triggered, this, [this, backEnd] {
-            emit backEndChosen(backEnd);
-            store([&] { settings_.write(keys::OpenSSL, backEnd); });
-        });
-        openSslActions_[i] = action;
+        openSslGroup_->addAction(action);
     }
-    openSslActions_[0]->setChecked(true);
+    binder_.bind(openSslGroup_, keys::OpenSSL, SettingsBinder::ApplyAs::Change,
+        [this](BackEnd backEnd) { emit backEndChosen(backEnd); });
 
     QMenu* proxyTypeMenu = addMenu(QStringLiteral("Proxy Type"));
     proxyTypeMenu->setObjectName(QStringLiteral("proxyTypeMenu"));
-    auto* proxyTypeGroup = new QActionGroup(this);
+    proxyTypeGroup_ = new QActionGroup(this);
     const char* proxyCaptions[] = { "HTTP", "SOCKS 5", "SOCKS 4A", "SOCKS 4" };
     const char* proxyNames[]
         = { "httpProxyAction", "socks5ProxyAction", "socks4aProxyAction", "socks4ProxyAction" };
     for (int i = 0; i < 4; ++i) {
         QAction* action = proxyTypeMenu->addAction(QLatin1String(proxyCaptions[i]));
         action->setObjectName(QLatin1String(proxyNames[i]));
-        action->setCheckable(true);
-        proxyTypeGroup->addAction(action);
-        auto type = static_cast<ProxyType>(i);
-        connect(action, &QAction::triggered, this,
-            [this, type] { store([&] { settings_.write(keys::ProxyType, type); }); });
-        proxyTypeActions_[i] = action;
+        proxyTypeGroup_->addAction(action);
     }
-    proxyTypeActions_[0]->setChecked(true);
+    binder_.bind(proxyTypeGroup_, keys::ProxyType, SettingsBinder::ApplyAs::Mark);
 
     addSeparator();
     convertToUtf8Action_ = addSwitch(QStringLiteral("Convert Results to UTF-8 Encoding"),
@@ -88,8 +75,6 @@ SettingsMenu::SettingsMenu(
             keys::FollowRedirects, [this](bool on) { switches_.transport.followRedirects = on; });
     showErrorsAction_ = addSwitch(QStringLiteral("Show Errors"), QStringLiteral("showErrorsAction"),
         keys::ShowErrors, [this](bool on) { switches_.showErrors = on; });
-    followRedirectsAction_->setChecked(true);
-    showErrorsAction_->setChecked(true);
 
     addSeparator();
     const char* rememberCaptions[] = { "Remember URL List", "Remember Proxy List",
@@ -116,56 +101,34 @@ QAction* SettingsMenu::addSwitch(const QString& caption, const QString& name, co
 {
     QAction* action = addAction(caption);
     action->setObjectName(name);
-    action->setCheckable(true);
-    connect(action, &QAction::triggered, this,
-        [this, &key, mirror = std::move(mirror), after = std::move(afterStoring)](bool on) {
-            // The mirror first: a save that fails keeps the new value, and so must the run.
-            store([&] {
-                if (mirror)
-                    mirror(on);
-                settings_.write(key, on);
-                if (after)
-                    after(on);
-            });
-        });
+    binder_.bind(action, key, std::move(mirror), std::move(afterStoring));
     return action;
-}
-
-void SettingsMenu::store(const std::function<void()>& write)
-{
-    runHandler(parentWidget() ? parentWidget()->window() : nullptr, boxes_, write);
 }
 
 void SettingsMenu::applyStoredBackEnd()
 {
-    if (settings_.read(keys::OpenSSL) == BackEnd::Generation3)
-        openSslActions_[1]->trigger();
+    binder_.applyStored(openSslGroup_);
 }
 
 void SettingsMenu::applyStoredProxyType()
 {
-    proxyTypeActions_[static_cast<int>(settings_.read(keys::ProxyType))]->setChecked(true);
+    binder_.applyStored(proxyTypeGroup_);
 }
 
 void SettingsMenu::applyStoredSwitches()
 {
-    const std::pair<QAction*, const SwitchKey*> stored[]
-        = { { showErrorsAction_, &keys::ShowErrors },
-              { multiThreadingAction_, &keys::MultiThreaded },
-              { followRedirectsAction_, &keys::FollowRedirects },
-              { convertToUtf8Action_, &keys::ConvertResultsToUTF8 } };
-    for (auto [action, key] : stored)
-        action->setChecked(settings_.read(*key));
-    switches_.showErrors = showErrorsAction_->isChecked();
-    switches_.transport.followRedirects = followRedirectsAction_->isChecked();
-    switches_.transport.convertToUtf8 = convertToUtf8Action_->isChecked();
+    binder_.applyStored(showErrorsAction_);
+    multiThreadingAction_->setChecked(binder_.settings().read(keys::MultiThreaded));
+    binder_.applyStored(followRedirectsAction_);
+    binder_.applyStored(convertToUtf8Action_);
+    loadLiveSwitches(binder_.settings(), switches_);
 }
 
 bool SettingsMenu::applyStoredRemember(const RememberedList& list)
 {
-    bool on = settings_.read(list.key);
-    rememberAction(list)->setChecked(on);
-    return on;
+    QAction* action = rememberAction(list);
+    binder_.applyStored(action);
+    return action->isChecked();
 }
 
 QAction* SettingsMenu::rememberAction(const RememberedList& list) const
@@ -178,15 +141,13 @@ QAction* SettingsMenu::rememberAction(const RememberedList& list) const
 
 BackEnd SettingsMenu::backEnd() const
 {
-    return openSslActions_[1]->isChecked() ? BackEnd::Generation3 : BackEnd::Generation1;
+    return static_cast<BackEnd>(openSslGroup_->actions().indexOf(openSslGroup_->checkedAction()));
 }
 
 ProxyType SettingsMenu::proxyType() const
 {
-    for (int i = 0; i < 4; ++i)
-        if (proxyTypeActions_[i]->isChecked())
-            return static_cast<ProxyType>(i);
-    return ProxyType::Http;
+    return static_cast<ProxyType>(
+        proxyTypeGroup_->actions().indexOf(proxyTypeGroup_->checkedAction()));
 }
 
 bool SettingsMenu::isMultiThreaded() const

@@ -8,15 +8,15 @@
 #include <functional>
 
 class QAction;
+class QActionGroup;
 
 namespace pollinet {
-class SettingsStore;
 struct LiveSwitches;
 }
 
 namespace pollinet::gui {
 
-class MessageBoxes;
+class SettingsBinder;
 
 // The "Settings" menu: Multi-Threading, the OpenSSL and Proxy Type choices, the switches a run
 // reads as it goes, the four Remember switches and Reset to Defaults. Every change is stored at
@@ -24,8 +24,7 @@ class MessageBoxes;
 class SettingsMenu : public QMenu {
     Q_OBJECT
 public:
-    SettingsMenu(SettingsStore& settings, LiveSwitches& switches, MessageBoxes& boxes,
-        QWidget* parent = nullptr);
+    SettingsMenu(SettingsBinder& binder, LiveSwitches& switches, QWidget* parent = nullptr);
 
     // Start-up, in the order the window applies them.
     void applyStoredBackEnd();
@@ -58,14 +57,12 @@ private:
     // A check item storing its key: mirror runs before the key is stored, afterStoring after it.
     QAction* addSwitch(const QString& caption, const QString& name, const SwitchKey& key,
         std::function<void(bool)> mirror, std::function<void(bool)> afterStoring = {});
-    void store(const std::function<void()>& write);
 
-    SettingsStore& settings_;
+    SettingsBinder& binder_;
     LiveSwitches& switches_;
-    MessageBoxes& boxes_;
     QAction* multiThreadingAction_;
-    QAction* openSslActions_[2];
-    QAction* proxyTypeActions_[4];
+    QActionGroup* openSslGroup_;
+    QActionGroup* proxyTypeGroup_;
     QAction* convertToUtf8Action_;
     QAction* followRedirectsAction_;
     QAction* showErrorsAction_;

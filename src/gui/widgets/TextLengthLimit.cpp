@@ -1,12 +1,19 @@
 #include "gui/widgets/TextLengthLimit.h"
 
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include <limits>
 #include <memory>
 
 namespace pollinet::gui {
+
+void takeAnyLength(QLineEdit* edit)
+{
+    edit->setMaxLength(std::numeric_limits<int>::max());
+}
 
 int characterCount(const QString& text)
 {
