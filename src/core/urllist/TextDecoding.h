@@ -21,4 +21,8 @@ std::string decodeText(std::string bytes, TextEncoding encoding);
 // Tried as UTF-8 first and read again as ANSI when that fails (a byte-order mark deciding).
 std::string decodeTextWithFallback(std::string bytes);
 
+// The encoding decodeTextWithFallback reads the bytes in: "UTF-8", "UTF-16LE", "UTF-16BE" or
+// "Windows-1252".
+std::string_view fallbackEncodingName(std::string_view bytes);
+
 } // namespace pollinet
