@@ -1,6 +1,7 @@
 #include "cli/CommandLine.h"
 
 #include "core/common/Text.h"
+#include "core/engine/HostRateLimiter.h"
 #include "core/settings/SettingKeys.h"
 
 #include <charconv>
@@ -228,14 +229,24 @@ const std::vector<Flag>& flags()
                 for (const std::string& status : splitAt(v, ','))
                     c.retry.statuses.push_back(parseInteger("--retry-status", status, 100, 599));
             } },
+        { "--retry-post", nullptr,
+            "retry a POST even once it may have reached the server (it may then act twice)",
+            [](CommandLine& c, const std::string&) { c.retry.retryPost = true; } },
+        { "--retry-wait-max", "MS",
+            "the longest wait a server's Retry-After sets for a retry after 429 or 503 (60000)",
+            [](CommandLine& c, const std::string& v) {
+                c.retry.longestServerWait
+                    = std::chrono::milliseconds(parseInteger("--retry-wait-max", v, 0, 86400000));
+            } },
         { "--per-host-rate", "R", "at most R requests a second to each host, over all threads",
             [](CommandLine& c, const std::string& v) {
                 double rate = 0;
                 auto [end, error] = std::from_chars(v.data(), v.data() + v.size(), rate);
-                if (error != std::errc() || end != v.data() + v.size() || !(rate > 0)
-                    || rate > 1000000)
+                if (error != std::errc() || end != v.data() + v.size()
+                    || !(rate >= HostRateLimiter::LowestRate) || rate > 1000000)
                     throw UsageError(
-                        "--per-host-rate needs a number above 0, up to 1000000, not \"" + v + "\"");
+                        "--per-host-rate needs a number above 0, from 0.001 to 1000000, not \"" + v
+                        + "\"");
                 c.perHostRate = rate;
             } },
         { "--help", nullptr, "show this help",

@@ -138,14 +138,14 @@ std::optional<Sending> sendRequests(
             sent.failure = Failure { errorkind::General, e.what() };
         }
         if (!sent.failure || run.stopRequested
-            || !run.options.retry.allowsRetry(sent.record, retry))
+            || !run.options.retry.allowsRetry(sent.record, retry, run.options.method))
             break;
         sent.retries = retry + 1;
         run.ui.post([&events = run.events,
                         line = retryLogLine(run, entry, parameters.encoded, *sent.failure,
                             sent.retries)] { events.errorLogged(line); });
-        if (!waitUnlessStopped(
-                run, Clock::now() + run.options.retry.pauseBefore(sent.retries, jitter())))
+        if (!waitUnlessStopped(run,
+                Clock::now() + run.options.retry.pauseAfter(sent.record, sent.retries, jitter())))
             break;
     }
     sent.elapsedMs

@@ -337,6 +337,7 @@ int Exchange::onRequestSent(void* self, char*, char*, int, int)
 {
     auto* exchange = static_cast<Exchange*>(self);
     exchange->armed_ = true;
+    exchange->result_.requestSent = true;
     exchange->noteActivity();
     return CURL_PREREQFUNC_OK;
 }
