@@ -15,8 +15,9 @@ packages=(
   libgtest-dev libgmock-dev openssl curl python3 xvfb xauth
   tinyproxy microsocks dante-server
   libio-socket-socks-perl
-  # the runner's shards on several machines (deploy/parallel), run here by a test
-  parallel
+  # the runner's shards on several machines (deploy/parallel over ssh, deploy/slurm), run here by
+  # tests: GNU parallel over ssh to this machine, a one-node Slurm cluster
+  parallel openssh-client openssh-server rsync slurm-wlm munge
   # test and benchmark corpus of real HTML pages
   python3.11-doc
   # benchmarks, fuzzing, sanitizers

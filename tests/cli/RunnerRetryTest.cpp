@@ -1,6 +1,6 @@
 #include "RefusedRun.h"
 #include "ScaleRunnerFixture.h"
-#include "support/UnusedPort.h"
+#include "support/LoopbackPorts.h"
 
 #include <algorithm>
 #include <atomic>

@@ -1,6 +1,6 @@
 #include "TransportTestFixture.h"
 
-#include "support/UnusedPort.h"
+#include "support/LoopbackPorts.h"
 
 #include <chrono>
 #include <ctime>
