@@ -208,7 +208,9 @@ const std::vector<Flag>& flags()
             [](CommandLine& c, const std::string& v) { c.jsonlFile = v; } },
         { "--jsonl-results", nullptr, "put each reduced result in its JSON line, whatever --action",
             [](CommandLine& c, const std::string&) { c.jsonlResults = true; } },
-        { "--state", "FILE", "journal of finished items; a run started again skips them",
+        { "--state", "FILE",
+            "journal of finished items (locked while the run lasts); a run started again skips "
+            "them",
             [](CommandLine& c, const std::string& v) { c.stateFile = v; } },
         { "--retry-failed", "on|off", "request the items FAILED in the state file again (on)",
             [](CommandLine& c, const std::string& v) {
@@ -238,7 +240,8 @@ const std::vector<Flag>& flags()
                 c.retry.longestServerWait
                     = std::chrono::milliseconds(parseInteger("--retry-wait-max", v, 0, 86400000));
             } },
-        { "--per-host-rate", "R", "at most R requests a second to each host, over all threads",
+        { "--per-host-rate", "R",
+            "at most R requests a second to each host (from 0.001), over all threads",
             [](CommandLine& c, const std::string& v) {
                 double rate = 0;
                 auto [end, error] = std::from_chars(v.data(), v.data() + v.size(), rate);
@@ -327,12 +330,16 @@ std::string usageText()
             "Exit status: 0 when every requested item is OK, 1 when any failed, an error was "
             "logged, the statuses\ncould not be written, or the run was stopped or ended on an "
             "error, 2 for bad usage, a file that\ncannot be read, or an expression that cannot "
-            "work on any page.\n"
+            "work on any page,\nor a state file that is in use, not a journal, or made for "
+            "another reading of the list.\n"
             "\n"
             "pollinet-run merge [--list LIST.csv] [--separator C] SHARD.jsonl...\n"
             "  joins the JSON lines of a list's shards in list order on standard output, reports "
             "missing and\n  duplicated positions (the last line of a position is kept), and exits "
-            "1 when any is missing.\n  With --list, every position of that list is expected.\n";
+            "1 when any is missing.\n  With --list, every position of that list is expected. "
+            "Nothing is merged, status 2, for a\n  position beyond the list's end (beyond "
+            "999999999 without --list), a URL that is not the\n  list's at its position, or a "
+            "shard that is a directory or cannot be read.\n";
     return text;
 }
 
