@@ -2,8 +2,10 @@
 #include "ScaleRunnerFixture.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <memory>
 #include <thread>
 
 using namespace pollinet::test;
@@ -194,9 +196,16 @@ TEST_F(State, an_item_whose_output_failed_is_not_journalled_and_a_run_started_ag
 
 TEST_F(State, a_second_runner_on_the_same_state_file_is_refused_naming_the_file_and_its_holder)
 {
-    // What a replaced pod or a requeued task overlapping its predecessor does.
+    // What a replaced pod or a requeued task overlapping its predecessor does. The first run's
+    // requests are held (at most a minute) until the second run has been refused.
     constexpr int Items = 60;
-    auto file = numberedList("/slow", Items);
+    auto released = std::make_shared<std::atomic<bool>>(false);
+    server.route("/held", [released](const RecordedRequest&) {
+        for (int i = 0; i < 6000 && !*released; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return FixtureResponse::withText("held");
+    });
+    auto file = numberedList("/held", Items);
     const std::vector<std::string> arguments = withSettings({ "--threads", "4", "--state",
         dir.file("run.state"), "--jsonl", dir.file("out.jsonl"), file });
     RunnerProcess first(arguments, dir.path());
@@ -207,6 +216,7 @@ TEST_F(State, a_second_runner_on_the_same_state_file_is_refused_naming_the_file_
     const std::string otherDirectory = dir.file("second");
     std::filesystem::create_directory(otherDirectory);
     auto second = runRunner(arguments, otherDirectory);
+    *released = true;
     expectRefused(second,
         "The state file \"" + dir.file("run.state") + "\" is in use by another run (process "
             + std::to_string(first.pid()) + ")");
