@@ -18,11 +18,13 @@ using namespace std::chrono_literals;
 constexpr auto StartLimit = 30s;
 constexpr const char* NodeName = "pollinetnode";
 
+// The short host name, as Slurm's daemons compare it with their configuration.
 std::string hostName()
 {
     char name[256] = {};
     ::gethostname(name, sizeof name - 1);
-    return name;
+    const std::string full = name;
+    return full.substr(0, full.find('.'));
 }
 
 std::string trimmedOutput(std::string text)
