@@ -20,8 +20,9 @@ packages=(
   libio-socket-socks-perl
   # the installed desktop entry and AppStream data, validated by a test
   desktop-file-utils appstream
-  # the runner's shards on several machines (deploy/parallel), run here by a test
-  parallel
+  # the runner's shards on several machines (deploy/parallel over ssh, deploy/slurm), run here by
+  # tests: GNU parallel over ssh to this machine, a one-node Slurm cluster
+  parallel openssh-client openssh-server rsync slurm-wlm munge
   # test and benchmark corpus of real HTML pages
   python3.11-doc
   # benchmarks, fuzzing, sanitizers

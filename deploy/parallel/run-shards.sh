@@ -7,7 +7,8 @@
 # writes out/shard-0.jsonl ... out/shard-3.jsonl and out/merged.jsonl (in list order), and exits
 # with merge's status: 0 when every position of the list came back. Arguments after the output
 # folder go to every runner. HOSTS is parallel's --sshlogin (":" alone, the default, is this
-# machine); each needs pollinet-run (RUNNER names it otherwise) and rsync. JOBS_PER_HOST (1)
+# machine); each needs pollinet-run (RUNNER names it otherwise) and rsync. ssh takes its options
+# from ~/.ssh/config, or from PARALLEL_SSH ("ssh -F my_config"). JOBS_PER_HOST (1)
 # shards run at once on each; SETTINGS is the settings file every runner uses (empty settings
 # when not given, so that no machine's own settings change the run). SHARD_INDEXES runs only
 # these shards, as "1 3" to run again those a lost machine did not bring back.
@@ -30,9 +31,11 @@ cp "$settings" settings.ini
 hosts=${HOSTS:-:}
 transfer=()
 if [ "$hosts" != ":" ]; then
-  # A fresh working folder on each machine, removed once its files are back.
-  transfer=(--workdir ... --basefile list.csv --basefile settings.ini --return 'shard-{}.jsonl'
-    --cleanup)
+  # A working folder of this run's own on each machine (in the login's home), where the list and
+  # settings go once per machine; removed with them once the shards are back. (parallel's fresh
+  # folder per job, --workdir ..., takes no relative base files.)
+  transfer=(--workdir "pollinet-shards.$(hostname).$$" --basefile list.csv --basefile settings.ini
+    --return 'shard-{}.jsonl' --cleanup)
 fi
 status=0
 parallel --will-cite -q --sshlogin "$hosts" --jobs "${JOBS_PER_HOST:-1}" "${transfer[@]}" \

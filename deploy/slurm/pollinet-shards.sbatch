@@ -19,6 +19,10 @@ out=${2:-out}
 shards=${SLURM_ARRAY_TASK_COUNT:?run this with sbatch --array}
 index=${SLURM_ARRAY_TASK_ID}
 mkdir -p "$out"
+# Slurm signals every process of a task it cancels or requeues. Had this script ended at once, the
+# runner would go on outside the task, where Slurm no longer tracks or kills it, beside the task
+# started again (whose runner then finds the journal locked). So the script outlives the runner.
+trap : TERM
 "${RUNNER:-pollinet-run}" --settings "${SETTINGS:-settings.ini}" --threads 32 --retries 2 \
   --retry-failed off --shard "$index/$shards" \
   --jsonl "$out/shard-$index.jsonl" --state "$out/shard-$index.state" "$list"

@@ -1,6 +1,7 @@
 #include "cli/CommandLine.h"
 
 #include "core/common/Text.h"
+#include "core/engine/HostRateLimiter.h"
 #include "core/runsettings/RunLimits.h"
 #include "core/runsettings/RunSettingKeys.h"
 #include "core/settings/SettingKeys.h"
@@ -213,7 +214,9 @@ const std::vector<Flag>& flags()
             [](CommandLine& c, const std::string& v) { c.jsonlFile = v; } },
         { "--jsonl-results", nullptr, "put each reduced result in its JSON line, whatever --action",
             [](CommandLine& c, const std::string&) { c.jsonlResults = true; } },
-        { "--state", "FILE", "journal of finished items; a run started again skips them",
+        { "--state", "FILE",
+            "journal of finished items (locked while the run lasts); a run started again skips "
+            "them",
             [](CommandLine& c, const std::string& v) { c.stateFile = v; } },
         { "--retry-failed", "on|off", "request the items FAILED in the state file again (on)",
             [](CommandLine& c, const std::string& v) {
@@ -234,14 +237,25 @@ const std::vector<Flag>& flags()
                 for (const std::string& status : splitAt(v, ','))
                     c.retry.statuses.push_back(parseInteger("--retry-status", status, 100, 599));
             } },
-        { "--per-host-rate", "R", "at most R requests a second to each host, over all threads",
+        { "--retry-post", nullptr,
+            "retry a POST even once it may have reached the server (it may then act twice)",
+            [](CommandLine& c, const std::string&) { c.retry.retryPost = true; } },
+        { "--retry-wait-max", "MS",
+            "the longest wait a server's Retry-After sets for a retry after 429 or 503 (60000)",
+            [](CommandLine& c, const std::string& v) {
+                c.retry.longestServerWait
+                    = std::chrono::milliseconds(parseInteger("--retry-wait-max", v, 0, 86400000));
+            } },
+        { "--per-host-rate", "R",
+            "at most R requests a second to each host (from 0.001), over all threads",
             [](CommandLine& c, const std::string& v) {
                 double rate = 0;
                 auto [end, error] = std::from_chars(v.data(), v.data() + v.size(), rate);
-                if (error != std::errc() || end != v.data() + v.size() || !(rate > 0)
-                    || rate > 1000000)
+                if (error != std::errc() || end != v.data() + v.size()
+                    || !(rate >= HostRateLimiter::LowestRate) || rate > 1000000)
                     throw UsageError(
-                        "--per-host-rate needs a number above 0, up to 1000000, not \"" + v + "\"");
+                        "--per-host-rate needs a number above 0, from 0.001 to 1000000, not \"" + v
+                        + "\"");
                 c.perHostRate = rate;
             } },
         { "--help", nullptr, "show this help",
@@ -329,14 +343,17 @@ std::string usageText()
             "merge joins the JSON lines of a list's shards in list order on standard output, "
             "reports missing and\nduplicated positions (the last line of a position is kept), "
             "and exits 1 when any is missing.\nWith --list, every position of that list is "
-            "expected.\n"
+            "expected. Nothing is merged, status 2, for a position\nbeyond the list's end "
+            "(beyond 999999999 without --list), a URL that is not the list's at its\nposition, "
+            "or a shard that is a directory or cannot be read.\n"
             "\n"
             "Exit status:\n"
             "  0  every requested item is OK\n"
             "  1  any item failed, an error was logged, the statuses could not be written, or the "
             "run was\n     stopped or ended on an error\n"
-            "  2  bad usage, a file that cannot be read, or an expression that cannot work on any "
-            "page\n";
+            "  2  bad usage, a file that cannot be read, an expression that cannot work on any "
+            "page, or a\n     state file that is in use, not a journal, or made for another "
+            "reading of the list\n";
     return text;
 }
 

@@ -62,6 +62,9 @@ int runHeadless(const CommandLine& line, std::FILE* out)
         options.request.maxTime = std::chrono::milliseconds(*line.maxTimeMs);
     checkRunExpressions(options.reduction);
     OutputChoice output = outputChoiceFrom(settings, userDocumentsFolder());
+    // A bare file name is one of the working directory, as on any command line.
+    if (!output.resultFile.empty() && parentDirectory(output.resultFile).empty())
+        output.resultFile = "./" + output.resultFile;
     if (output.action == OutputAction::ShowResults)
         throw UsageError("the \"Show Results\" action needs the window; choose --action dir, "
                          "file or none");

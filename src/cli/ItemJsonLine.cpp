@@ -4,6 +4,23 @@
 
 namespace pollinet::cli {
 
+namespace {
+
+const char* outputWord(OutputOutcome outcome)
+{
+    switch (outcome) {
+    case OutputOutcome::Saved:
+        return "saved";
+    case OutputOutcome::Failed:
+        return "failed";
+    case OutputOutcome::None:
+        break;
+    }
+    return "none";
+}
+
+} // namespace
+
 std::string itemJsonLine(std::int64_t position, UrlItemView item, const ItemReport& report)
 {
     using Json = nlohmann::ordered_json;
@@ -34,6 +51,9 @@ std::string itemJsonLine(std::int64_t position, UrlItemView item, const ItemRepo
         line["elapsed_ms"] = report.elapsedMs;
         line["bytes_received"] = report.bytesReceived;
         line["retries"] = report.retries;
+        line["output"] = outputWord(report.output);
+        if (report.output == OutputOutcome::Failed)
+            line["output_error"] = report.outputError;
     }
     if (report.result)
         line["result"] = *report.result;

@@ -10,7 +10,8 @@ namespace pollinet::cli {
 // writeLine returns, so that a run killed midway leaves only whole lines behind.
 class JsonlWriter {
 public:
-    // "-" is standard output. append: after the lines already there (an unfinished last one is
+    // "-" is standard output. Lines always go to the end of the file (it is opened for appending);
+    // append: after the lines already there (an unfinished last one is
     // ended first); else the file starts empty.
     JsonlWriter(const std::string& fileName, bool append);
 

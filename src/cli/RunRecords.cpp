@@ -3,14 +3,40 @@
 #include "cli/ItemJsonLine.h"
 
 #include <cstdio>
+#include <filesystem>
 
 namespace pollinet::cli {
+
+namespace {
+
+// Whether the two names lead to one file, existing or not yet.
+bool sameFile(const std::string& a, const std::string& b)
+{
+    std::error_code error;
+    if (std::filesystem::equivalent(a, b, error))
+        return true;
+    auto canonical = [&error](const std::string& name) {
+        return std::filesystem::weakly_canonical(std::filesystem::absolute(name, error), error);
+    };
+    auto canonicalA = canonical(a);
+    if (error)
+        return false;
+    auto canonicalB = canonical(b);
+    return !error && canonicalA == canonicalB;
+}
+
+} // namespace
 
 RunRecords::RunRecords(const CommandLine& line, ListShard& shard)
     : shard_(shard)
 {
     if (line.stateFile) {
-        journal_.emplace(*line.stateFile, line.listFile, line.sharding);
+        for (const auto& [other, role] : { std::pair { line.listFile, "list" },
+                 std::pair { line.jsonlFile.value_or("-"), "JSON lines" } })
+            if (other != "-" && sameFile(*line.stateFile, other))
+                throw UsageError("the state file \"" + *line.stateFile + "\" is also the " + role
+                    + " file: give the journal a file of its own");
+        journal_.emplace(*line.stateFile, shard.reading, line.separator.has_value());
         const bool requestFailedAgain = line.retryFailed.value_or(true);
         size_t skipped = keepPositions(shard, [&](std::int64_t position) {
             auto found = journal_->finished().find(position);
@@ -24,7 +50,7 @@ RunRecords::RunRecords(const CommandLine& line, ListShard& shard)
                 line.stateFile->c_str(), shard.items.size());
     }
     if (line.jsonlFile)
-        jsonl_.emplace(*line.jsonlFile, journal_ && !journal_->finished().empty());
+        jsonl_.emplace(*line.jsonlFile, journal_ && journal_->resumed());
 }
 
 void RunRecords::record(const ItemReport& report)
@@ -33,7 +59,8 @@ void RunRecords::record(const ItemReport& report)
     const std::int64_t position = shard_.positions.at(row);
     if (jsonl_)
         jsonl_->writeLine(itemJsonLine(position, shard_.items[row], report));
-    if (journal_)
+    // A result that was not kept is worth requesting again.
+    if (journal_ && report.output != OutputOutcome::Failed)
         journal_->append(position, report.status);
 }
 

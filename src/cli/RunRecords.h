@@ -11,12 +11,14 @@
 namespace pollinet::cli {
 
 // What a run keeps of each item besides its status line: a JSON line (--jsonl) and a journal
-// entry (--state), the line first, so that a journalled item always has its line.
+// entry (--state), the line first, so that a journalled item always has its line. An item whose
+// output failed is not journalled: a run started again requests it again.
 class RunRecords {
 public:
-    // Opens the journal and takes the items it has finished out of the shard (FAILED ones only
-    // with --retry-failed off), saying how many on standard error; then opens the JSON lines
-    // file, after the lines of the runs before when the journal goes on from them.
+    // Opens the journal, locked for the whole run, and takes the items it has finished out of the
+    // shard (FAILED ones only with --retry-failed off), saying how many on standard error; then
+    // opens the JSON lines file, after the lines of the runs before when the journal goes on from
+    // them. Raises UsageError when the state file is also the list or the JSON lines file.
     RunRecords(const CommandLine& line, ListShard& shard);
 
     // Whether the run has to report its items.

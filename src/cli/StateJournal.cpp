@@ -1,15 +1,16 @@
 #include "cli/StateJournal.h"
 
+#include "cli/FileLock.h"
 #include "core/common/Error.h"
 #include "core/common/ErrorKinds.h"
-#include "core/common/FileContent.h"
 #include "core/common/Text.h"
-
-#include <openssl/evp.h>
 
 #include <cerrno>
 #include <charconv>
+#include <cstdio>
 #include <cstring>
+#include <fcntl.h>
+#include <map>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,63 +18,171 @@ namespace pollinet::cli {
 
 namespace {
 
-constexpr std::string_view Signature = "pollinet-run state 1";
+constexpr std::string_view Signature = "pollinet-run state ";
+// A first line longer than this is not one of ours: nothing more of the file is read.
+constexpr size_t LongestFirstLine = 4096;
 
-std::string sha256Hex(const std::string& bytes)
+std::string shardText(const Shard& shard)
 {
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int size = 0;
-    if (EVP_Digest(bytes.data(), bytes.size(), digest, &size, EVP_sha256(), nullptr) != 1)
-        throw Error(errorkind::General, "SHA-256 is not available");
-    static constexpr char Hex[] = "0123456789abcdef";
-    std::string text;
-    for (unsigned int i = 0; i < size; ++i) {
-        text += Hex[digest[i] >> 4];
-        text += Hex[digest[i] & 15];
-    }
+    return std::to_string(shard.index) + "/" + std::to_string(shard.count);
+}
+
+std::string separatorText(char separator)
+{
+    char text[8];
+    std::snprintf(text, sizeof text, "U+%04X", static_cast<unsigned char>(separator));
     return text;
 }
 
-std::string identityLine(const std::string& listFile, const std::optional<Shard>& shard)
+std::string identityLine(const ListReading& list)
 {
-    Shard whole;
-    const Shard& s = shard ? *shard : whole;
-    return std::string(Signature) + " list-sha256=" + sha256Hex(readFileBytes(listFile))
-        + " shard=" + std::to_string(s.index) + "/" + std::to_string(s.count);
+    return std::string(Signature) + "2 list-sha256=" + list.sha256 + " encoding=" + list.encoding
+        + " separator=" + separatorText(list.separator) + " shard=" + shardText(list.shard);
 }
 
-[[noreturn]] void raiseWriteError(const std::string& fileName, int error)
+// The first line of the journals written before the separator and the encoding were recorded.
+std::string firstVersionLine(const ListReading& list)
 {
-    throw Error(
-        errorkind::Write, "Cannot write file \"" + fileName + "\". " + std::strerror(error));
+    return std::string(Signature) + "1 list-sha256=" + list.sha256
+        + " shard=" + shardText(list.shard);
 }
 
-bool fileExists(const std::string& fileName)
+// The name=value fields of a first line, after the signature and the version.
+std::map<std::string, std::string> fieldsOf(std::string_view line)
 {
-    struct stat st { };
-    return ::stat(fileName.c_str(), &st) == 0;
+    std::map<std::string, std::string> fields;
+    for (const std::string& field : splitAt(line, ' ')) {
+        size_t equals = field.find('=');
+        if (equals != std::string::npos)
+            fields[field.substr(0, equals)] = field.substr(equals + 1);
+    }
+    return fields;
+}
+
+// "';' (U+003B)" for the separator a field names.
+std::string separatorShown(const std::string& field)
+{
+    unsigned int code = 0;
+    auto [end, error] = std::from_chars(
+        field.data() + std::min<size_t>(2, field.size()), field.data() + field.size(), code, 16);
+    if (field.starts_with("U+") && error == std::errc() && end == field.data() + field.size()
+        && code >= 0x20 && code < 0x7F)
+        return "'" + std::string(1, static_cast<char>(code)) + "' (" + field + ")";
+    return field;
+}
+
+[[noreturn]] void raiseSystemError(
+    const char* kind, const std::string& action, const std::string& fileName, int error)
+{
+    throw Error(kind, action + " file \"" + fileName + "\". " + std::strerror(error));
 }
 
 } // namespace
 
-StateJournal::StateJournal(
-    std::string fileName, const std::string& listFile, const std::optional<Shard>& shard)
+StateJournal::StateJournal(std::string fileName, const ListReading& list, bool separatorGiven)
     : fileName_(std::move(fileName))
 {
-    const std::string identity = identityLine(listFile, shard);
-    std::string text = fileExists(fileName_) ? readFileBytes(fileName_) : std::string();
-    size_t complete = text.rfind('\n');
-    complete = complete == std::string::npos ? 0 : complete + 1;
-    std::vector<std::string> lines = splitLines(std::string_view(text).substr(0, complete));
-    if (!lines.empty() && lines[0] != identity) {
-        if (lines[0].rfind(Signature, 0) == 0)
+    const std::string what = "The state file \"" + fileName_ + "\"";
+    // Looked at before it is opened: opening a device or a pipe can already do something.
+    struct stat st { };
+    if (::stat(fileName_.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+        throw Error(errorkind::InvalidOperation,
+            what + " is not a regular file: give a new or empty file, or a state file");
+    fd_ = ::open(fileName_.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC | O_NOCTTY, 0666);
+    if (fd_ < 0)
+        raiseSystemError(errorkind::FileCreate, "Cannot create", fileName_, errno);
+    try {
+        if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode))
             throw Error(errorkind::InvalidOperation,
-                "The state file \"" + fileName_
-                    + "\" was written for another list or shard: start with a new state file, or "
-                      "give the list and --shard it was made for");
+                what + " is not a regular file: give a new or empty file, or a state file");
+        lockExclusively(fd_, what);
+        readJournal(list, separatorGiven);
+    } catch (...) {
+        ::close(fd_);
+        throw;
+    }
+}
+
+StateJournal::~StateJournal()
+{
+    ::close(fd_);
+}
+
+void StateJournal::readJournal(const ListReading& list, bool separatorGiven)
+{
+    const std::string identity = identityLine(list);
+    const std::string what = "The state file \"" + fileName_ + "\"";
+    std::string text(LongestFirstLine, '\0');
+    ssize_t got = ::pread(fd_, text.data(), text.size(), 0);
+    if (got < 0)
+        raiseSystemError(errorkind::Read, "Cannot read", fileName_, errno);
+    text.resize(static_cast<size_t>(got));
+    const size_t firstEnd = text.find('\n');
+    if (text.empty()) {
+        writeAll(identity + "\n");
+        return;
+    }
+    if (firstEnd == std::string::npos)
         throw Error(errorkind::InvalidOperation,
             "\"" + fileName_ + "\" is not a state file of pollinet-run");
+    const std::string_view first = std::string_view(text).substr(0, firstEnd);
+    if (!first.starts_with(Signature))
+        throw Error(errorkind::InvalidOperation,
+            "\"" + fileName_ + "\" is not a state file of pollinet-run");
+    if (first != identity) {
+        const std::string anotherList = what
+            + " was written for another list or shard: start with a new state file, or give the "
+              "list and --shard it was made for";
+        auto fields = fieldsOf(first);
+        if (first.starts_with(std::string(Signature) + "1 ")) {
+            if (first != firstVersionLine(list))
+                throw Error(errorkind::InvalidOperation, anotherList);
+            if (!separatorGiven)
+                throw Error(errorkind::InvalidOperation,
+                    what
+                        + " was written by an earlier pollinet-run, which did not record the "
+                          "list's separator: to resume it, give the --separator it was made "
+                          "with; or start with a new state file");
+        } else if (!first.starts_with(std::string(Signature) + "2 ")) {
+            throw Error(errorkind::InvalidOperation,
+                what
+                    + " was written by another version of pollinet-run: finish it with that "
+                      "version, or start with a new state file");
+        } else if (fields["list-sha256"] != list.sha256
+            || fields["shard"] != shardText(list.shard)) {
+            throw Error(errorkind::InvalidOperation, anotherList);
+        } else if (fields["separator"] != separatorText(list.separator)) {
+            throw Error(errorkind::InvalidOperation,
+                what + " was written for the list read with the separator "
+                    + separatorShown(fields["separator"]) + ", not "
+                    + separatorShown(separatorText(list.separator))
+                    + ": give that --separator, or start with a new state file");
+        } else if (fields["encoding"] != list.encoding) {
+            throw Error(errorkind::InvalidOperation,
+                what + " was written for the list read as " + fields["encoding"]
+                    + ", which now reads as " + list.encoding + ": start with a new state file");
+        } else {
+            throw Error(errorkind::Read, what + " is damaged at line 1");
+        }
     }
+
+    // The journal is ours: the rest of it.
+    resumed_ = true;
+    text.clear();
+    char chunk[65536];
+    for (off_t offset = 0;;) {
+        ssize_t n = ::pread(fd_, chunk, sizeof chunk, offset);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            raiseSystemError(errorkind::Read, "Cannot read", fileName_, errno);
+        if (n == 0)
+            break;
+        text.append(chunk, static_cast<size_t>(n));
+        offset += n;
+    }
+    size_t complete = text.rfind('\n') + 1;
+    std::vector<std::string> lines = splitLines(std::string_view(text).substr(0, complete));
     for (size_t i = 1; i < lines.size(); ++i) {
         const std::string& line = lines[i];
         size_t tab = line.find('\t');
@@ -87,28 +196,26 @@ StateJournal::StateJournal(
                 "The state file \"" + fileName_ + "\" is damaged at line " + std::to_string(i + 1));
         finished_[position] = status;
     }
-
-    file_.reset(std::fopen(fileName_.c_str(), "a"));
-    if (!file_)
-        throw Error(errorkind::FileCreate,
-            "Cannot create file \"" + fileName_ + "\". " + std::strerror(errno));
-    if (complete < text.size()
-        && ::ftruncate(::fileno(file_.get()), static_cast<off_t>(complete)) != 0)
-        raiseWriteError(fileName_, errno);
-    if (lines.empty()) {
-        if (::ftruncate(::fileno(file_.get()), 0) != 0
-            || std::fputs((identity + "\n").c_str(), file_.get()) < 0
-            || std::fflush(file_.get()) != 0)
-            raiseWriteError(fileName_, errno);
-    }
+    if (complete < text.size() && ::ftruncate(fd_, static_cast<off_t>(complete)) != 0)
+        raiseSystemError(errorkind::Write, "Cannot write", fileName_, errno);
 }
 
 void StateJournal::append(std::int64_t position, ItemStatus status)
 {
-    std::string line = std::to_string(position) + "\t" + std::string(statusWord(status)) + "\n";
-    if (std::fwrite(line.data(), 1, line.size(), file_.get()) != line.size()
-        || std::fflush(file_.get()) != 0)
-        raiseWriteError(fileName_, errno);
+    writeAll(std::to_string(position) + "\t" + std::string(statusWord(status)) + "\n");
+}
+
+// One call for the whole line, so that what another reader sees of it is all or nothing.
+void StateJournal::writeAll(std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        ssize_t n = ::write(fd_, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            raiseSystemError(errorkind::Write, "Cannot write", fileName_, errno);
+        bytes.remove_prefix(static_cast<size_t>(n));
+    }
 }
 
 } // namespace pollinet::cli

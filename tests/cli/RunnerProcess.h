@@ -28,6 +28,7 @@ public:
         RunnerOutput output = RunnerOutput::File, std::optional<int> moreThreads = std::nullopt);
     ~RunnerProcess(); // kills a runner still going
 
+    pid_t pid() const { return pid_; }
     void interrupt(); // Ctrl+C
     void kill(); // SIGKILL, as a crash or a scheduler would end it
     void sendSignal(int signal);

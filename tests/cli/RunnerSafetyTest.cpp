@@ -2,6 +2,7 @@
 // text that must not reach the terminal raw, and refusals before anything is sent.
 #include "RefusedRun.h"
 #include "RunnerFixture.h"
+#include "ScaleRunnerFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -300,4 +301,41 @@ TEST_F(HeadlessRunner, help_documents_the_limits)
     auto result = run({ "--help" });
     for (const char* flag : { "--max-time", "--max-response-mb" })
         EXPECT_NE(result.out.find(std::string("  ") + flag + " "), std::string::npos) << flag;
+}
+
+TEST_F(HeadlessRunner, an_xpath_walk_past_its_node_limit_fails_the_item_even_with_show_errors_off)
+{
+    // 40,000 nested spans (240 KB): //*//* would list 800 million nodes.
+    std::string page = "<html><body>";
+    for (int i = 0; i < 40000; ++i)
+        page += "<span>";
+    page += "x";
+    server.route("/nested",
+        [page](const RecordedRequest&) { return FixtureResponse::withText(page, "text/html"); });
+    auto file = list({ server.url("/nested"), server.url("/page") });
+    for (const char* showErrors : { "off", "on" }) {
+        SCOPED_TRACE(showErrors);
+        auto result = run({ "--xpath", "//*//*", "--xpath-mode", "tag", "--show-errors", showErrors,
+            "--jsonl", dir.file("out.jsonl"), "--action", "none", file });
+        EXPECT_EQ(result.status, 1) << result.err;
+        EXPECT_EQ(
+            result.out, "FAILED\t" + server.url("/nested") + "\nOK\t" + server.url("/page") + "\n");
+        EXPECT_NE(result.err.find(" (Error) " + server.url("/nested")
+                      + "  The XPath expression selects more than 10000000 nodes on this page"),
+            std::string::npos)
+            << result.err;
+        EXPECT_EQ(result.err.find("ERROR: ") != std::string::npos, std::string(showErrors) == "on")
+            << result.err;
+    }
+    auto kinds = pythonJsonLines(dir.file("out.jsonl"), "o['status'], o.get('error_kind')");
+    EXPECT_EQ(
+        kinds, (std::vector<std::string> { "('FAILED', 'EXPathNodeLimitError')", "('OK', None)" }));
+}
+
+TEST_F(HeadlessRunner, a_bare_result_file_name_is_a_file_of_the_working_directory)
+{
+    auto file = list({ server.url("/page") });
+    auto result = run({ "--action", "file", "--file", "out.txt", "--regex", "apple", file });
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(readFile(dir.file("out.txt")), "apple\r\n");
 }

@@ -82,8 +82,9 @@ TEST_F(SharedChoices, separator_flag_is_the_one_of_the_list_and_of_the_include_u
 TEST_F(SharedChoices, flags_of_runs_at_scale_are_documented_and_bad_values_refused)
 {
     auto help = run({ "--help" });
-    for (const char* flag : { "--jsonl", "--jsonl-results", "--state", "--retry-failed",
-             "--retries", "--retry-wait", "--retry-status", "--per-host-rate" })
+    for (const char* flag :
+        { "--jsonl", "--jsonl-results", "--state", "--retry-failed", "--retries", "--retry-wait",
+            "--retry-status", "--retry-post", "--retry-wait-max", "--per-host-rate" })
         EXPECT_NE(help.out.find(std::string("  ") + flag + " "), std::string::npos) << flag;
     EXPECT_NE(help.out.find("pollinet-run merge [--list LIST.csv]"), std::string::npos);
 
@@ -95,6 +96,8 @@ TEST_F(SharedChoices, flags_of_runs_at_scale_are_documented_and_bad_values_refus
         { { "--retries", "-1", file }, "--retries needs a whole number from 0 to 100" },
         { { "--retry-wait", "soon", file }, "--retry-wait needs a whole number" },
         { { "--retry-status", "429,abc", file }, "--retry-status needs a whole number" },
+        { { "--retry-wait-max", "-1", file }, "--retry-wait-max needs a whole number from 0" },
+        { { "--retry-post=yes", file }, "--retry-post takes no value" },
         { { "--per-host-rate", "0", file }, "--per-host-rate needs a number above 0" },
         { { "--per-host-rate", "fast", file }, "--per-host-rate needs a number above 0" },
         { { "--jsonl-results", file }, "--jsonl-results needs --jsonl" },

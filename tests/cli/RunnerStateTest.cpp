@@ -2,7 +2,10 @@
 #include "ScaleRunnerFixture.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <filesystem>
+#include <memory>
 #include <thread>
 
 using namespace pollinet::test;
@@ -155,4 +158,171 @@ TEST_F(State, json_lines_of_a_resumed_run_follow_an_unfinished_line_on_a_line_of
     EXPECT_NE(merged.err.find("out.jsonl:2: not a JSON line with a position"), std::string::npos)
         << merged.err;
     EXPECT_EQ(std::count(merged.out.begin(), merged.out.end(), '\n'), 2);
+}
+
+TEST_F(State, an_item_whose_output_failed_is_not_journalled_and_a_run_started_again_requests_it)
+{
+    auto file = numberedList("/page", 3);
+    const std::vector<std::string> common { "--state", dir.file("run.state"), "--jsonl",
+        dir.file("out.jsonl"), "--show-errors", "off", "--action", "file" };
+    auto withFile = [&](const std::string& resultFile) {
+        std::vector<std::string> arguments = common;
+        arguments.insert(arguments.end(), { "--file", resultFile, file });
+        return arguments;
+    };
+    auto first = run(withFile("/dev/full"));
+    EXPECT_EQ(first.status, 1) << first.err;
+    std::string journal = readFile(dir.file("run.state"));
+    EXPECT_EQ(journal.substr(journal.find('\n') + 1), "") << "a result that was not kept";
+    EXPECT_EQ(pythonJsonLines(dir.file("out.jsonl"), "o['status'], o['output'], o['output_error']"),
+        std::vector<std::string>(
+            3, "('OK', 'failed', 'Cannot write file \"/dev/full\". No space left on device')"));
+
+    auto second = run(withFile(dir.file("results/out.txt")));
+    EXPECT_EQ(second.status, 0) << second.err;
+    EXPECT_EQ(server.requestCount(), 6u);
+    EXPECT_EQ(readFile(dir.file("results/out.txt")), "ok\r\nok\r\nok\r\n");
+    journal = readFile(dir.file("run.state"));
+    EXPECT_EQ(journal.substr(journal.find('\n') + 1), "0\tOK\n1\tOK\n2\tOK\n");
+    auto outputs = pythonJsonLines(dir.file("out.jsonl"), "o['output']");
+    ASSERT_EQ(outputs.size(), 6u);
+    EXPECT_EQ(outputs[5], "'saved'");
+
+    auto none = run({ "--jsonl", dir.file("none.jsonl"), "--action", "none", file });
+    EXPECT_EQ(none.status, 0) << none.err;
+    EXPECT_EQ(pythonJsonLines(dir.file("none.jsonl"), "o['output']"),
+        std::vector<std::string>(3, "'none'"));
+}
+
+TEST_F(State, a_second_runner_on_the_same_state_file_is_refused_naming_the_file_and_its_holder)
+{
+    // What a replaced pod or a requeued task overlapping its predecessor does. The first run's
+    // requests are held (at most a minute) until the second run has been refused.
+    constexpr int Items = 60;
+    auto released = std::make_shared<std::atomic<bool>>(false);
+    server.route("/held", [released](const RecordedRequest&) {
+        for (int i = 0; i < 6000 && !*released; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return FixtureResponse::withText("held");
+    });
+    auto file = numberedList("/held", Items);
+    const std::vector<std::string> arguments = withSettings({ "--threads", "4", "--state",
+        dir.file("run.state"), "--jsonl", dir.file("out.jsonl"), file });
+    RunnerProcess first(arguments, dir.path());
+    for (int i = 0; i < 1000 && server.requestCount() < 4; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_GE(server.requestCount(), 4u);
+
+    const std::string otherDirectory = dir.file("second");
+    std::filesystem::create_directory(otherDirectory);
+    auto second = runRunner(arguments, otherDirectory);
+    *released = true;
+    expectRefused(second,
+        "The state file \"" + dir.file("run.state") + "\" is in use by another run (process "
+            + std::to_string(first.pid()) + ")");
+
+    EXPECT_EQ(first.wait(), 0) << first.err();
+    EXPECT_EQ(server.requestCount(), static_cast<size_t>(Items));
+    auto positions = pythonJsonLines(dir.file("out.jsonl"), "o['position']");
+    std::sort(positions.begin(), positions.end(),
+        [](const std::string& a, const std::string& b) { return std::stoi(a) < std::stoi(b); });
+    ASSERT_EQ(positions.size(), static_cast<size_t>(Items));
+    for (int n = 0; n < Items; ++n)
+        EXPECT_EQ(positions[static_cast<size_t>(n)], std::to_string(n));
+}
+
+TEST_F(State, only_a_new_or_empty_file_or_a_journal_is_taken_and_anything_else_is_left_untouched)
+{
+    auto file = list({ server.url("/page") });
+    writeFile(dir.file("one.csv"), server.url("/page")); // a list without a line break
+    writeFile(dir.file("notes.txt"), "pollinet-run");
+    ASSERT_EQ(run({ "--jsonl", dir.file("out.jsonl"), file }).status, 0);
+    std::filesystem::create_directory(dir.file("folder"));
+    const std::size_t requested = server.requestCount();
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string untouched; // a file that must keep its bytes
+        std::string message;
+    } cases[] = {
+        { { "--state", "one.csv", "one.csv" }, "one.csv",
+            "the state file \"one.csv\" is also the list file" },
+        { { "--state", "one.csv", file }, "one.csv", "\"one.csv\" is not a state file" },
+        { { "--state", "notes.txt", file }, "notes.txt", "\"notes.txt\" is not a state file" },
+        { { "--state", "out.jsonl", file }, "out.jsonl", "\"out.jsonl\" is not a state file" },
+        { { "--state", "out.jsonl", "--jsonl", dir.file("out.jsonl"), file }, "out.jsonl",
+            "the state file \"out.jsonl\" is also the JSON lines file" },
+        { { "--state", "new.state", "--jsonl", "./new.state", file }, "",
+            "the state file \"new.state\" is also the JSON lines file" },
+        { { "--state", "folder", file }, "", "The state file \"folder\" is not a regular file" },
+        { { "--state", "/dev/full", file }, "",
+            "The state file \"/dev/full\" is not a regular file" },
+        { { "--state", "/dev/zero", file }, "",
+            "The state file \"/dev/zero\" is not a regular file" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        const std::string before = c.untouched.empty() ? "" : readFile(dir.file(c.untouched));
+        expectRefused(run(c.arguments), c.message);
+        if (!c.untouched.empty()) {
+            EXPECT_EQ(readFile(dir.file(c.untouched)), before);
+        }
+    }
+    EXPECT_EQ(server.requestCount(), requested);
+    EXPECT_FALSE(std::filesystem::exists(dir.file("new.state")));
+
+    writeFile(dir.file("empty.state"), "");
+    EXPECT_EQ(run({ "--state", "empty.state", file }).status, 0);
+    EXPECT_EQ(run({ "--state", "missing.state", file }).status, 0);
+    for (const char* journal : { "empty.state", "missing.state" })
+        EXPECT_EQ(readFile(dir.file(journal)).rfind("pollinet-run state ", 0), 0u) << journal;
+}
+
+TEST_F(State, journal_records_how_the_list_was_read_and_a_resume_reading_it_otherwise_is_refused)
+{
+    // Read with ';', the quote opens a field over two lines: two items. Read with ',', three.
+    const std::string url = server.url("/page");
+    auto file = list({ url + ";a;\"1", url + ";b;2\"", url + ";c;3" });
+    ASSERT_EQ(run({ "--separator", ";", "--state", "run.state", file }).status, 0);
+    const std::string journal = readFile(dir.file("run.state"));
+    const std::string first = journal.substr(0, journal.find('\n'));
+    EXPECT_EQ(first.rfind("pollinet-run state 2 list-sha256=", 0), 0u) << first;
+    EXPECT_NE(first.find(" encoding=UTF-8 separator=U+003B shard=0/1"), std::string::npos) << first;
+    const std::size_t requested = server.requestCount();
+
+    expectRefused(run({ "--separator", ",", "--state", "run.state", file }),
+        "The state file \"run.state\" was written for the list read with the separator ';' "
+        "(U+003B), not ',' (U+002C): give that --separator, or start with a new state file");
+    EXPECT_EQ(readFile(dir.file("run.state")), journal);
+    EXPECT_EQ(server.requestCount(), requested);
+
+    auto again = run({ "--separator", ";", "--state", "run.state", file });
+    EXPECT_EQ(again.status, 0) << again.err;
+    EXPECT_NE(again.err.find("2 items finished in \"run.state\" are skipped; requesting 0"),
+        std::string::npos)
+        << again.err;
+}
+
+TEST_F(State, journal_of_the_first_version_is_resumed_once_the_separator_is_given)
+{
+    auto file = numberedList("/page", 3);
+    ASSERT_EQ(run({ "--state", "new.state", file }).status, 0);
+    const std::string current = readFile(dir.file("new.state"));
+    const size_t digest = current.find("list-sha256=");
+    const std::string sha = current.substr(digest, current.find(' ', digest) - digest);
+    const std::string earlier = "pollinet-run state 1 " + sha + " shard=0/1\n0\tOK\n";
+    writeFile(dir.file("run.state"), earlier);
+    const std::size_t requested = server.requestCount();
+
+    expectRefused(run({ "--state", "run.state", file }),
+        "The state file \"run.state\" was written by an earlier pollinet-run, which did not "
+        "record the list's separator: to resume it, give the --separator it was made with");
+    EXPECT_EQ(readFile(dir.file("run.state")), earlier);
+    EXPECT_EQ(server.requestCount(), requested);
+
+    auto resumed = run({ "--separator", ",", "--state", "run.state", file });
+    EXPECT_EQ(resumed.status, 0) << resumed.err;
+    EXPECT_NE(resumed.err.find("1 items finished in \"run.state\" are skipped; requesting 2"),
+        std::string::npos)
+        << resumed.err;
+    EXPECT_EQ(readFile(dir.file("run.state")), earlier + "1\tOK\n2\tOK\n");
 }

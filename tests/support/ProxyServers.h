@@ -1,12 +1,12 @@
 #pragma once
 
+#include "support/DaemonProcess.h"
 #include "support/TempDir.h"
 
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <sys/types.h>
 #include <vector>
 
 namespace pollinet::test {
@@ -48,10 +48,8 @@ private:
     // to configFile in the proxy's directory) and waits until the port answers.
     static std::unique_ptr<ProxyServer> start(std::vector<std::string> command,
         const std::string& configFile, const std::string& configText);
-    void stop();
-
     TempDir directory_;
-    pid_t pid_ = -1;
+    std::unique_ptr<DaemonProcess> process_;
     int port_ = 0;
     std::string logFile_;
 };

@@ -22,4 +22,12 @@ private:
     std::string kind_;
 };
 
+// An error that fails the one item it arose for, wherever in the item's handling it is raised,
+// while the run goes on: a limit that keeps one page from taking the process's time and memory.
+// Unlike the other errors of a reduction, it is never answered with an empty result.
+class ItemFailure : public Error {
+public:
+    using Error::Error;
+};
+
 } // namespace pollinet

@@ -37,5 +37,8 @@ inline constexpr const char* StringListIndex = "EStringListError";
 inline constexpr const char* RegularExpression = "ERegularExpressionError";
 inline constexpr const char* General = "Exception";
 inline constexpr const char* InvalidOperation = "EInvalidOperation";
+inline constexpr const char* XPathNodeLimit
+    = "EXPathNodeLimitError"; // a query beyond its node lists' bound
+inline constexpr const char* OutOfMemory = "EOutOfMemory";
 
 } // namespace pollinet::errorkind

@@ -92,4 +92,15 @@ std::string decodeTextWithFallback(std::string bytes)
     return bytes;
 }
 
+std::string_view fallbackEncodingName(std::string_view bytes)
+{
+    if (bytes.starts_with(Utf16LeBom))
+        return "UTF-16LE";
+    if (bytes.starts_with(Utf16BeBom))
+        return "UTF-16BE";
+    if (bytes.starts_with(Utf8Bom) || isValidUtf8(bytes))
+        return "UTF-8";
+    return "Windows-1252";
+}
+
 } // namespace pollinet

@@ -26,4 +26,8 @@ std::string decodeTextWithFallback(std::string bytes);
 // text.
 std::string_view decodeTextWithFallback(std::string_view bytes, std::string& converted);
 
+// The encoding decodeTextWithFallback reads the bytes in: "UTF-8", "UTF-16LE", "UTF-16BE" or
+// "Windows-1252".
+std::string_view fallbackEncodingName(std::string_view bytes);
+
 } // namespace pollinet

@@ -9,6 +9,13 @@
 
 namespace pollinet {
 
+// What the output action did with an item's result.
+enum class OutputOutcome {
+    None, // no action: nothing to keep
+    Saved, // the action did its part (an empty result appends nothing)
+    Failed, // the result could not be kept: the item is worth requesting again
+};
+
 // How one item of a run ended, for front ends that keep a record of every item (a run asks for
 // these with RunOptions::reportItems).
 struct ItemReport {
@@ -23,6 +30,8 @@ struct ItemReport {
     std::int64_t elapsedMs = 0; // from the first request's start to the last one's end
     std::uint64_t bytesReceived = 0; // the last response's body, content coding undone
     int retries = 0;
+    OutputOutcome output = OutputOutcome::None;
+    std::string outputError; // the message of a Failed output
     // The reduced result, when the run's options ask for it (RunOptions::reportResults).
     std::optional<std::string> result;
 };

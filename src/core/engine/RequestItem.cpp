@@ -138,14 +138,14 @@ std::optional<Sending> sendRequests(
             sent.failure = Failure { errorkind::General, e.what() };
         }
         if (!sent.failure || run.stopRequested
-            || !run.options.retry.allowsRetry(sent.record, retry))
+            || !run.options.retry.allowsRetry(sent.record, retry, run.options.method))
             break;
         sent.retries = retry + 1;
         run.ui.post([&events = run.events,
                         line = retryLogLine(run, entry, parameters.encoded, *sent.failure,
                             sent.retries)] { events.errorLogged(line); });
-        if (!waitUnlessStopped(
-                run, Clock::now() + run.options.retry.pauseBefore(sent.retries, jitter())))
+        if (!waitUnlessStopped(run,
+                Clock::now() + run.options.retry.pauseAfter(sent.record, sent.retries, jitter())))
             break;
     }
     sent.elapsedMs
@@ -173,7 +173,7 @@ void requestItem(RunContext& run, std::int64_t position)
     if (!sent)
         return; // stopped before anything was sent: the item stays as it is
     std::string& text = sent->text;
-    const std::optional<Failure>& failure = sent->failure;
+    std::optional<Failure> failure = sent->failure;
     const ProxyFields& proxy = sent->proxy;
     report.httpStatus = sent->record.httpStatus;
     report.bytesReceived = sent->record.bodyBytes;
@@ -181,21 +181,6 @@ void requestItem(RunContext& run, std::int64_t position)
     report.elapsedMs = sent->elapsedMs;
     report.proxy = proxy;
     report.proxy.password.clear();
-
-    if (!failure) {
-        report.status = ItemStatus::Ok;
-        run.counters.requestingCount--;
-        run.counters.finishedCount++;
-        run.ui.post([&events = run.events, id = entry.id] {
-            events.itemStatusChanged(id, ItemStatus::Ok);
-        });
-    } else {
-        report.status = ItemStatus::Failed;
-        report.errorKind = failure->kind;
-        report.errorMessage = failure->message;
-        text = errorText(failure->kind, failure->message);
-        run.ui.send([&] { failureStep(run, entry.id, url, parameters.encoded, *failure, text); });
-    }
 
     ReportError reportError = [&run](const std::string& message) {
         run.ui.send([&] { run.events.errorToShow(message); });
@@ -206,18 +191,58 @@ void requestItem(RunContext& run, std::int64_t position)
             run.events.errorLogged(errorLogLine(run.locale, url, parameters.encoded, message));
         });
     };
-    text = run.reducer.reduce(std::move(text), std::string(entry.item.regex()), url,
-        run.switches.showErrors, reportError, logError);
+    auto reduce = [&](std::string result) {
+        return run.reducer.reduce(std::move(result), std::string(entry.item.regex()), url,
+            run.switches.showErrors, reportError, logError);
+    };
+
+    auto succeed = [&] {
+        report.status = ItemStatus::Ok;
+        run.counters.requestingCount--;
+        run.counters.finishedCount++;
+        run.ui.post([&events = run.events, id = entry.id] {
+            events.itemStatusChanged(id, ItemStatus::Ok);
+        });
+    };
+    if (!failure) {
+        // Reduced before the item is marked, so that a limit the reduction reaches fails it; an
+        // error that ends the run leaves it OK, as its request went well.
+        try {
+            text = reduce(std::move(text));
+        } catch (const ItemFailure& e) {
+            failure = Failure { e.kind(), e.message() };
+        } catch (...) {
+            succeed();
+            throw;
+        }
+    }
+    if (!failure) {
+        succeed();
+    } else {
+        report.status = ItemStatus::Failed;
+        report.errorKind = failure->kind;
+        report.errorMessage = failure->message;
+        text = errorText(failure->kind, failure->message);
+        run.ui.send([&] { failureStep(run, entry.id, url, parameters.encoded, *failure, text); });
+        text = reduce(std::move(text));
+    }
 
     OutputResult result { std::move(text), url, parameters.encoded,
         proxyLabel(run.options.proxyListInUse, proxy) };
     run.ui.send([&] {
-        if (auto failed
-            = runOutputStep(run.events.outputChoice(), result, run.switches.showErrors, run.events))
+        const OutputChoice choice = run.events.outputChoice();
+        std::optional<Error> failed
+            = runOutputStep(choice, result, run.switches.showErrors, run.events);
+        if (failed)
             run.events.errorLogged(
                 errorLogLine(run.locale, url, parameters.encoded, failed->message()));
         if (!run.options.reportItems)
             return;
+        report.output = failed                    ? OutputOutcome::Failed
+            : choice.action == OutputAction::None ? OutputOutcome::None
+                                                  : OutputOutcome::Saved;
+        if (failed)
+            report.outputError = failed->message();
         if (run.options.reportResults)
             report.result = std::move(result.text);
         run.events.itemReported(report);

@@ -13,9 +13,11 @@ constexpr double LongestPauseMs = 24.0 * 3600 * 1000;
 
 } // namespace
 
-bool RetryPolicy::allowsRetry(const CallRecord& record, int retriesDone) const
+bool RetryPolicy::allowsRetry(const CallRecord& record, int retriesDone, HttpMethod method) const
 {
     if (retriesDone >= retries)
+        return false;
+    if (method == HttpMethod::Post && record.requestSent && !retryPost)
         return false;
     if (record.networkFailure)
         return true;
@@ -30,6 +32,15 @@ std::chrono::milliseconds RetryPolicy::pauseBefore(int retry, double jitter) con
     full = std::min(full, LongestPauseMs);
     double pause = full * (1.0 - 0.5 * std::clamp(jitter, 0.0, 1.0));
     return std::chrono::milliseconds(static_cast<std::int64_t>(std::llround(pause)));
+}
+
+std::chrono::milliseconds RetryPolicy::pauseAfter(
+    const CallRecord& record, int retry, double jitter) const
+{
+    const bool asksToWait = record.httpStatus == 429 || record.httpStatus == 503;
+    if (asksToWait && record.retryAfter)
+        return std::min(*record.retryAfter, longestServerWait);
+    return pauseBefore(retry, jitter);
 }
 
 } // namespace pollinet

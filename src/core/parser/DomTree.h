@@ -23,6 +23,7 @@ inline Error listIndexError(int index)
 }
 
 class DomTree;
+class XPathNodeBudget;
 class DomNode;
 
 // A node's type template (typeTemplate): how renderTag renders it and how the parser and the
@@ -152,7 +153,8 @@ public:
     // The tree keeps the text (pass it with std::move to spare a copy).
     bool parse(std::string html);
 
-    // Queries (XPathEvaluation.cpp). Each appends to the lists it is given and never clears them.
+    // Queries (XPathEvaluation.cpp). Each appends to the lists it is given and never clears them,
+    // and raises ItemFailure once it would put more than XPathNodeLimit nodes in its lists.
     bool findXPath(std::string_view expression, NodeList& nodes, std::vector<std::string>& values);
     bool findNodes(std::string_view tagName, int index, std::string_view predicate, bool anyLevel,
         NodeList& nodes);
@@ -168,6 +170,12 @@ public:
 private:
     friend class DomTree;
     friend class ChildList;
+
+    // The queries above, each node they add taken from the budget of the query they serve.
+    bool findNodes(std::string_view tagName, int index, std::string_view predicate, bool anyLevel,
+        NodeList& nodes, XPathNodeBudget& budget);
+    bool findTagAtPosition(std::string_view tagName, int index, bool anyLevel, NodeList& nodes,
+        XPathNodeBudget& budget);
 
     DomNode(std::string_view tag, std::string_view attributesText, NodeType type,
         std::string_view text) noexcept;

@@ -96,6 +96,20 @@ private:
 
 } // namespace
 
+void XPathNodeBudget::raiseNodeLimit()
+{
+    throw ItemFailure(errorkind::XPathNodeLimit,
+        "The XPath expression selects more than " + std::to_string(XPathNodeLimit)
+            + " nodes on this page (a node counts once for each step that selects it)");
+}
+
+void XPathNodeBudget::raiseVisitLimit()
+{
+    throw ItemFailure(errorkind::XPathNodeLimit,
+        "The XPath expression looks at more than " + std::to_string(XPathVisitLimit)
+            + " nodes on this page (a node counts once for each step that looks at it)");
+}
+
 XPathStep& XPathStepList::at(int index)
 {
     if (index < 0 || index >= count())
@@ -158,6 +172,7 @@ bool DomNode::findXPath(
     };
     std::vector<Visit> pending { { 0, this } };
     NodeList candidates;
+    XPathNodeBudget budget;
     while (!pending.empty()) {
         const Visit v = pending.back();
         pending.pop_back();
@@ -167,6 +182,7 @@ bool DomNode::findXPath(
             DomNode* parent = v.node->parent();
             if (!parent)
                 continue;
+            budget.take();
             if (v.step == lastWalk)
                 nodes.add(*parent);
             else
@@ -174,7 +190,8 @@ bool DomNode::findXPath(
             continue;
         }
         candidates = NodeList();
-        v.node->findNodes(step.tagName, step.position, step.predicate, step.anyLevel, candidates);
+        v.node->findNodes(
+            step.tagName, step.position, step.predicate, step.anyLevel, candidates, budget);
         if (v.step < lastWalk) {
             for (int i = candidates.count() - 1; i >= 0; --i)
                 pending.push_back({ v.step + 1, &candidates.at(i) });
@@ -205,9 +222,16 @@ bool DomNode::findXPath(
 bool DomNode::findNodes(
     std::string_view tagName, int index, std::string_view predicate, bool anyLevel, NodeList& nodes)
 {
+    XPathNodeBudget budget;
+    return findNodes(tagName, index, predicate, anyLevel, nodes, budget);
+}
+
+bool DomNode::findNodes(std::string_view tagName, int index, std::string_view predicate,
+    bool anyLevel, NodeList& nodes, XPathNodeBudget& budget)
+{
     const int before = nodes.count();
     if (predicate.empty()) {
-        findTagAtPosition(tagName, index, anyLevel, nodes);
+        findTagAtPosition(tagName, index, anyLevel, nodes, budget);
         return nodes.count() > before;
     }
 
@@ -225,12 +249,14 @@ bool DomNode::findNodes(
 
     if (!tagName.empty()) {
         NodeList found;
-        findTagAtPosition(tagName, index, anyLevel, found);
+        findTagAtPosition(tagName, index, anyLevel, found, budget);
         for (DomNode* node : found) {
             const std::string_view* stored = node->attributes().find(name);
             if (stored && !value.empty() && !stored->empty()
-                && stored->find(value) != std::string_view::npos)
+                && stored->find(value) != std::string_view::npos) {
+                budget.take();
                 nodes.add(*node);
+            }
         }
         return nodes.count() > before;
     }
@@ -244,9 +270,12 @@ bool DomNode::findNodes(
             continue;
         }
         pending.back() = child->nextSibling_;
+        budget.visit();
         const std::string_view* stored = child->attributes().find(name);
-        if (stored && *stored == value)
+        if (stored && *stored == value) {
+            budget.take();
             nodes.add(*child);
+        }
         if (anyLevel && child->firstChild_)
             pending.push_back(child->firstChild_);
     }
@@ -254,6 +283,13 @@ bool DomNode::findNodes(
 }
 
 bool DomNode::findTagAtPosition(std::string_view tagName, int index, bool anyLevel, NodeList& nodes)
+{
+    XPathNodeBudget budget;
+    return findTagAtPosition(tagName, index, anyLevel, nodes, budget);
+}
+
+bool DomNode::findTagAtPosition(
+    std::string_view tagName, int index, bool anyLevel, NodeList& nodes, XPathNodeBudget& budget)
 {
     const bool star = tagName == "*";
     const std::string upperName = utf8::upper(tagName);
@@ -287,6 +323,7 @@ bool DomNode::findTagAtPosition(std::string_view tagName, int index, bool anyLev
             continue;
         }
         frame.next = child->nextSibling_;
+        budget.visit();
         const std::string_view tag = child->tag();
         bool match;
         int position = 0;
@@ -304,8 +341,10 @@ bool DomNode::findTagAtPosition(std::string_view tagName, int index, bool anyLev
             if (match)
                 position = ++frame.matches;
         }
-        if (match && (!positional || position == index))
+        if (match && (!positional || position == index)) {
+            budget.take();
             nodes.add(*child);
+        }
         if (anyLevel && child->firstChild_)
             stack.push_back({ child->firstChild_, 0, nullptr }); // frame is not used after this
     }

@@ -26,8 +26,9 @@ public:
     explicit ResultReducer(ReductionOptions options);
 
     // Raises on an invalid regular expression (which ends the run); XPath errors are shown
-    // through reportError when showErrors is set and leave an empty result; a regular-expression
-    // search that fails on a line goes to logError, the other matches staying.
+    // through reportError when showErrors is set and leave an empty result, except a limit of the
+    // evaluation, which raises ItemFailure (the item fails); a regular-expression search that
+    // fails on a line goes to logError, the other matches staying.
     std::string reduce(std::string result, const std::string& itemRegex, const std::string& url,
         bool showErrors, const ReportError& reportError, const LogError& logError) const;
 

@@ -1,9 +1,12 @@
 #include "core/response/XPathExtraction.h"
 
+#include "core/common/Error.h"
+#include "core/common/ErrorKinds.h"
 #include "core/parser/DomTree.h"
 #include "core/parser/XPathSteps.h"
 
 #include <exception>
+#include <new>
 #include <vector>
 
 namespace pollinet {
@@ -31,6 +34,11 @@ std::string extractXPath(const std::string& text, const std::string& expression,
             else
                 result += node.textValue(0);
         }
+    } catch (const ItemFailure&) {
+        throw;
+    } catch (const std::bad_alloc&) {
+        throw ItemFailure(errorkind::OutOfMemory,
+            "There is not enough memory to evaluate the XPath on this page");
     } catch (const std::exception& e) {
         if (showErrors && reportError)
             reportError(e.what());

@@ -10,9 +10,10 @@ namespace pollinet {
 enum class XPathOutput { TagAndValue, Tag, Value };
 
 // The renderings of the nodes the expression selects in the parsed text, joined by a single CR.
-// Each node renders as its tag and value, its tag, or its value (any other mode). Every error is
-// caught: it is shown through reportError when showErrors is set, and the result is what was built
-// so far (empty).
+// Each node renders as its tag and value, its tag, or its value (any other mode). An error of the
+// page or the expression is caught: it is shown through reportError when showErrors is set, and
+// the result is what was built so far (empty). A limit of the evaluation reached, or memory run
+// out, raises ItemFailure instead: the item fails rather than passing with an empty result.
 std::string extractXPath(const std::string& text, const std::string& expression, XPathOutput mode,
     bool showErrors, const ReportError& reportError);
 

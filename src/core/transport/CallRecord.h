@@ -1,6 +1,8 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
+#include <optional>
 
 namespace pollinet {
 
@@ -12,6 +14,13 @@ struct CallRecord {
     // The call failed on the way rather than by an answer: the connection could not be made or
     // was reset, a time-out ran out, or the proxy failed.
     bool networkFailure = false;
+    // A connection was made and the request handed to it, so the server may have acted on it:
+    // only a failure before that (a refused connection, an unknown host, a proxy that failed)
+    // is safe to repeat whatever the method.
+    bool requestSent = false;
+    // How long the last response asked the client to wait (Retry-After, in seconds or as an HTTP
+    // date, counted from when it came); nothing when it did not say.
+    std::optional<std::chrono::milliseconds> retryAfter;
 };
 
 } // namespace pollinet

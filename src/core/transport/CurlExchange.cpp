@@ -164,6 +164,11 @@ ExchangeResult Exchange::run()
     }
     if (callbackError_)
         std::rethrow_exception(callbackError_);
+    // libcurl refuses a header line beyond its limit as if memory had run out.
+    if (result_.code == CURLE_OUT_OF_MEMORY && !decoder_)
+        throw Error(errorkind::ResponseSize,
+            "A header line of the response is longer than the limit of "
+                + std::to_string(CURL_MAX_HTTP_HEADER / 1024) + " KB");
     if (result_.failed()) {
         result_.errorText = errorBuffer_[0] ? errorBuffer_ : curl_easy_strerror(result_.code);
         return std::move(result_);
@@ -337,6 +342,7 @@ int Exchange::onRequestSent(void* self, char*, char*, int, int)
 {
     auto* exchange = static_cast<Exchange*>(self);
     exchange->armed_ = true;
+    exchange->result_.requestSent = true;
     exchange->noteActivity();
     return CURL_PREREQFUNC_OK;
 }

@@ -51,6 +51,7 @@ struct ExchangeResult {
     std::string errorText; // libcurl's own explanation when Code is not CURLE_OK
     bool idleTimedOut = false;
     bool deadlinePassed = false;
+    bool requestSent = false; // a connection was made and the request handed to it
 
     long status = 0;
     std::string statusLine; // of the last response, without CR LF

@@ -76,6 +76,36 @@ bool isNetworkFailure(const ExchangeResult& response)
     }
 }
 
+// The longest Retry-After taken as it is: a day.
+constexpr std::int64_t LongestRetryAfterSeconds = 24 * 3600;
+
+// Retry-After as a wait from now: delay-seconds or an HTTP date.
+std::optional<std::chrono::milliseconds> retryAfter(const ExchangeResult& response)
+{
+    const std::string value = response.header("Retry-After");
+    if (value.empty())
+        return std::nullopt;
+    std::int64_t seconds = 0;
+    if (std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        for (char c : value) {
+            seconds = seconds * 10 + (c - '0');
+            if (seconds > LongestRetryAfterSeconds)
+                break;
+        }
+    } else {
+        const time_t when = curl_getdate(value.c_str(), nullptr);
+        if (when == -1)
+            return std::nullopt;
+        const auto left
+            = std::chrono::system_clock::from_time_t(when) - std::chrono::system_clock::now();
+        return std::chrono::ceil<std::chrono::milliseconds>(
+            std::clamp<std::chrono::system_clock::duration>(left,
+                std::chrono::system_clock::duration::zero(),
+                std::chrono::seconds(LongestRetryAfterSeconds)));
+    }
+    return std::chrono::seconds(std::min(seconds, LongestRetryAfterSeconds));
+}
+
 void recordExchange(CallRecord* record, const ExchangeResult& response)
 {
     if (record == nullptr)
@@ -83,6 +113,9 @@ void recordExchange(CallRecord* record, const ExchangeResult& response)
     record->httpStatus = response.status;
     record->bodyBytes = response.body.size();
     record->networkFailure = response.failed() && isNetworkFailure(response);
+    // Of any exchange of the call: a redirect followed after a POST does not unsend it.
+    record->requestSent = record->requestSent || response.requestSent;
+    record->retryAfter = retryAfter(response);
 }
 
 constexpr size_t Megabyte = 1024 * 1024;

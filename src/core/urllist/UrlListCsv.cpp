@@ -303,13 +303,11 @@ void loadUrlListCsv(const std::string& fileName, char separator, UrlItemList& li
     list.append(parseUrlListCsv(decodeTextWithFallback(bytes, converted), separator));
 }
 
-UrlItemList loadUrlListCsvRecords(const std::string& fileName, char separator,
+UrlItemList parseUrlListCsvRecords(std::string_view text, char separator,
     const CsvRecordFilter& keep, std::vector<size_t>& positions)
 {
-    const std::string bytes = readFileBytes(fileName);
-    std::string converted;
     UrlItemList items;
-    parseRecords(decodeTextWithFallback(bytes, converted), separator, keep, items, &positions);
+    parseRecords(text, separator, keep, items, &positions);
     return items;
 }
 

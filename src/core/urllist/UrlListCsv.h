@@ -31,10 +31,10 @@ void loadUrlListCsv(const std::string& fileName, char separator, UrlItemList& li
 // Whether to keep the record at this position: 0-based, counting the records that make items.
 using CsvRecordFilter = std::function<bool(size_t position)>;
 
-// The items of the file's records that `keep` accepts, read as loadUrlListCsv reads them, their
+// The items of the text's records that `keep` accepts, read as parseUrlListCsv reads them, their
 // positions appended to `positions`. The records left out are passed over without being stored,
-// so a small part of a large list costs little more than reading the file.
-UrlItemList loadUrlListCsvRecords(const std::string& fileName, char separator,
+// so a small part of a large list costs little more than reading the text.
+UrlItemList parseUrlListCsvRecords(std::string_view text, char separator,
     const CsvRecordFilter& keep, std::vector<size_t>& positions);
 
 // Replaces the file with the items as UTF-8 CSV with a byte-order mark. Raises

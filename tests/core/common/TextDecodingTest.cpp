@@ -41,3 +41,26 @@ TEST(decodeText, invalid_utf8_raises_even_after_a_utf8_mark)
     EXPECT_EQ(decodeTextWithFallback("caf\xE9"), "caf\xC3\xA9");
     EXPECT_EQ(decodeTextWithFallback("caf\xC3\xA9"), "caf\xC3\xA9");
 }
+
+TEST(decodeText, fallback_names_the_encoding_it_reads)
+{
+    const struct {
+        std::string bytes;
+        const char* name;
+    } cases[] = {
+        { "caf\xC3\xA9", "UTF-8" },
+        { "", "UTF-8" },
+        { "\xEF\xBB\xBF"
+          "caf\xC3\xA9",
+            "UTF-8" },
+        { "caf\xE9", "Windows-1252" },
+        { "\xFF\xFE"
+          "a\0",
+            "UTF-16LE" },
+        { "\xFE\xFF\0a", "UTF-16BE" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(fallbackEncodingName(c.bytes), c.name);
+    }
+}

@@ -37,6 +37,43 @@ TEST(HostRate, limiter_spaces_each_host_on_its_own_and_a_quiet_host_starts_at_on
     }
 }
 
+TEST(HostRate, limiter_takes_one_host_whatever_the_case_of_its_name_or_a_trailing_dot)
+{
+    HostRateLimiter limiter(50); // one start every 20 ms
+    const auto t0 = HostRateLimiter::Clock::time_point() + 1h;
+    struct Step {
+        const char* host;
+        std::chrono::milliseconds start;
+    } steps[] = {
+        { "localhost:8080", 0ms },
+        { "LOCALHOST:8080", 20ms },
+        { "LocalHost.:8080", 40ms },
+        { "localhost", 0ms }, // another port
+        { "localhost.", 20ms },
+        { "[::1]:8080", 0ms },
+        { "[::1]", 0ms },
+        { "[::1]:8080", 20ms },
+        { "Example.COM..", 0ms },
+        { "example.com", 20ms },
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.host);
+        EXPECT_EQ(limiter.reserve(step.host, t0) - t0, step.start);
+    }
+}
+
+TEST(HostRate, limiter_at_the_lowest_rate_and_below_spaces_starts_by_a_thousand_seconds)
+{
+    for (double rate : { HostRateLimiter::LowestRate, 1e-10, 1e-300 }) {
+        SCOPED_TRACE(rate);
+        HostRateLimiter limiter(rate);
+        EXPECT_TRUE(limiter.limits());
+        const auto t0 = HostRateLimiter::Clock::time_point() + 1h;
+        limiter.reserve("a.example", t0);
+        EXPECT_EQ(limiter.reserve("a.example", t0) - t0, 1000s);
+    }
+}
+
 TEST(HostRate, limiter_without_a_rate_answers_now)
 {
     for (double rate : { 0.0, -3.0 }) {

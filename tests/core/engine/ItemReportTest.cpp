@@ -1,6 +1,7 @@
 #include "EngineFixtures.h"
 
 #include "core/common/ErrorKinds.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -68,5 +69,82 @@ TEST(ItemReports, tell_each_item_once_with_its_run_position_and_only_when_asked)
         } else {
             EXPECT_FALSE(reports[0].result.has_value());
         }
+    }
+}
+
+TEST(ItemReports, a_reduction_past_its_limit_fails_the_item_as_a_failed_request_does)
+{
+    std::string deep; // every span once for each span above it: past the XPath node limit
+    for (int i = 0; i < 4500; ++i)
+        deep += "<span>";
+    for (bool showErrors : { true, false }) {
+        SCOPED_TRACE(showErrors);
+        EngineHarness e;
+        e.switches.showErrors = showErrors;
+        e.host.items.append({ item("http://h.example/deep"), item("http://h.example/flat") });
+        e.transport.respond = [&](const TransportCall& call) -> std::string {
+            return call.url.find("deep") != std::string::npos ? deep : "<b>x</b>";
+        };
+        RunOptions options;
+        options.delayMs = 0;
+        options.reportItems = true;
+        options.reportResults = true;
+        options.reduction.xpathExpression = "//*//*";
+        options.reduction.xpathOutput = XPathOutput::Tag;
+        e.run(options);
+
+        EXPECT_EQ(e.host.statuses(), (std::vector<std::string> { "FAILED", "OK" }));
+        EXPECT_EQ(e.controller->counters().errorCount, 1);
+        EXPECT_EQ(e.controller->counters().finishedCount, 1);
+        EXPECT_EQ(e.controller->counters().requestingCount, 0);
+        ASSERT_EQ(e.host.errorLog.size(), 1u);
+        EXPECT_NE(e.host.errorLog[0].find(" (Error) http://h.example/deep  The XPath expression "
+                                          "selects more than 10000000 nodes"),
+            std::string::npos)
+            << e.host.errorLog[0];
+        if (showErrors) {
+            ASSERT_FALSE(e.host.errorBoxes.empty());
+            EXPECT_EQ(
+                e.host.errorBoxes[0].rfind("http://h.example/deep\r\rEXPathNodeLimitError\r", 0),
+                0u)
+                << e.host.errorBoxes[0];
+        }
+        ASSERT_EQ(e.host.reports.size(), 2u);
+        const ItemReport& failed
+            = e.host.reports[0].position == 0 ? e.host.reports[0] : e.host.reports[1];
+        EXPECT_EQ(failed.status, ItemStatus::Failed);
+        EXPECT_EQ(failed.errorKind, errorkind::XPathNodeLimit);
+        EXPECT_EQ(failed.httpStatus, 0); // the fake transport records none
+    }
+}
+
+TEST(ItemReports, tell_what_the_output_action_did_with_each_result)
+{
+    TempDir dir;
+    struct Case {
+        OutputAction action;
+        std::string file;
+        OutputOutcome outcome;
+        std::string error;
+    } cases[] = {
+        { OutputAction::None, "", OutputOutcome::None, "" },
+        { OutputAction::AppendToFile, dir.file("out.txt"), OutputOutcome::Saved, "" },
+        { OutputAction::AppendToFile, "/dev/full", OutputOutcome::Failed,
+            "Cannot write file \"/dev/full\". No space left on device" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        EngineHarness e;
+        e.switches.showErrors = false;
+        e.host.items.append(item("http://h.example/a"));
+        e.host.output.action = c.action;
+        e.host.output.resultFile = c.file;
+        RunOptions options;
+        options.reportItems = true;
+        e.run(options);
+        ASSERT_EQ(e.host.reports.size(), 1u);
+        EXPECT_EQ(e.host.reports[0].status, ItemStatus::Ok);
+        EXPECT_EQ(e.host.reports[0].output, c.outcome);
+        EXPECT_EQ(e.host.reports[0].outputError, c.error);
     }
 }

@@ -57,9 +57,65 @@ TEST(Retry, policy_retries_network_failures_and_named_statuses_up_to_its_count)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.record.httpStatus) + " " + std::to_string(c.retriesDone));
-        EXPECT_EQ(policy.allowsRetry(c.record, c.retriesDone), c.retried);
+        EXPECT_EQ(policy.allowsRetry(c.record, c.retriesDone, HttpMethod::Get), c.retried);
     }
-    EXPECT_FALSE(RetryPolicy().allowsRetry(networkFailure(), 0)); // off by default
+    EXPECT_FALSE(RetryPolicy().allowsRetry(networkFailure(), 0, HttpMethod::Get)); // off by default
+}
+
+TEST(Retry, post_that_may_have_reached_the_server_is_retried_only_when_asked)
+{
+    CallRecord refused = networkFailure(); // never left: safe to send again
+    CallRecord dropped = networkFailure(); // sent, then the connection went
+    dropped.requestSent = true;
+    CallRecord busy = answered(503);
+    busy.requestSent = true;
+    struct Case {
+        const char* name;
+        CallRecord record;
+        HttpMethod method;
+        bool retryPost;
+        bool retried;
+    } cases[] = {
+        { "refused POST", refused, HttpMethod::Post, false, true },
+        { "dropped POST", dropped, HttpMethod::Post, false, false },
+        { "dropped POST, retryPost", dropped, HttpMethod::Post, true, true },
+        { "503 to a POST", busy, HttpMethod::Post, false, false },
+        { "503 to a POST, retryPost", busy, HttpMethod::Post, true, true },
+        { "dropped GET", dropped, HttpMethod::Get, false, true },
+        { "dropped HEAD", dropped, HttpMethod::Head, false, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RetryPolicy policy;
+        policy.retries = 1;
+        policy.statuses = { 503 };
+        policy.retryPost = c.retryPost;
+        EXPECT_EQ(policy.allowsRetry(c.record, 0, c.method), c.retried);
+    }
+}
+
+TEST(Retry, retry_after_of_a_429_or_503_sets_the_pause_up_to_the_longest_server_wait)
+{
+    using std::chrono::milliseconds;
+    RetryPolicy policy;
+    policy.wait = milliseconds(100);
+    policy.longestServerWait = milliseconds(60000);
+    struct Case {
+        long status;
+        std::optional<milliseconds> retryAfter;
+        milliseconds pause;
+    } cases[] = {
+        { 503, milliseconds(5000), milliseconds(5000) }, { 429, milliseconds(0), milliseconds(0) },
+        { 429, milliseconds(3600000), milliseconds(60000) }, // capped
+        { 503, std::nullopt, milliseconds(200) }, // the doubling of retry 2
+        { 500, milliseconds(5000), milliseconds(200) }, // only 429 and 503 ask for a wait
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.status);
+        CallRecord record = answered(c.status);
+        record.retryAfter = c.retryAfter;
+        EXPECT_EQ(policy.pauseAfter(record, 2, 0.0), c.pause);
+    }
 }
 
 TEST(Retry, pause_doubles_for_each_retry_and_jitter_takes_at_most_half)

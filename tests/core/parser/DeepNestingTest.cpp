@@ -1,9 +1,11 @@
 // 100,000 unclosed elements: building, querying, rendering and destroying the tree must not
 // recurse once per level (the call stack would overflow long before the end).
 #include "core/parser/DomTree.h"
+#include "core/parser/XPathSteps.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -94,6 +96,46 @@ TEST(DeepNestingClosed, closing_tags_climb_all_the_way_back)
     EXPECT_EQ(tree.count(), 2 * Depth + 1);
     EXPECT_EQ(tree.root().children().count(), 2);
     EXPECT_EQ(tree.root().children().at(1).tag(), "i");
+}
+
+// Just deep enough that a walk keeping its duplicates (each element once per element above it)
+// passes the node limit: 10 million nodes and a little more.
+TEST(DeepNestingLimit, quadratic_walks_fail_at_the_node_limit_and_others_answer)
+{
+    const int depth = static_cast<int>(std::sqrt(2.0 * XPathNodeLimit)) + 2;
+    DomTree tree;
+    ASSERT_TRUE(tree.root().parse(repeat("<span>", depth) + "x"));
+    struct Case {
+        const char* expression;
+        int nodes; // -1: the limit is reached
+    } cases[] = {
+        { "//*//*", -1 },
+        { "//span//span", -1 },
+        { "//*//*//b", -1 }, // nothing at the last step: the lists of the steps before count
+        { "//*//*/..", -1 },
+        { "//span[1]//*", -1 },
+        { "//*", depth + 1 }, // the text too
+        { "//span/span", depth - 1 },
+        { "//span//b", 0 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.expression);
+        NodeList nodes;
+        std::vector<std::string> values;
+        if (c.nodes >= 0) {
+            EXPECT_EQ(tree.root().findXPath(c.expression, nodes, values), c.nodes > 0);
+            EXPECT_EQ(nodes.count(), c.nodes);
+            continue;
+        }
+        try {
+            tree.root().findXPath(c.expression, nodes, values);
+            ADD_FAILURE() << "answered " << nodes.count() << " nodes";
+        } catch (const ItemFailure& e) {
+            EXPECT_EQ(e.kind(), errorkind::XPathNodeLimit);
+            EXPECT_NE(e.message().find(" more than "), std::string::npos) << e.message();
+            EXPECT_LE(nodes.count(), XPathNodeLimit); // stopped at the limit, not after
+        }
+    }
 }
 
 } // namespace

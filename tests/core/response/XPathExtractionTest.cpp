@@ -1,5 +1,8 @@
 #include "core/response/XPathExtraction.h"
 
+#include "core/common/Error.h"
+#include "core/common/ErrorKinds.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -91,6 +94,27 @@ TEST(XPathExtractionErrors, errors_give_an_empty_result_and_a_box_when_shown)
         EXPECT_EQ(
             extractXPath(c.html, c.expression, XPathOutput::TagAndValue, false, hidden.box()), "");
         EXPECT_TRUE(hidden.shown.empty());
+    }
+}
+
+TEST(XPathExtractionErrors, a_walk_past_the_node_limit_fails_the_item_instead_of_answering)
+{
+    // Every span once for each span above it: a little more than the limit.
+    std::string html;
+    const int depth = 4500;
+    for (int i = 0; i < depth; ++i)
+        html += "<span>";
+    for (bool showErrors : { false, true }) {
+        SCOPED_TRACE(showErrors);
+        ErrorBoxes boxes;
+        try {
+            std::string result
+                = extractXPath(html, "//*//*", XPathOutput::Tag, showErrors, boxes.box());
+            ADD_FAILURE() << "answered " << result.size() << " bytes";
+        } catch (const ItemFailure& e) {
+            EXPECT_EQ(e.kind(), errorkind::XPathNodeLimit);
+        }
+        EXPECT_TRUE(boxes.shown.empty()); // the item's failure is shown as the item's
     }
 }
 

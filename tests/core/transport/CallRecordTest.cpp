@@ -1,9 +1,9 @@
 #include "TransportTestFixture.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
+#include "support/LoopbackPorts.h"
+
+#include <chrono>
+#include <ctime>
 
 namespace pollinet::test {
 namespace {
@@ -23,20 +23,6 @@ protected:
     }
 };
 
-// A loopback port nothing listens on: connecting to it is refused at once.
-int closedPort()
-{
-    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address {};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t size = sizeof address;
-    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
-    ::close(fd);
-    return ntohs(address.sin_port);
-}
-
 TEST_F(CallRecords, tell_the_status_the_body_size_and_whether_a_failure_came_on_the_way)
 {
     server.route("/page", [](auto&) { return FixtureResponse::withText("hello"); });
@@ -49,10 +35,14 @@ TEST_F(CallRecords, tell_the_status_the_body_size_and_whether_a_failure_came_on_
         return response;
     });
     options.responseTimeout = std::chrono::milliseconds(300);
-    const std::string refused = "http://127.0.0.1:" + std::to_string(closedPort()) + "/";
+    const std::string refused = "http://127.0.0.1:" + std::to_string(unusedLoopbackPort()) + "/";
     ProxyFields badProxy;
     badProxy.host = "127.0.0.1";
     badProxy.port = "99999";
+    ProxyFields refusedProxy; // SOCKS 5 on a port nothing listens on: the request never leaves
+    refusedProxy.type = ProxyType::Socks5;
+    refusedProxy.host = "127.0.0.1";
+    refusedProxy.port = std::to_string(unusedLoopbackPort());
     struct Case {
         const char* name;
         int generation;
@@ -61,17 +51,19 @@ TEST_F(CallRecords, tell_the_status_the_body_size_and_whether_a_failure_came_on_
         long status;
         std::uint64_t bodyBytes;
         bool networkFailure;
+        bool requestSent;
     } cases[] = {
-        { "answer", 1, server.url("/page"), {}, 200, 5, false },
-        { "answer", 3, server.url("/page"), {}, 200, 5, false },
-        { "status", 1, server.url("/missing"), {}, 404, 2, false },
-        { "status", 3, server.url("/missing"), {}, 404, 2, false },
-        { "reset", 1, server.url("/reset"), {}, 0, 0, true },
-        { "reset", 3, server.url("/reset"), {}, 0, 0, true },
-        { "refused", 1, refused, {}, 0, 0, true },
-        { "refused", 3, refused, {}, 0, 0, true },
-        { "silence", 1, server.url("/stall"), {}, 0, 6, true }, // no status: the answer failed
-        { "proxy port out of range", 1, server.url("/page"), badProxy, 0, 0, false },
+        { "answer", 1, server.url("/page"), {}, 200, 5, false, true },
+        { "answer", 3, server.url("/page"), {}, 200, 5, false, true },
+        { "status", 1, server.url("/missing"), {}, 404, 2, false, true },
+        { "status", 3, server.url("/missing"), {}, 404, 2, false, true },
+        { "reset", 1, server.url("/reset"), {}, 0, 0, true, true },
+        { "reset", 3, server.url("/reset"), {}, 0, 0, true, true },
+        { "refused", 1, refused, {}, 0, 0, true, false },
+        { "refused", 3, refused, {}, 0, 0, true, false },
+        { "refused proxy", 1, server.url("/page"), refusedProxy, 0, 0, true, false },
+        { "silence", 1, server.url("/stall"), {}, 0, 6, true, true }, // no status: it failed
+        { "proxy port out of range", 1, server.url("/page"), badProxy, 0, 0, false, false },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.generation));
@@ -79,6 +71,51 @@ TEST_F(CallRecords, tell_the_status_the_body_size_and_whether_a_failure_came_on_
         EXPECT_EQ(record.httpStatus, c.status);
         EXPECT_EQ(record.bodyBytes, c.bodyBytes);
         EXPECT_EQ(record.networkFailure, c.networkFailure);
+        EXPECT_EQ(record.requestSent, c.requestSent);
+    }
+}
+
+TEST_F(CallRecords, tell_the_wait_a_retry_after_header_asks_for)
+{
+    using namespace std::chrono;
+    // An HTTP date whole seconds ahead: the wait is that, less the part of a second gone.
+    const auto inTenSeconds = [] {
+        std::time_t when = system_clock::to_time_t(system_clock::now() + seconds(10));
+        char text[64];
+        std::strftime(text, sizeof text, "%a, %d %b %Y %H:%M:%S GMT", std::gmtime(&when));
+        return std::string(text);
+    };
+    struct Case {
+        std::string header;
+        std::optional<milliseconds> least;
+        milliseconds most;
+    } cases[] = {
+        { "", std::nullopt, {} },
+        { "Retry-After: 5", seconds(5), seconds(5) },
+        { "Retry-After: 0", milliseconds(0), milliseconds(0) },
+        { "Retry-After: 99999999999999999999999", hours(24), hours(24) }, // a day at most
+        { "Retry-After: " + inTenSeconds(), seconds(8), seconds(10) },
+        { "Retry-After: Sun, 06 Nov 1994 08:49:37 GMT", milliseconds(0), milliseconds(0) },
+        { "Retry-After: soon", std::nullopt, {} },
+        { "Retry-After: -5", std::nullopt, {} },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.header);
+        server.route("/busy", [&](auto&) {
+            FixtureResponse response = FixtureResponse::withStatus(503, "Service Unavailable");
+            if (!c.header.empty())
+                response.headerLines.push_back(c.header);
+            return response;
+        });
+        for (int generation : { 1, 3 }) {
+            CallRecord record = recordOf(generation, server.url("/busy"));
+            EXPECT_EQ(record.httpStatus, 503);
+            ASSERT_EQ(record.retryAfter.has_value(), c.least.has_value());
+            if (c.least) {
+                EXPECT_GE(*record.retryAfter, *c.least);
+                EXPECT_LE(*record.retryAfter, c.most);
+            }
+        }
     }
 }
 

@@ -107,6 +107,27 @@ TEST_F(ResponseLimits, a_content_length_beyond_the_limit_fails_before_the_body_i
     }
 }
 
+TEST_F(ResponseLimits, a_header_line_beyond_the_header_limit_fails_with_a_size_message)
+{
+    server.route("/header", [](auto&) {
+        FixtureResponse response = FixtureResponse::withText("ok");
+        response.headerLines.push_back("X-Long: " + std::string(1024 * 1024, 'a'));
+        return response;
+    });
+    for (int generation : { 1, 3 }) {
+        SCOPED_TRACE(generation);
+        CallRecord record;
+        options.backEnd = backEndOf(generation);
+        Error error = failureOf([&] {
+            return transport.httpGet(server.url("/header"), {}, { options, switches, &record });
+        });
+        EXPECT_EQ(error.kind(), "EResponseSizeError");
+        EXPECT_EQ(
+            error.message(), "A header line of the response is longer than the limit of 100 KB");
+        EXPECT_FALSE(record.networkFailure); // an answer: not worth sending again
+    }
+}
+
 TEST_F(ResponseLimits, max_time_ends_a_request_that_trickles_without_pause)
 {
     // Every byte comes well within the idle limits; the whole answer would take four seconds.

@@ -1,6 +1,7 @@
 #include "core/urllist/UrlListCsv.h"
 
 #include "core/common/Error.h"
+#include "core/common/TextDecoding.h"
 #include "support/ItemLists.h"
 #include "support/TempDir.h"
 
@@ -230,8 +231,9 @@ TEST_F(UrlListFileTest, random_lists_load_back_exactly)
 
             // A part of the list: every third item, found past the records left out.
             std::vector<size_t> positions;
-            UrlItemList part = loadUrlListCsvRecords(
-                file, separator, [](size_t position) { return position % 3 == 1; }, positions);
+            UrlItemList part = parseUrlListCsvRecords(
+                decodeTextWithFallback(readFile(file)), separator,
+                [](size_t position) { return position % 3 == 1; }, positions);
             std::vector<UrlItem> expected;
             std::vector<size_t> expectedPositions;
             for (size_t i = 1; i < items.size(); i += 3) {
@@ -264,7 +266,8 @@ TEST_F(UrlListFileTest, a_filtered_load_counts_positions_past_blank_lines_and_co
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         std::vector<size_t> positions;
-        UrlItemList loaded = loadUrlListCsvRecords(file, ',', c.keep, positions);
+        UrlItemList loaded = parseUrlListCsvRecords(
+            decodeTextWithFallback(readFile(file)), ',', c.keep, positions);
         Fields urls;
         for (size_t row = 0; row < loaded.size(); ++row)
             urls.emplace_back(loaded[row].url());
