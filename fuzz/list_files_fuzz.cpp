@@ -6,10 +6,10 @@
 
 #include "core/common/Error.h"
 #include "core/common/Text.h"
+#include "core/common/TextDecoding.h"
 #include "core/common/Utf8.h"
 #include "core/services/VersionBlock.h"
 #include "core/settings/IniDocument.h"
-#include "core/common/TextDecoding.h"
 #include "core/urllist/UrlListCsv.h"
 
 #include <cstdint>

@@ -93,7 +93,9 @@ std::string DomNode::xpath(bool relative) const
     const std::string_view ownTag = tag();
     if (ownTag.starts_with("<?") || ownTag.starts_with("<!DOCTYPE"))
         return {};
-    std::string step = isComment(ownTag) ? "comment()" : !ownTag.empty() ? std::string(ownTag) : "text()";
+    std::string step = isComment(ownTag) ? "comment()"
+        : !ownTag.empty()                ? std::string(ownTag)
+                                         : "text()";
 
     // The ancestors' steps, nearest first, up to the root or (relative) an ancestor with an id.
     std::vector<std::string> steps;

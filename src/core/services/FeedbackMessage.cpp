@@ -10,7 +10,8 @@ namespace {
 
 const Regex& emailPattern()
 {
-    static const Regex pattern(R"(^[a-zA-Z0-9_.+-]+@[a-zA-Z0-9-]+\.[a-zA-Z0-9-.]*[a-zA-Z0-9]+$)", 0);
+    static const Regex pattern(
+        R"(^[a-zA-Z0-9_.+-]+@[a-zA-Z0-9-]+\.[a-zA-Z0-9-.]*[a-zA-Z0-9]+$)", 0);
     return pattern;
 }
 

@@ -3,8 +3,8 @@
 
 #include "core/common/Error.h"
 #include "core/common/Text.h"
-#include "core/common/Utf8.h"
 #include "core/common/TextDecoding.h"
+#include "core/common/Utf8.h"
 
 #include <algorithm>
 

@@ -3,8 +3,8 @@
 #include "core/common/FileContent.h"
 #include "core/common/FileSystem.h"
 #include "core/common/Text.h"
-#include "core/settings/SettingsStore.h"
 #include "core/common/TextDecoding.h"
+#include "core/settings/SettingsStore.h"
 
 #include <cerrno>
 #include <sys/stat.h>

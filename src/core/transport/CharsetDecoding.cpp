@@ -1,7 +1,7 @@
 #include "core/transport/CharsetDecoding.h"
 
-#include "core/common/Text.h"
 #include "core/common/AnsiCodePage.h"
+#include "core/common/Text.h"
 #include "core/common/Utf8.h"
 
 #include <algorithm>

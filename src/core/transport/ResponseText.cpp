@@ -1,9 +1,9 @@
 #include "core/transport/ResponseText.h"
 
 #include "core/common/AnsiCodePage.h"
+#include "core/common/Utf8.h"
 #include "core/transport/CharsetDecoding.h"
 #include "core/transport/DeclaredCharset.h"
-#include "core/common/Utf8.h"
 
 #include <algorithm>
 

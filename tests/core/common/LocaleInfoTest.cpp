@@ -15,11 +15,11 @@ TEST(LocaleInfo, FormatCount_groups_thousands_with_the_locale_separator)
         const char* english;
         const char* german;
     } cases[] = {
-        {0, "0", "0"},
-        {999, "999", "999"},
-        {1001, "1,001", "1.001"},
-        {1234567, "1,234,567", "1.234.567"},
-        {-2500, "-2,500", "-2.500"},
+        { 0, "0", "0" },
+        { 999, "999", "999" },
+        { 1001, "1,001", "1.001" },
+        { 1234567, "1,234,567", "1.234.567" },
+        { -2500, "-2,500", "-2.500" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);
@@ -32,8 +32,8 @@ TEST(LocaleInfo, seconds_have_three_decimals_and_the_locale_decimal_separator)
 {
     LocaleInfo german;
     german.decimalSeparator = ",";
-    EXPECT_EQ(formatElapsedSeconds(0, LocaleInfo{}), "0.000");
-    EXPECT_EQ(formatElapsedSeconds(1234, LocaleInfo{}), "1.234");
+    EXPECT_EQ(formatElapsedSeconds(0, LocaleInfo {}), "0.000");
+    EXPECT_EQ(formatElapsedSeconds(1234, LocaleInfo {}), "1.234");
     EXPECT_EQ(formatElapsedSeconds(61005, german), "61,005");
 }
 

@@ -18,13 +18,13 @@ TEST(Text, splitLines_breaks_at_crlf_cr_lf_without_trailing_empty_line)
         const char* text;
         std::vector<std::string> lines;
     } cases[] = {
-        {"", {}},
-        {"a", {"a"}},
-        {"a\r\nb\rc\nd", {"a", "b", "c", "d"}},
-        {"a\r\n", {"a"}},
-        {"a\n\n", {"a", ""}},
-        {"\r\n", {""}},
-        {"a\r\r\nb", {"a", "", "b"}},
+        { "", {} },
+        { "a", { "a" } },
+        { "a\r\nb\rc\nd", { "a", "b", "c", "d" } },
+        { "a\r\n", { "a" } },
+        { "a\n\n", { "a", "" } },
+        { "\r\n", { "" } },
+        { "a\r\r\nb", { "a", "", "b" } },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

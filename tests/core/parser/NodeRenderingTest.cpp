@@ -28,7 +28,7 @@ TEST(renderTag, renders_by_the_type_template)
 {
     DomTree tree;
     ASSERT_TRUE(tree.root().parse("<p>x</p><a href=\"/1\" id=b><img src=x /><!-- c -->t"
-                                         "<!DOCTYPE html><br/>"));
+                                  "<!DOCTYPE html><br/>"));
     const struct {
         int node;
         const char* rendering;
@@ -130,7 +130,7 @@ TEST(xpath, comments_doctypes_and_processing_instructions)
 {
     DomTree tree;
     ASSERT_TRUE(tree.root().parse("<!DOCTYPE html><?xml x?><!doctype html>"
-                                         "<p><!-- only --></p><div><!-- a --><!-- b --></div>"));
+                                  "<p><!-- only --></p><div><!-- a --><!-- b --></div>"));
     EXPECT_EQ(nth(tree, 0).xpath(false), "");
     EXPECT_EQ(nth(tree, 1).xpath(false), "");
     EXPECT_EQ(nth(tree, 2).xpath(false), "./<!doctype html>");

@@ -8,8 +8,8 @@
 #include <sys/stat.h>
 
 using namespace pollinet;
-using pollinet::test::readFile;
 using pollinet::test::permissionsOf;
+using pollinet::test::readFile;
 using pollinet::test::TempDir;
 using pollinet::test::writeFile;
 

@@ -1,8 +1,8 @@
 #include "core/transport/ResponseText.h"
-#include "core/common/Text.h"
 #include "core/common/AnsiCodePage.h"
-#include "core/transport/DeclaredCharset.h"
+#include "core/common/Text.h"
 #include "core/common/Utf8.h"
+#include "core/transport/DeclaredCharset.h"
 
 #include <gtest/gtest.h>
 
