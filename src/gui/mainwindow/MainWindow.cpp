@@ -22,6 +22,8 @@
 #include "gui/widgets/IconLibrary.h"
 #include "gui/widgets/WindowFonts.h"
 
+#include "core/common/Error.h"
+#include "core/common/ErrorKinds.h"
 #include "core/engine/RunController.h"
 #include "core/urllist/UrlListCsv.h"
 
@@ -253,8 +255,19 @@ void MainWindow::loadRememberedEditor(const RememberedList& list, EditorTab& tab
     if (!settingsMenu_->applyStoredRemember(list))
         return;
     guarded([&] {
-        if (std::optional<std::vector<std::string>> lines = editorLists_->load(list))
-            tab.setLines(*lines);
+        try {
+            if (std::optional<std::vector<std::string>> lines = editorLists_->load(list))
+                tab.setLines(*lines);
+        } catch (const Error& error) {
+            if (error.kind() != errorkind::Protection)
+                throw;
+            // Never shown as text and never written over unasked: the tab stays empty.
+            QString text = QString::fromStdString(error.message())
+                + QStringLiteral("\r\rThe file is kept as it is. The first change to this list "
+                                 "moves it aside and saves the new list in its place.");
+            tab.setNotice(QString(text).replace(QLatin1Char('\r'), QLatin1Char('\n')));
+            setup_.boxes->show(this, MessageBoxes::Icon::Error, QStringLiteral("ERROR"), text);
+        }
     });
 }
 
@@ -283,7 +296,15 @@ void MainWindow::saveRememberedList(const RememberedList& list)
         EditorTab* tab = &list == &RememberedProxyList ? proxyTab_
             : &list == &RememberedCookieList           ? cookieTab_
                                                        : headersTab_;
-        editorLists_->save(list, tab->lines());
+        if (std::optional<std::string> aside = editorLists_->save(list, tab->lines())) {
+            tab->setNotice({});
+            setup_.boxes->show(this, MessageBoxes::Icon::Information,
+                QString::fromLatin1(ApplicationTitle),
+                QStringLiteral("The list \"%1\" could not be read, so it was moved to \"%2\" "
+                               "before the new list was saved.")
+                    .arg(QString::fromStdString(editorLists_->filePath(list)),
+                        QString::fromStdString(*aside)));
+        }
     });
 }
 
