@@ -58,6 +58,8 @@ MainWindow::MainWindow(MainWindowSetup setup, QWidget* parent)
     , setup_(std::move(setup))
 {
     setObjectName(QStringLiteral("mainWindow"));
+    // Whatever the window asks the desktop to open, the user hears when it cannot be opened.
+    setup_.desktop = setup_.desktop.reportingFailures(*setup_.boxes, this);
     setWindowTitle(setup_.identity.title);
     setWindowIcon(QIcon(IconLibrary::applicationIconPath()));
     settings_.emplace(SettingsStore::open(setup_.settingsFolder));
@@ -388,7 +390,7 @@ void MainWindow::resetToDefaults()
 
 void MainWindow::showOnlineHelp()
 {
-    // The product name in lower case, its spaces as hyphens; failures are not reported.
+    // The product name in lower case, its spaces as hyphens.
     QString product = setup_.identity.product.toLower().replace(QLatin1Char(' '), QLatin1Char('-'));
     setup_.desktop.openUrl(
         QUrl(QString::fromStdString(settings_->read(keys::HelpSite)) + product + QLatin1Char('/')));
