@@ -72,7 +72,8 @@ MainWindow::MainWindow(MainWindowSetup setup, QWidget* parent)
     setCentralWidget(buildCentralWidget());
     statusLabel_ = new QLabel(this);
     statusLabel_->setObjectName(QStringLiteral("statusText"));
-    statusLabel_->setAccessibleName(QStringLiteral("Status"));
+    // Named by the message it shows, so that assistive technology tells each new one.
+    statusLabel_->setAccessibleDescription(QStringLiteral("Status"));
     statusBar()->addWidget(statusLabel_, 1);
 
     runHost_ = std::make_unique<RunHost>(
