@@ -7,6 +7,7 @@
 
 #include "core/settings/RememberedLists.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QClipboard>
 #include <QComboBox>
@@ -315,14 +316,27 @@ private slots:
     {
         MainWindowHarness h;
         h.open();
-        const std::pair<const char*, const char*> named[] = { { "proxyHostEdit", "Host" },
-            { "proxyPortSpin", "Port" }, { "proxyUsernameEdit", "Username" },
-            { "proxyPasswordEdit", "Password" }, { "proxyAddButton", "Add proxy" },
-            { "cookieKeyEdit", "Cookie name" }, { "cookieValueEdit", "Cookie value" },
-            { "headerKeyCombo", "Header name" }, { "headerValueEdit", "Header value" },
-            { "copyLogUrlsButton", "Copy URLs of the log" } };
-        for (auto [name, accessible] : named)
-            QCOMPARE(h.child<QWidget>(name)->accessibleName(), QLatin1String(accessible));
+        // Named by their captions, as assistive technology reads them; the description tells
+        // which list a shared caption belongs to.
+        const struct {
+            const char* control;
+            const char* name;
+            const char* description;
+        } named[] = { { "proxyHostEdit", "Host", "" }, { "proxyPortSpin", "Port", "" },
+            { "proxyUsernameEdit", "Username", "" }, { "proxyPasswordEdit", "Password", "" },
+            { "proxyAddButton", "Add", "Add proxy" }, { "cookieKeyEdit", "Key", "Cookie name" },
+            { "cookieValueEdit", "Value", "Cookie value" },
+            { "cookieAddButton", "Add", "Add cookie" }, { "headerKeyCombo", "Key", "Header name" },
+            { "headerValueEdit", "Value", "Header value" },
+            { "headerAddButton", "Add", "Add header" },
+            { "copyLogUrlsButton", "Copy URLs", "Copy URLs of the log" } };
+        for (const auto& expected : named) {
+            QAccessibleInterface* accessible
+                = QAccessible::queryAccessibleInterface(h.child<QWidget>(expected.control));
+            QCOMPARE(accessible->text(QAccessible::Name), QLatin1String(expected.name));
+            QCOMPARE(
+                accessible->text(QAccessible::Description), QLatin1String(expected.description));
+        }
         // Tab goes from the bar into its editor.
         h.child<QTabWidget>("tabs")->setCurrentIndex(2);
         h.child<QWidget>("cookieValueEdit")->setFocus();

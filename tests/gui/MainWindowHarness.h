@@ -19,7 +19,7 @@
 namespace pollinet::test {
 
 // A main window over a temporary settings folder, with recorded message boxes and a desktop that
-// records what it is asked instead of opening anything.
+// records what it is asked instead of opening anything (and answers as desktopOpens says).
 class MainWindowHarness {
 public:
     MainWindowHarness() = default;
@@ -64,7 +64,11 @@ public:
                         openFilters << filter + QLatin1Char('|') + suffix;
                         return openAnswer;
                     },
-                .openUrl = [this](const QUrl& url) { openedUrls << url; },
+                .openUrl =
+                    [this](const QUrl& url) {
+                        openedUrls << url;
+                        return desktopOpens;
+                    },
                 .restart = [this] { ++restarts; },
             },
         };
@@ -109,6 +113,7 @@ public:
     QStringList saveFilters;
     QStringList openFilters;
     QList<QUrl> openedUrls;
+    bool desktopOpens = true; // whether the desktop has an application for what it is asked to open
     int restarts = 0;
     std::unique_ptr<gui::MainWindow> window;
 };

@@ -2,6 +2,7 @@
 #include "MainWindowHarness.h"
 
 #include "gui/editors/TextEditor.h"
+#include "gui/results/ResultsWindow.h"
 
 #include "support/FixtureHttpServer.h"
 
@@ -106,6 +107,8 @@ private slots:
             "/a", [](auto&) { return FixtureResponse::withText("<p>A</p>", "text/html"); });
         server->route(
             "/c", [](auto&) { return FixtureResponse::withText("<p>C</p>", "text/html"); });
+        server->route(
+            "/nul", [](auto&) { return FixtureResponse::withText(std::string("ABC\0DEFG", 8)); });
         held = std::make_unique<HeldAnswers>();
         server->route("/held", [this](auto&) { return held->wait(); });
     }
@@ -153,6 +156,19 @@ private slots:
         QString log = h.child<gui::TextEditor>("logEditor")->text();
         QCOMPARE(log.count(QStringLiteral(" (Error) ")), 2);
         QVERIFY(log.contains(QString::fromStdString(missing)));
+    }
+
+    void a_response_with_nul_bytes_reaches_its_results_window_whole()
+    {
+        MainWindowHarness h;
+        h.storeSettings({ "RememberURLList=ON", "Action=ShowResult" });
+        h.storeUrlList({ server->url("/nul") });
+        gui::MainWindow& window = h.open();
+        QTest::mouseClick(h.child<QPushButton>("startButton"), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!window.isRunning(), RunTimeoutMs);
+        const QList<gui::ResultsWindow*> shown = window.findChildren<gui::ResultsWindow*>();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown[0]->editor()->text(), QString::fromUtf8("ABC\0DEFG", 8));
     }
 
     void blank_proxy_lines_leave_the_editor_and_the_rest_carry_the_requests()

@@ -134,13 +134,14 @@ private slots:
         MainWindowHarness h;
         h.storeSettings({ "Action=ResultDir" });
         h.open();
-        // Buttons are named by their captions; every other control has a name of its own.
+        // Buttons are named by their captions; every other control has a name of its own (the
+        // status line is named by the message it shows: AccessibleNamesTest).
         const char* controls[] = { "saveToDirectoryRadio", "appendToFileRadio", "showResultsRadio",
             "noActionRadio", "resultDirEdit", "resultDirButton", "dirIncludeParametersCheck",
             "xpathEdit", "xpathOutputCombo", "xpathIncludeUrlCheck", "regexEdit",
             "caseSensitiveCheck", "regexIncludeUrlCheck", "agentCombo", "getRadio", "postRadio",
             "headRadio", "connectTimeoutSpin", "responseTimeoutSpin", "delaySpin", "startButton",
-            "proxyEditor", "cookieEditor", "headerEditor", "logEditor", "statusText" };
+            "proxyEditor", "cookieEditor", "headerEditor", "logEditor" };
         for (const char* name : controls) {
             QWidget* control = h.child<QWidget>(name);
             auto* button = qobject_cast<QAbstractButton*>(control);
@@ -148,11 +149,13 @@ private slots:
                 = !control->accessibleName().isEmpty() || (button && !button->text().isEmpty());
             QVERIFY2(named, name);
         }
-        // Controls whose captions alone would be ambiguous carry names of their own.
-        for (const char* ambiguous :
-            { "xpathIncludeUrlCheck", "regexIncludeUrlCheck", "dirIncludeParametersCheck",
-                "fileIncludeParametersCheck", "resultDirButton", "resultFileButton" })
-            QVERIFY2(!h.child<QWidget>(ambiguous)->accessibleName().isEmpty(), ambiguous);
+        // Controls whose captions alone would be ambiguous carry descriptions of their own; the
+        // buttons that show only an icon, names.
+        for (const char* ambiguous : { "xpathIncludeUrlCheck", "regexIncludeUrlCheck",
+                 "dirIncludeParametersCheck", "fileIncludeParametersCheck" })
+            QVERIFY2(!h.child<QWidget>(ambiguous)->accessibleDescription().isEmpty(), ambiguous);
+        for (const char* iconOnly : { "resultDirButton", "resultFileButton" })
+            QVERIFY2(!h.child<QWidget>(iconOnly)->accessibleName().isEmpty(), iconOnly);
         QCOMPARE(h.child<QLineEdit>("xpathEdit")->accessibleName(), QStringLiteral("XPath"));
         QCOMPARE(h.child<QSpinBox>("delaySpin")->accessibleName(), QStringLiteral("Delay (ms)"));
         // What assistive technology reads: a labelled button still says its own caption.

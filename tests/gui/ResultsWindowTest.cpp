@@ -238,6 +238,62 @@ private slots:
         QCOMPARE(readAll(folder.filePath("page.html")), SampleText.toUtf8());
     }
 
+    void every_byte_of_a_text_with_nul_characters_is_held_and_saved_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<int>("encoding");
+        QTest::addColumn<QByteArray>("saved");
+        const QByteArray withNul("ABC\0DEFG", 8);
+        QTest::newRow("UTF-8") << withNul << int(SaveEncoding::Utf8) << withNul;
+        QTest::newRow("ANSI") << withNul << int(SaveEncoding::Ansi) << withNul;
+        QTest::newRow("ASCII") << withNul << int(SaveEncoding::Ascii) << withNul;
+        QTest::newRow("Unicode") << withNul << int(SaveEncoding::Utf16LittleEndian)
+                                 << QByteArray("\xFF\xFE"
+                                               "A\0B\0C\0\0\0D\0E\0F\0G\0",
+                                        18);
+        QTest::newRow("Big Endian Unicode") << withNul << int(SaveEncoding::Utf16BigEndian)
+                                            << QByteArray("\xFE\xFF\0A\0B\0C\0\0\0D\0E\0F\0G", 18);
+        // A megabyte of binary body, NUL bytes all through it: each byte the text holds is saved
+        // (bytes that are not UTF-8 are the replacement character in the text already).
+        QByteArray binary(1 << 20, '\0');
+        for (qsizetype i = 0; i < binary.size(); ++i)
+            binary[i] = char((i * 7919) % 251);
+        QTest::newRow("binary in UTF-8")
+            << binary << int(SaveEncoding::Utf8) << QString::fromUtf8(binary).toUtf8();
+    }
+    void every_byte_of_a_text_with_nul_characters_is_held_and_saved()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(int, encoding);
+        QFETCH(QByteArray, saved);
+        const QString text = QString::fromUtf8(body);
+        ResultsWindow window(QStringLiteral("u"), QStringLiteral("Proxy: None"), text);
+        window.setMessageBoxes(&boxes);
+        QCOMPARE(window.editor()->text().size(), text.size());
+        QVERIFY(window.editor()->text() == text);
+        QCOMPARE(window.editor()->SendScintilla(QsciScintilla::SCI_GETLENGTH),
+            long(text.toUtf8().size()));
+        ScriptedChooser chooser;
+        chooser.answers
+            = { SaveTarget { folder.filePath("body.txt"), static_cast<SaveEncoding>(encoding) } };
+        chooser.attachTo(window);
+        window.saveToFile();
+        QVERIFY(boxes.boxes.isEmpty());
+        const QByteArray written = readAll(folder.filePath("body.txt"));
+        QCOMPARE(written.size(), saved.size());
+        QVERIFY(written == saved);
+    }
+
+    void a_nul_character_stays_through_editing()
+    {
+        ResultsWindow window(
+            QStringLiteral("u"), QStringLiteral("Proxy: None"), QString::fromUtf8("a\0b", 3));
+        window.editor()->setCursorPosition(0, 3);
+        QTest::keyClicks(window.editor(), QStringLiteral("c"));
+        QCOMPARE(window.editor()->text(), QString::fromUtf8("a\0bc", 4));
+        QCOMPARE(window.editor()->text(0), QString::fromUtf8("a\0bc", 4));
+    }
+
     void cancel_writes_nothing()
     {
         ResultsWindow window(QStringLiteral("u"), QStringLiteral("Proxy: None"), SampleText);

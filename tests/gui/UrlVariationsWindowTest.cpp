@@ -7,6 +7,7 @@
 #include "gui/dialogs/UrlVariationsWindow.h"
 #include "gui/editors/TextEditor.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QPointer>
@@ -459,14 +460,15 @@ private slots:
         for (const char* name : order) {
             QWidget* focused = QApplication::focusWidget();
             QVERIFY2(focused && focused->objectName() == QLatin1String(name), name);
-            names << (focused->accessibleName().isEmpty()
-                    ? qobject_cast<QAbstractButton*>(focused)->text()
-                    : focused->accessibleName());
+            QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(focused);
+            names << accessible->text(QAccessible::Name) + QLatin1Char('|')
+                    + accessible->text(QAccessible::Description);
             QTest::keyClick(focused, Qt::Key_Tab);
         }
         QCOMPARE(window.domainList()->editor()->text(), SampleDomains.join(QLatin1Char('\n')));
         names.removeDuplicates();
-        QCOMPARE(names.size(), int(std::size(order))); // no two controls share a name
+        // No two controls say the same: a shared caption has a description of its own.
+        QCOMPARE(names.size(), int(std::size(order)));
         QCOMPARE(window.domainList()->editor()->accessibleName(), QStringLiteral("Domain names"));
     }
 

@@ -12,6 +12,7 @@
 #include <memory>
 #include <openssl/evp.h>
 #include <openssl/rand.h>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -29,7 +30,8 @@ using CipherContext = std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_f
 
 [[noreturn]] void raiseKeyError(const std::string& keyFile, const std::string& reason)
 {
-    throw Error(errorkind::Protection, "Cannot use the list key \"" + keyFile + "\". " + reason);
+    throw Error(
+        errorkind::Protection, "Cannot use the list key \"" + keyFile + "\". " + reason + ".");
 }
 
 // The key as stored, or nothing when the file is missing. A key that other accounts could read
@@ -123,18 +125,21 @@ std::string ListProtection::protect(std::string_view plain) const
     return out;
 }
 
-std::optional<std::string> ListProtection::unprotect(std::string_view bytes) const
+bool ListProtection::isProtected(std::string_view bytes)
 {
-    if (!bytes.starts_with(Magic) || bytes.size() < Magic.size() + NonceSize + TagSize)
-        return std::nullopt;
-    std::optional<Key> key;
-    try {
-        key = readKey(keyFile_);
-    } catch (const Error&) {
-        return std::nullopt;
-    }
+    return bytes.starts_with(Magic);
+}
+
+std::string ListProtection::unprotect(std::string_view bytes) const
+{
+    if (!isProtected(bytes))
+        throw Error(errorkind::Protection, "It is not a protected list.");
+    if (bytes.size() < Magic.size() + NonceSize + TagSize)
+        throw Error(errorkind::Protection, "It is damaged: it ends within its protection header.");
+    std::optional<Key> key = readKey(keyFile_);
     if (!key)
-        return std::nullopt;
+        throw Error(errorkind::Protection,
+            "The list key \"" + keyFile_ + "\" that protects it is missing.");
     const unsigned char* nonce = bytesOf(bytes) + Magic.size();
     std::string_view cipher = bytes.substr(Magic.size() + NonceSize);
     cipher.remove_suffix(TagSize);
@@ -155,7 +160,8 @@ std::optional<std::string> ListProtection::unprotect(std::string_view bytes) con
         && EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_SET_TAG, TagSize, tag.data()) == 1
         && EVP_DecryptFinal_ex(context.get(), out + length, &finalLength) == 1;
     if (!ok)
-        return std::nullopt;
+        throw Error(errorkind::Protection,
+            "It was protected under another key than \"" + keyFile_ + "\", or it is damaged.");
     return plain;
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -17,12 +16,17 @@ public:
     // The key file for a company and product: userDataHome()/company/product/lists.key.
     static std::string defaultKeyFile(const std::string& company, const std::string& product);
 
+    // Whether the bytes begin with the header of a protected list, whether or not they can be
+    // opened.
+    static bool isProtected(std::string_view bytes);
+
     // Raises Error(errorkind::Protection, ...) when the key cannot be made or read.
     std::string protect(std::string_view plain) const;
 
-    // The plain bytes, or nothing when the bytes are not a list protected under this account's
-    // key (plain text, another account's file, damage).
-    std::optional<std::string> unprotect(std::string_view bytes) const;
+    // The plain bytes of a list protected under this account's key. Raises
+    // Error(errorkind::Protection, why) when they cannot be had: the key is missing or cannot be
+    // used, or the list was protected under another key or is damaged. Never makes a key.
+    std::string unprotect(std::string_view bytes) const;
 
 private:
     std::string keyFile_;

@@ -28,14 +28,19 @@ public:
 
     std::string filePath(const RememberedList& list) const;
 
-    // The editor's lines, or nothing when the file is missing. A file the protection cannot open
-    // is read as plain text (UTF-8, else ANSI, a byte-order mark deciding). Raises when the file
-    // exists but cannot be read.
+    // The editor's lines, or nothing when the file is missing. A file without the protection
+    // header is read as plain text (UTF-8, else ANSI, a byte-order mark deciding). Raises
+    // Error(errorkind::Protection, ...) naming the file and why when it bears the header but
+    // cannot be opened (it is never shown as text then), and raises when the file cannot be read.
     std::optional<std::vector<std::string>> load(const RememberedList& list) const;
 
     // Writes the lines as UTF-8 text with a byte-order mark and CR LF after every line, protected,
-    // in a file only the owner can read. Raises when that fails.
-    void save(const RememberedList& list, const std::vector<std::string>& lines) const;
+    // in a file only the owner can read. A protected file there that cannot be opened is never
+    // replaced: it is moved aside first, to the first free name of "<file>.unreadable",
+    // "<file>.unreadable-2", ..., which is answered. Raises when that fails; the file is then
+    // as it was.
+    std::optional<std::string> save(
+        const RememberedList& list, const std::vector<std::string>& lines) const;
 
 private:
     std::string folder_;

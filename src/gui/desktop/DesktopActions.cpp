@@ -1,9 +1,11 @@
 #include "gui/desktop/DesktopActions.h"
 
+#include "gui/desktop/MessageBoxes.h"
+
 #include "core/common/Error.h"
 #include "core/common/ErrorKinds.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QProcess>
@@ -56,7 +58,7 @@ DesktopActions DesktopActions::system(const QString& executable)
         .chooseFolder = pickFolder,
         .chooseSaveFile = pickSaveFile,
         .chooseOpenFile = pickOpenFile,
-        .openUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); },
+        .openUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); },
         .restart =
             [executable] {
                 if (!QProcess::startDetached(executable, {}))
@@ -65,6 +67,23 @@ DesktopActions DesktopActions::system(const QString& executable)
                 QCoreApplication::exit(0);
             },
     };
+}
+
+DesktopActions DesktopActions::reportingFailures(MessageBoxes& boxes, QWidget* parent) const
+{
+    DesktopActions reporting = *this;
+    reporting.openUrl = [open = openUrl, &boxes, parent](const QUrl& url) {
+        if (open(url))
+            return true;
+        const QString address = url.isLocalFile() ? url.toLocalFile() : url.toString();
+        QWidget* over = QApplication::activeModalWidget();
+        boxes.show(over ? over : parent, MessageBoxes::Icon::Error, QStringLiteral("ERROR"),
+            QStringLiteral("The desktop could not open \"%1\".\rNo application is set up to "
+                           "open it, such as a web browser or a file manager.")
+                .arg(address));
+        return false;
+    };
+    return reporting;
 }
 
 } // namespace pollinet::gui

@@ -128,8 +128,7 @@ AboutBox::AboutBox(
                                        "text-decoration:underline\">%2</a>")
                             .arg(home.toHtmlEscaped(), linkCaption(links.home).toHtmlEscaped()));
     linkLabel_->setToolTip(home);
-    linkLabel_->setAccessibleName(tr("Home page"));
-    linkLabel_->setAccessibleDescription(home);
+    linkLabel_->setAccessibleDescription(tr("Home page: %1").arg(home));
     linkLabel_->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
     linkLabel_->setCursor(Qt::PointingHandCursor);
     connect(linkLabel_, &QLabel::linkActivated, this, [this] { openUrl_(links_.home); });

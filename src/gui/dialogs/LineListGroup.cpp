@@ -56,9 +56,11 @@ LineListGroup::LineListGroup(const QString& title, const QString& role, const QS
     loadButton_->setObjectName(role + QStringLiteral("LoadButton"));
     removeDuplicatesButton_->setObjectName(role + QStringLiteral("RemoveDuplicatesButton"));
     editor_->setObjectName(role + QStringLiteral("Edit"));
-    // The same two buttons stand in another group of the window: the names say which list.
-    loadButton_->setAccessibleName(QStringLiteral("Load %1 from file").arg(what));
-    removeDuplicatesButton_->setAccessibleName(QStringLiteral("Remove duplicate %1").arg(what));
+    // The same two buttons stand in another group of the window: their descriptions say which
+    // list, their names are their captions.
+    loadButton_->setAccessibleDescription(QStringLiteral("Load %1 from a file").arg(what));
+    removeDuplicatesButton_->setAccessibleDescription(
+        QStringLiteral("Remove duplicate %1").arg(what));
     editor_->setAccessibleName(what.left(1).toUpper() + what.mid(1));
     editor_->setTabChangesFocus(true);
 

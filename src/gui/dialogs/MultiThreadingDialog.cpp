@@ -61,8 +61,8 @@ MultiThreadingDialog::MultiThreadingDialog(
     classicEngineCheck_->setObjectName(QStringLiteral("classicEngineCheck"));
     enableButton_->setObjectName(QStringLiteral("enableButton"));
     cancelButton_->setObjectName(QStringLiteral("cancelButton"));
-    minimumValueLabel_->setAccessibleName(QStringLiteral("Minimum number of threads"));
-    maximumValueLabel_->setAccessibleName(QStringLiteral("Maximum number of threads"));
+    minimumValueLabel_->setAccessibleDescription(QStringLiteral("Minimum number of threads"));
+    maximumValueLabel_->setAccessibleDescription(QStringLiteral("Maximum number of threads"));
 
     // Automatic or custom: one choice, whatever else the dialog holds.
     auto* countChoice = new QButtonGroup(this);

@@ -6,6 +6,7 @@
 #include "core/urllist/LoadTextLines.h"
 
 #include <QFile>
+#include <QLabel>
 #include <QVBoxLayout>
 
 namespace pollinet::gui {
@@ -13,8 +14,16 @@ namespace pollinet::gui {
 EditorTab::EditorTab(
     const QString& editorName, const QString& accessibleName, Mode mode, QWidget* parent)
     : QWidget(parent)
+    , notice_(new QLabel(this))
     , editor_(new TextEditor(this))
 {
+    notice_->setObjectName(editorName + QStringLiteral("Notice"));
+    notice_->setTextFormat(Qt::PlainText);
+    notice_->setWordWrap(true);
+    notice_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    notice_->setFrameShape(QFrame::StyledPanel);
+    notice_->setMargin(4);
+    notice_->hide();
     editor_->setObjectName(editorName);
     editor_->setAccessibleName(accessibleName);
     // The tab bar is reached with Tab as well; the editor's own Tab indents.
@@ -32,13 +41,14 @@ EditorTab::EditorTab(
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);
+    layout->addWidget(notice_);
     layout->addWidget(editor_, 1);
 }
 
 void EditorTab::setBar(QWidget* bar)
 {
     bar->setParent(this);
-    static_cast<QVBoxLayout*>(layout())->insertWidget(0, bar);
+    static_cast<QVBoxLayout*>(layout())->insertWidget(1, bar);
     // Tab goes from the bar's last control into the editor.
     QWidget* last = nullptr;
     for (QWidget* next = bar->nextInFocusChain(); bar->isAncestorOf(next);
@@ -47,6 +57,17 @@ void EditorTab::setBar(QWidget* bar)
             last = next;
     if (last)
         setTabOrder(last, editor_);
+}
+
+void EditorTab::setNotice(const QString& text)
+{
+    notice_->setText(text);
+    notice_->setVisible(!text.isEmpty());
+}
+
+QString EditorTab::notice() const
+{
+    return notice_->text();
 }
 
 std::vector<std::string> EditorTab::lines() const

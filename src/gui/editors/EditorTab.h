@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+class QLabel;
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,6 +26,10 @@ public:
     TextEditor* editor() const { return editor_; }
     // Puts the bar above the editor; the tab takes it.
     void setBar(QWidget* bar);
+    // A notice above the bar about the list, such as a remembered file that could not be read;
+    // an empty text hides it.
+    void setNotice(const QString& text);
+    QString notice() const;
 
     // The lines of the text (a line break at the very end adds no empty line).
     std::vector<std::string> lines() const;
@@ -44,6 +50,7 @@ signals:
     void textChanged();
 
 private:
+    QLabel* notice_;
     TextEditor* editor_;
     bool replacing_ = false;
 };

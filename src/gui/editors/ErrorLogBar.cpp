@@ -25,7 +25,7 @@ ErrorLogBar::ErrorLogBar(EditorTab& log, QWidget* parent)
     auto* copy = new QPushButton(
         IconLibrary::icon(QStringLiteral("copy")), QStringLiteral("Copy URLs"), this);
     copy->setObjectName(QStringLiteral("copyLogUrlsButton"));
-    copy->setAccessibleName(QStringLiteral("Copy URLs of the log"));
+    copy->setAccessibleDescription(QStringLiteral("Copy URLs of the log"));
     connect(copy, &QPushButton::clicked, this, &ErrorLogBar::copyUrls);
 
     auto* row = new QHBoxLayout(this);

@@ -27,13 +27,13 @@ KeyValueBar::KeyValueBar(Kind kind, EditorTab& lines, MessageBoxes& boxes, QWidg
     if (kind == Kind::Cookie) {
         keyEdit_ = new QLineEdit(this);
         keyEdit_->setObjectName(QStringLiteral("cookieKeyEdit"));
-        keyEdit_->setAccessibleName(QStringLiteral("Cookie name"));
+        keyEdit_->setAccessibleDescription(QStringLiteral("Cookie name"));
         connect(keyEdit_, &QLineEdit::returnPressed, this, &KeyValueBar::addKeyValueLine);
         keyBox = keyEdit_;
     } else {
         keyCombo_ = new QComboBox(this);
         keyCombo_->setObjectName(QStringLiteral("headerKeyCombo"));
-        keyCombo_->setAccessibleName(QStringLiteral("Header name"));
+        keyCombo_->setAccessibleDescription(QStringLiteral("Header name"));
         keyCombo_->setEditable(true);
         keyCombo_->setInsertPolicy(QComboBox::NoInsert);
         keyCombo_->setMaxVisibleItems(VisibleHeaderNames);
@@ -45,13 +45,13 @@ KeyValueBar::KeyValueBar(Kind kind, EditorTab& lines, MessageBoxes& boxes, QWidg
         keyBox = keyCombo_;
     }
     valueEdit_->setObjectName(prefix + QStringLiteral("ValueEdit"));
-    valueEdit_->setAccessibleName(
+    valueEdit_->setAccessibleDescription(
         kind == Kind::Cookie ? QStringLiteral("Cookie value") : QStringLiteral("Header value"));
     connect(valueEdit_, &QLineEdit::returnPressed, this, &KeyValueBar::addKeyValueLine);
     auto* add
         = new QPushButton(IconLibrary::icon(QStringLiteral("add")), QStringLiteral("Add"), this);
     add->setObjectName(prefix + QStringLiteral("AddButton"));
-    add->setAccessibleName(
+    add->setAccessibleDescription(
         kind == Kind::Cookie ? QStringLiteral("Add cookie") : QStringLiteral("Add header"));
     connect(add, &QPushButton::clicked, this, &KeyValueBar::addKeyValueLine);
 

@@ -33,7 +33,7 @@ ProxyBar::ProxyBar(EditorTab& proxies, MessageBoxes& boxes, QWidget* parent)
     auto* add
         = new QPushButton(IconLibrary::icon(QStringLiteral("add")), QStringLiteral("Add"), this);
     add->setObjectName(QStringLiteral("proxyAddButton"));
-    add->setAccessibleName(QStringLiteral("Add proxy"));
+    add->setAccessibleDescription(QStringLiteral("Add proxy"));
     connect(add, &QPushButton::clicked, this, &ProxyBar::addProxyLine);
     for (QLineEdit* box : { hostEdit_, usernameEdit_, passwordEdit_ })
         connect(box, &QLineEdit::returnPressed, this, &ProxyBar::addProxyLine);

@@ -117,9 +117,33 @@ void TextEditor::setText(const QString& text)
     if (carriageReturn >= 0 && (lineFeed < 0 || carriageReturn < lineFeed))
         mode = carriageReturn + 1 == lineFeed ? EolWindows : EolMac;
     setEolMode(mode);
-    QsciScintilla::setText(text);
+    // The base class hands Scintilla a string that ends at its first NUL: the length goes along.
+    const QByteArray bytes = text.toUtf8();
+    const bool readOnly = isReadOnly();
+    SendScintilla(SCI_SETREADONLY, 0L);
+    SendScintilla(SCI_CLEARALL);
+    SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(bytes.size()), bytes.constData());
+    SendScintilla(SCI_EMPTYUNDOBUFFER);
+    SendScintilla(SCI_SETREADONLY, readOnly ? 1L : 0L);
     if (openLink_)
         markLinks(0, SendScintilla(SCI_GETLENGTH));
+}
+
+QString TextEditor::text() const
+{
+    const long length = SendScintilla(SCI_GETLENGTH);
+    const auto* bytes = static_cast<const char*>(SendScintillaPtrResult(SCI_GETCHARACTERPOINTER));
+    return QString::fromUtf8(bytes, length);
+}
+
+QString TextEditor::text(int line) const
+{
+    const long length = SendScintilla(SCI_LINELENGTH, static_cast<unsigned long>(line));
+    if (length < 1)
+        return {};
+    QByteArray bytes(static_cast<qsizetype>(length), '\0');
+    SendScintilla(SCI_GETLINE, static_cast<unsigned long>(line), bytes.data());
+    return QString::fromUtf8(bytes);
 }
 
 void TextEditor::appendLine(const QString& line)

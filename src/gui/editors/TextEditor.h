@@ -30,8 +30,13 @@ public:
     void setTabChangesFocus(bool changesFocus) { tabChangesFocus_ = changesFocus; }
     bool tabChangesFocus() const { return tabChangesFocus_; }
 
-    // Also adopts the text's first line break (CR LF, CR or LF) for new lines; LF when it has none.
+    // Holds every character of the text, NUL included (shown as a control-character mark), and
+    // adopts its first line break (CR LF, CR or LF) for new lines; LF when it has none.
     void setText(const QString& text) override;
+    // The whole text, and one line of it with its line break: every character, NUL included,
+    // where the base class stops at the first NUL.
+    QString text() const;
+    QString text(int line) const;
 
     // Adds a line at the end, as a line of its own, also to a read-only editor; it can be undone
     // where undo is collected. Costs the same however long the text already is.

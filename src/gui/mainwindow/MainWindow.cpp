@@ -22,6 +22,8 @@
 #include "gui/widgets/IconLibrary.h"
 #include "gui/widgets/WindowFonts.h"
 
+#include "core/common/Error.h"
+#include "core/common/ErrorKinds.h"
 #include "core/engine/RunController.h"
 #include "core/runsettings/RunSettings.h"
 #include "core/urllist/UrlListCsv.h"
@@ -57,6 +59,8 @@ MainWindow::MainWindow(MainWindowSetup setup, QWidget* parent)
     , setup_(std::move(setup))
 {
     setObjectName(QStringLiteral("mainWindow"));
+    // Whatever the window asks the desktop to open, the user hears when it cannot be opened.
+    setup_.desktop = setup_.desktop.reportingFailures(*setup_.boxes, this);
     setWindowTitle(setup_.identity.title);
     setWindowIcon(QIcon(IconLibrary::applicationIconPath()));
     settings_.emplace(SettingsStore::open(setup_.settingsFolder));
@@ -70,7 +74,8 @@ MainWindow::MainWindow(MainWindowSetup setup, QWidget* parent)
     setCentralWidget(buildCentralWidget());
     statusLabel_ = new QLabel(this);
     statusLabel_->setObjectName(QStringLiteral("statusText"));
-    statusLabel_->setAccessibleName(QStringLiteral("Status"));
+    // Named by the message it shows, so that assistive technology tells each new one.
+    statusLabel_->setAccessibleDescription(QStringLiteral("Status"));
     statusBar()->addWidget(statusLabel_, 1);
 
     runHost_ = std::make_unique<RunHost>(
@@ -250,8 +255,19 @@ void MainWindow::loadRememberedEditor(const RememberedList& list, EditorTab& tab
     if (!settingsMenu_->applyStoredRemember(list))
         return;
     runHandler(this, *setup_.boxes, [&] {
-        if (std::optional<std::vector<std::string>> lines = editorLists_->load(list))
-            tab.setLines(*lines);
+        try {
+            if (std::optional<std::vector<std::string>> lines = editorLists_->load(list))
+                tab.setLines(*lines);
+        } catch (const Error& error) {
+            if (error.kind() != errorkind::Protection)
+                throw;
+            // Never shown as text and never written over unasked: the tab stays empty.
+            QString text = QString::fromStdString(error.message())
+                + QStringLiteral("\r\rThe file is kept as it is. The first change to this list "
+                                 "moves it aside and saves the new list in its place.");
+            tab.setNotice(QString(text).replace(QLatin1Char('\r'), QLatin1Char('\n')));
+            setup_.boxes->show(this, MessageBoxes::Icon::Error, QStringLiteral("ERROR"), text);
+        }
     });
 }
 
@@ -280,7 +296,15 @@ void MainWindow::saveRememberedList(const RememberedList& list)
         EditorTab* tab = &list == &RememberedProxyList ? proxyTab_
             : &list == &RememberedCookieList           ? cookieTab_
                                                        : headersTab_;
-        editorLists_->save(list, tab->lines());
+        if (std::optional<std::string> aside = editorLists_->save(list, tab->lines())) {
+            tab->setNotice({});
+            setup_.boxes->show(this, MessageBoxes::Icon::Information,
+                QString::fromLatin1(ApplicationTitle),
+                QStringLiteral("The list \"%1\" could not be read, so it was moved to \"%2\" "
+                               "before the new list was saved.")
+                    .arg(QString::fromStdString(editorLists_->filePath(list)),
+                        QString::fromStdString(*aside)));
+        }
     });
 }
 
@@ -367,7 +391,7 @@ void MainWindow::resetToDefaults()
 
 void MainWindow::showOnlineHelp()
 {
-    // The product name in lower case, its spaces as hyphens; failures are not reported.
+    // The product name in lower case, its spaces as hyphens.
     QString product = setup_.identity.product.toLower().replace(QLatin1Char(' '), QLatin1Char('-'));
     setup_.desktop.openUrl(
         QUrl(QString::fromStdString(settings_->read(keys::HelpSite)) + product + QLatin1Char('/')));

@@ -37,11 +37,11 @@ SplitButton* makeSplitButton(QWidget* parent, const QString& name, const QString
     return button;
 }
 
-QCheckBox* makeCheck(QWidget* parent, const QString& name, const QString& accessibleName)
+QCheckBox* makeCheck(QWidget* parent, const QString& name, const QString& description)
 {
     auto* check = new QCheckBox(QStringLiteral("Include Parameters"), parent);
     check->setObjectName(name);
-    check->setAccessibleName(accessibleName);
+    check->setAccessibleDescription(description);
     return check;
 }
 

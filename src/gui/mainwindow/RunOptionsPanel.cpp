@@ -56,12 +56,16 @@ RunOptionsPanel::RunOptionsPanel(
     xpathOutputCombo_->addItems(
         { QStringLiteral("Tag + Value"), QStringLiteral("Tag"), QStringLiteral("Value") });
     xpathOutputCombo_->setAccessibleName(QStringLiteral("XPath output"));
+    // A combo box is named by its choice on this desktop: the description says what it chooses.
+    xpathOutputCombo_->setAccessibleDescription(QStringLiteral("XPath output"));
     xpathIncludeUrlCheck_->setObjectName(QStringLiteral("xpathIncludeUrlCheck"));
-    xpathIncludeUrlCheck_->setAccessibleName(QStringLiteral("Include URL after the XPath result"));
+    xpathIncludeUrlCheck_->setAccessibleDescription(
+        QStringLiteral("Include URL after the XPath result"));
     regexEdit_->setObjectName(QStringLiteral("regexEdit"));
     caseSensitiveCheck_->setObjectName(QStringLiteral("caseSensitiveCheck"));
     regexIncludeUrlCheck_->setObjectName(QStringLiteral("regexIncludeUrlCheck"));
-    regexIncludeUrlCheck_->setAccessibleName(QStringLiteral("Include URL after the RegEx result"));
+    regexIncludeUrlCheck_->setAccessibleDescription(
+        QStringLiteral("Include URL after the RegEx result"));
     agentCombo_->setObjectName(QStringLiteral("agentCombo"));
     agentCombo_->setEditable(true);
     agentCombo_->setInsertPolicy(QComboBox::NoInsert);

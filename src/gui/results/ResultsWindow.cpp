@@ -46,13 +46,14 @@ QString unencodableMessage(SaveEncoding encoding, const std::vector<char32_t>& c
     return lines.join(QLatin1Char('\n'));
 }
 
-QLabel* makeLineLabel(const QString& text, const QString& accessibleName, QWidget* parent)
+// Named by the text it shows; the description says what that is.
+QLabel* makeLineLabel(const QString& text, const QString& description, QWidget* parent)
 {
     auto* label = new QLabel(parent);
     label->setTextFormat(Qt::PlainText); // URLs may hold anything, markup included
     label->setText(text);
     label->setToolTip(text);
-    label->setAccessibleName(accessibleName);
+    label->setAccessibleDescription(description);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     // A long URL is cut at the window's edge instead of widening the window.
     label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
@@ -65,8 +66,8 @@ QLabel* makeLineLabel(const QString& text, const QString& accessibleName, QWidge
 ResultsWindow::ResultsWindow(
     const QString& url, const QString& proxyText, const QString& text, QWidget* parent)
     : QWidget(parent, Qt::Window)
-    , urlLabel_(makeLineLabel(url, tr("URL"), this))
-    , proxyLabel_(makeLineLabel(proxyText, tr("Proxy"), this))
+    , urlLabel_(makeLineLabel(url, tr("Requested URL"), this))
+    , proxyLabel_(makeLineLabel(proxyText, tr("Proxy that carried the request"), this))
     , editor_(new TextEditor(this))
     , saveButton_(
           new QPushButton(IconLibrary::icon(QStringLiteral("save48")), tr("Save to File..."), this))

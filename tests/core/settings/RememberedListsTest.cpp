@@ -72,43 +72,133 @@ TEST_F(RememberedListsTest, plain_text_placed_there_is_read_and_protected_at_nex
         std::string path = folder.file("customheaders.txt");
         writeFile(path, c.bytes);
         EXPECT_EQ(lists.load(RememberedCustomHeaders), c.lines);
-        lists.save(RememberedCustomHeaders, *lists.load(RememberedCustomHeaders));
-        EXPECT_TRUE(ListProtection(keyFile()).unprotect(readFile(path)).has_value());
+        EXPECT_EQ(lists.save(RememberedCustomHeaders, *lists.load(RememberedCustomHeaders)),
+            std::nullopt);
+        EXPECT_NO_THROW(ListProtection(keyFile()).unprotect(readFile(path)));
         EXPECT_EQ(permissionsOf(path), 0600u);
         EXPECT_EQ(lists.load(RememberedCustomHeaders), c.lines);
     }
 }
 
-TEST_F(RememberedListsTest, another_accounts_key_cannot_open_the_list)
-{
-    lists.save(RememberedProxyList, proxies);
-    TempDir otherKeys;
-    RememberedEditorLists other(folder.path(), ListProtection(otherKeys.file("lists.key")));
-    auto seen = other.load(RememberedProxyList);
-    ASSERT_TRUE(seen.has_value());
-    EXPECT_NE(*seen, proxies);
-    for (const auto& line : *seen)
-        EXPECT_EQ(line.find("s3cret-pass"), std::string::npos);
-}
+namespace {
 
-TEST_F(RememberedListsTest, damaged_file_is_not_trusted)
+// Ways a protected list stops being readable, and the reason the load gives.
+struct Spoiling {
+    const char* name;
+    void (*spoil)(const std::string& listFile, const std::string& keyFile);
+    const char* reason;
+    bool keyUsable; // whether a new list can still be protected
+};
+
+void writeOwnerOnly(const std::string& path, const std::string& bytes)
 {
-    lists.save(RememberedProxyList, proxies);
-    std::string path = folder.file("proxylist.txt");
-    std::string bytes = readFile(path);
-    bytes[bytes.size() / 2] ^= 1;
     writeFile(path, bytes);
-    auto seen = lists.load(RememberedProxyList);
-    ASSERT_TRUE(seen.has_value());
-    EXPECT_NE(*seen, proxies);
+    ::chmod(path.c_str(), 0600);
 }
 
-TEST_F(RememberedListsTest, key_open_to_other_accounts_is_refused)
+const Spoiling Spoilings[] = {
+    { "key replaced",
+        [](const std::string&, const std::string& key) {
+            static char fill = 'A'; // a key of its own each time
+            writeOwnerOnly(key, std::string(32, fill++));
+        },
+        "It was protected under another key", true },
+    { "key lost", [](const std::string&, const std::string& key) { std::filesystem::remove(key); },
+        "that protects it is missing", true },
+    { "key damaged",
+        [](const std::string&, const std::string& key) {
+            writeOwnerOnly(key, readFile(key).substr(0, 20));
+        },
+        "The key file is damaged", false },
+    { "key open to other accounts",
+        [](const std::string&, const std::string& key) { ::chmod(key.c_str(), 0644); },
+        "The key file is readable by other accounts", false },
+    { "list damaged",
+        [](const std::string& list, const std::string&) {
+            std::string bytes = readFile(list);
+            bytes[bytes.size() / 2] ^= 1;
+            writeOwnerOnly(list, bytes);
+        },
+        "or it is damaged", true },
+    { "list cut short",
+        [](const std::string& list, const std::string&) {
+            writeOwnerOnly(list, readFile(list).substr(0, 20));
+        },
+        "It is damaged: it ends within its protection header", true },
+};
+
+} // namespace
+
+TEST_F(RememberedListsTest, unreadable_protected_list_is_refused_with_its_reason_and_kept)
 {
-    lists.save(RememberedProxyList, proxies);
-    ::chmod(keyFile().c_str(), 0644);
-    EXPECT_THROW(lists.save(RememberedProxyList, proxies), Error);
-    EXPECT_NE(lists.load(RememberedProxyList), proxies);
+    for (const Spoiling& spoiling : Spoilings) {
+        SCOPED_TRACE(spoiling.name);
+        TempDir keys;
+        TempDir folder;
+        std::string key = keys.file("lists.key");
+        RememberedEditorLists lists(folder.path(), ListProtection(key));
+        lists.save(RememberedProxyList, proxies);
+        std::string path = folder.file("proxylist.txt");
+        spoiling.spoil(path, key);
+        std::string bytes = readFile(path);
+        bool keyThere = std::filesystem::exists(key);
+
+        try {
+            lists.load(RememberedProxyList);
+            ADD_FAILURE() << "loaded";
+        } catch (const Error& error) {
+            EXPECT_EQ(error.kind(), "EProtectionError");
+            std::string message = error.message();
+            EXPECT_NE(message.find("\"" + path + "\" cannot be read."), std::string::npos)
+                << message;
+            EXPECT_NE(message.find(spoiling.reason), std::string::npos) << message;
+            EXPECT_EQ(message.find("s3cret-pass"), std::string::npos);
+        }
+        EXPECT_EQ(readFile(path), bytes);
+        EXPECT_EQ(std::filesystem::exists(key), keyThere); // loading never makes a key
+    }
+}
+
+TEST_F(RememberedListsTest, saving_over_an_unreadable_list_moves_it_aside_first)
+{
+    for (const Spoiling& spoiling : Spoilings) {
+        SCOPED_TRACE(spoiling.name);
+        TempDir keys;
+        TempDir folder;
+        std::string key = keys.file("lists.key");
+        RememberedEditorLists lists(folder.path(), ListProtection(key));
+        lists.save(RememberedProxyList, proxies);
+        std::string path = folder.file("proxylist.txt");
+        spoiling.spoil(path, key);
+        std::string bytes = readFile(path);
+        const std::vector<std::string> typed { "10.0.0.7:3128" };
+
+        if (!spoiling.keyUsable) {
+            EXPECT_THROW(lists.save(RememberedProxyList, typed), Error);
+            EXPECT_EQ(readFile(path), bytes);
+            EXPECT_FALSE(std::filesystem::exists(path + ".unreadable"));
+            continue;
+        }
+        EXPECT_EQ(lists.save(RememberedProxyList, typed), path + ".unreadable");
+        EXPECT_EQ(readFile(path + ".unreadable"), bytes);
+        EXPECT_EQ(lists.load(RememberedProxyList), typed);
+        // The list is readable now: later saves replace it.
+        EXPECT_EQ(lists.save(RememberedProxyList, proxies), std::nullopt);
+        EXPECT_EQ(lists.load(RememberedProxyList), proxies);
+        // Another unreadable list finds the first name taken.
+        spoiling.spoil(path, key);
+        std::string second = readFile(path);
+        EXPECT_EQ(lists.save(RememberedProxyList, typed), path + ".unreadable-2");
+        EXPECT_EQ(readFile(path + ".unreadable-2"), second);
+        EXPECT_EQ(readFile(path + ".unreadable"), bytes);
+    }
+}
+
+TEST_F(RememberedListsTest, a_plain_list_beginning_like_no_header_is_text)
+{
+    // Only the whole header marks a protected list.
+    writeFile(folder.file("cookielist.txt"), "PNLPROT=1\r\n");
+    EXPECT_EQ(lists.load(RememberedCookieList), std::vector<std::string> { "PNLPROT=1" });
 }
 
 TEST_F(RememberedListsTest, missing_file_is_not_loaded)
