@@ -163,6 +163,24 @@ private slots:
         }
     }
 
+    void no_bar_box_cuts_what_is_put_in_it()
+    {
+        MainWindowHarness h;
+        h.open();
+        const QString longText(40000, QLatin1Char('v'));
+        for (const char* name : { "proxyHostEdit", "proxyUsernameEdit", "proxyPasswordEdit",
+                 "cookieKeyEdit", "cookieValueEdit", "headerValueEdit" }) {
+            auto* box = h.child<QLineEdit>(name);
+            box->setText(longText); // as a paste puts it
+            QTest::keyClick(box, Qt::Key_End);
+            QTest::keyClicks(box, QStringLiteral("w"));
+            QVERIFY2(box->text() == longText + QLatin1Char('w'), name);
+        }
+        QLineEdit* headerKey = h.child<QComboBox>("headerKeyCombo")->lineEdit();
+        headerKey->setText(longText);
+        QCOMPARE(headerKey->text(), longText);
+    }
+
     void the_header_names_drop_down_shows_thirty()
     {
         MainWindowHarness h;

@@ -334,6 +334,21 @@ private slots:
         QVERIFY(w.h.boxes.boxes.isEmpty());
     }
 
+    void an_in_place_edit_keeps_a_url_of_any_length()
+    {
+        const std::string longUrl = "http://e.example/?q=" + std::string(40000, 'x');
+        ListWindow w({ "http://a.example/", longUrl });
+        w.ctrlClickRows({ 1 });
+        QTest::keyClick(w.view, Qt::Key_F2);
+        auto* editor = w.view->findChild<QLineEdit*>();
+        QVERIFY(editor);
+        QCOMPARE(editor->text().size(), qsizetype(longUrl.size()));
+        QTest::keyClick(editor, Qt::Key_End);
+        QTest::keyClicks(editor, QStringLiteral("y"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTRY_COMPARE(std::string(w.items()[1].url()), longUrl + "y");
+    }
+
     void a_status_arriving_while_its_url_is_edited_keeps_the_typing()
     {
         ListWindow w(SixUrls);

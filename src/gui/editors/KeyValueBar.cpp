@@ -5,6 +5,7 @@
 #include "gui/editors/EditorTab.h"
 #include "gui/editors/HeaderNames.h"
 #include "gui/widgets/IconLibrary.h"
+#include "gui/widgets/TextLengthLimit.h"
 
 #include "core/urllist/EditorAddLine.h"
 
@@ -30,6 +31,7 @@ KeyValueBar::KeyValueBar(Kind kind, EditorTab& lines, MessageBoxes& boxes, QWidg
         keyEdit_->setAccessibleDescription(QStringLiteral("Cookie name"));
         connect(keyEdit_, &QLineEdit::returnPressed, this, &KeyValueBar::addKeyValueLine);
         keyBox = keyEdit_;
+        takeAnyLength(keyEdit_);
     } else {
         keyCombo_ = new QComboBox(this);
         keyCombo_->setObjectName(QStringLiteral("headerKeyCombo"));
@@ -43,8 +45,10 @@ KeyValueBar::KeyValueBar(Kind kind, EditorTab& lines, MessageBoxes& boxes, QWidg
         // Starts empty, so that Add without a name beeps instead of adding the first one.
         keyCombo_->setCurrentIndex(-1);
         keyBox = keyCombo_;
+        takeAnyLength(keyCombo_->lineEdit());
     }
     valueEdit_->setObjectName(prefix + QStringLiteral("ValueEdit"));
+    takeAnyLength(valueEdit_);
     valueEdit_->setAccessibleDescription(
         kind == Kind::Cookie ? QStringLiteral("Cookie value") : QStringLiteral("Header value"));
     connect(valueEdit_, &QLineEdit::returnPressed, this, &KeyValueBar::addKeyValueLine);

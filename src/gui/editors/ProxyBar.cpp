@@ -4,6 +4,7 @@
 #include "gui/editors/EditorBarLayout.h"
 #include "gui/editors/EditorTab.h"
 #include "gui/widgets/IconLibrary.h"
+#include "gui/widgets/TextLengthLimit.h"
 
 #include "core/urllist/EditorAddLine.h"
 
@@ -30,6 +31,8 @@ ProxyBar::ProxyBar(EditorTab& proxies, MessageBoxes& boxes, QWidget* parent)
     usernameEdit_->setObjectName(QStringLiteral("proxyUsernameEdit"));
     passwordEdit_->setObjectName(QStringLiteral("proxyPasswordEdit"));
     passwordEdit_->setEchoMode(QLineEdit::Password);
+    for (QLineEdit* box : { hostEdit_, usernameEdit_, passwordEdit_ })
+        takeAnyLength(box);
     auto* add
         = new QPushButton(IconLibrary::icon(QStringLiteral("add")), QStringLiteral("Add"), this);
     add->setObjectName(QStringLiteral("proxyAddButton"));

@@ -1,6 +1,7 @@
 #include "gui/list/UrlListView.h"
 
 #include "gui/list/UrlListModel.h"
+#include "gui/widgets/TextLengthLimit.h"
 #include "gui/widgets/WindowFonts.h"
 
 #include <QHeaderView>
@@ -15,10 +16,19 @@ namespace pollinet::gui {
 namespace {
 
 // A URL being edited keeps what was typed when its row is drawn anew (a run's status for it,
-// say); an editor not yet touched follows the list.
+// say); an editor not yet touched follows the list. The editor takes a URL of any length.
 class UrlCellDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+        const QModelIndex& index) const override
+    {
+        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+        if (auto* line = qobject_cast<QLineEdit*>(editor))
+            takeAnyLength(line);
+        return editor;
+    }
 
     void setEditorData(QWidget* editor, const QModelIndex& index) const override
     {
