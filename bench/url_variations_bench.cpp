@@ -6,6 +6,7 @@
 #include "gui/dialogs/LineListGroup.h"
 #include "gui/dialogs/UrlVariationsWindow.h"
 #include "gui/editors/TextEditor.h"
+#include "gui/list/UrlListModel.h"
 
 #include "core/settings/SettingsStore.h"
 #include "core/urllist/UrlVariations.h"
@@ -67,7 +68,8 @@ int main(int argc, char** argv)
     for (int round = 0; round < 3; ++round) {
         UrlItemList list;
         appendSampleItems(list);
-        gui::UrlVariationsWindow window(list, settings, boxes);
+        gui::UrlListModel model(list);
+        gui::UrlVariationsWindow window(model, settings, boxes);
         for (const char* name : { "httpCheck", "httpsCheck", "wwwCheck" })
             window.findChild<QAbstractButton*>(QLatin1String(name))->setChecked(true);
         window.domainList()->setLines(domains);
@@ -94,7 +96,8 @@ int main(int argc, char** argv)
     }
     for (int round = 0; round < 3; ++round) {
         UrlItemList list;
-        gui::UrlVariationsWindow window(list, settings, boxes);
+        gui::UrlListModel model(list);
+        gui::UrlVariationsWindow window(model, settings, boxes);
         window.domainList()->setLines(lines);
         window.show();
         QApplication::processEvents();

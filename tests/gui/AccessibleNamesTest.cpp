@@ -9,6 +9,7 @@
 #include "gui/dialogs/ItemDialog.h"
 #include "gui/dialogs/MultiThreadingDialog.h"
 #include "gui/dialogs/UrlVariationsWindow.h"
+#include "gui/list/UrlListModel.h"
 #include "gui/results/ResultsWindow.h"
 
 #include "support/FixtureHttpServer.h"
@@ -128,6 +129,7 @@ struct Windows {
     MainWindowHarness h;
     SettingsStore settings = SettingsStore::open(h.folder.path() + "/");
     UrlItemList items;
+    gui::UrlListModel list { items };
 
     std::unique_ptr<QWidget> make(const QString& name)
     {
@@ -136,9 +138,9 @@ struct Windows {
             return {};
         }
         if (name == QLatin1String("Add/Edit dialog"))
-            return std::make_unique<gui::ItemDialog>(items, std::nullopt, h.boxes);
+            return std::make_unique<gui::ItemDialog>(list, std::nullopt, h.boxes);
         if (name == QLatin1String("URL variations window"))
-            return std::make_unique<gui::UrlVariationsWindow>(items, settings, h.boxes);
+            return std::make_unique<gui::UrlVariationsWindow>(list, settings, h.boxes);
         if (name == QLatin1String("multi-threading dialog"))
             return std::make_unique<gui::MultiThreadingDialog>(
                 settings, WorkerDefaults::forProcessors(2), h.boxes);

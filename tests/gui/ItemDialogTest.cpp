@@ -3,6 +3,7 @@
 #include "WidgetActions.h"
 
 #include "gui/dialogs/ItemDialog.h"
+#include "gui/list/UrlListModel.h"
 
 #include "support/ItemLists.h"
 
@@ -11,6 +12,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QSignalSpy>
 
 using namespace pollinet;
 using namespace pollinet::test;
@@ -95,7 +97,8 @@ private slots:
     void typed_text_is_stored_exactly_as_typed()
     {
         UrlItemList list;
-        ItemDialog dialog(list, std::nullopt, boxes);
+        gui::UrlListModel model(list);
+        ItemDialog dialog(model, std::nullopt, boxes);
         dialog.show();
         UrlItem expected;
         for (int i = 0; i < ItemFieldCount; ++i) {
@@ -112,7 +115,8 @@ private slots:
     void an_empty_url_is_stored_unchanged()
     {
         UrlItemList list;
-        ItemDialog dialog(list, std::nullopt, boxes);
+        gui::UrlListModel model(list);
+        ItemDialog dialog(model, std::nullopt, boxes);
         dialog.show();
         retype(dialog.fieldEdit(0), QString());
         QTest::keyClick(dialog.fieldEdit(0), Qt::Key_Return); // Enter presses OK
@@ -135,12 +139,12 @@ private slots:
         const UrlItem neighbour = filledItem(ItemStatus::Ok, "a");
         UrlItemList list = listOf({ neighbour, edited, neighbour });
         const ItemId id = list.idAt(1);
-        std::vector<size_t> changedRows;
-        int lengthChanges = 0;
-        list.onRowChanged = [&](size_t row) { changedRows.push_back(row); };
-        list.onLengthChanged = [&](size_t) { ++lengthChanges; };
+        gui::UrlListModel model(list);
+        QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+        QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+        QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
 
-        ItemDialog dialog(list, id, boxes);
+        ItemDialog dialog(model, id, boxes);
         dialog.show();
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Edit"));
         for (int i = 0; i < ItemFieldCount; ++i)
@@ -154,8 +158,10 @@ private slots:
         QVERIFY(after[1] == expected);
         QVERIFY(after[0] == neighbour && after[2] == neighbour);
         QCOMPARE(list.idAt(1), id);
-        QCOMPARE(changedRows, std::vector<size_t> { 1 });
-        QCOMPARE(lengthChanges, 0);
+        QCOMPARE(changed.size(), 1); // the edited row, drawn anew
+        QCOMPARE(changed[0][0].value<QModelIndex>().row(), 1);
+        QCOMPARE(changed[0][1].value<QModelIndex>().row(), 1);
+        QCOMPARE(inserted.size() + reset.size(), 0);
     }
 
     void long_texts_and_line_breaks_come_back_unchanged()
@@ -166,7 +172,8 @@ private slots:
         item.values[0] = "two\r\nlines\tand a tab";
         item.regex = std::string(70'000, 'r');
         UrlItemList list = listOf({ item });
-        ItemDialog dialog(list, list.idAt(0), boxes);
+        gui::UrlListModel model(list);
+        ItemDialog dialog(model, list.idAt(0), boxes);
         dialog.show();
         QTest::mouseClick(button(&dialog, "okButton"), Qt::LeftButton);
         item.status = ItemStatus::New;
@@ -185,11 +192,11 @@ private slots:
         QFETCH(QString, closedBy);
         const UrlItem edited = filledItem(ItemStatus::Failed, "e");
         UrlItemList list = listOf({ edited });
-        int changes = 0;
-        list.onRowChanged = [&](size_t) { ++changes; };
-        list.onLengthChanged = [&](size_t) { ++changes; };
+        gui::UrlListModel model(list);
+        QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+        QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
 
-        ItemDialog dialog(list, list.idAt(0), boxes);
+        ItemDialog dialog(model, list.idAt(0), boxes);
         dialog.show();
         QTest::keyClicks(dialog.fieldEdit(0), QStringLiteral("/changed"));
         QTest::keyClicks(dialog.fieldEdit(21), QStringLiteral("x+"));
@@ -205,7 +212,7 @@ private slots:
         QCOMPARE(dialog.result(), int(QDialog::Rejected));
         QVERIFY(!dialog.isVisible());
         QVERIFY(itemsOf(list) == std::vector<UrlItem> { edited });
-        QCOMPARE(changes, 0);
+        QCOMPARE(changed.size() + inserted.size(), 0);
     }
 
     void add_then_cancel_or_escape_appends_nothing()
@@ -292,7 +299,8 @@ private slots:
         UrlItemList list
             = listOf({ filledItem(ItemStatus::Ok, "a"), filledItem(ItemStatus::Ok, "b") });
         const UrlItem other = list.copyItem(0);
-        ItemDialog dialog(list, list.idAt(1), boxes);
+        gui::UrlListModel model(list);
+        ItemDialog dialog(model, list.idAt(1), boxes);
         dialog.show();
         retype(dialog.fieldEdit(0), QStringLiteral("http://b.example/new"));
         list.deleteRow(0); // the edited item moves up to row 0
@@ -312,7 +320,8 @@ private slots:
         const UrlItem first = filledItem(ItemStatus::Ok, "a");
         const UrlItem last = filledItem(ItemStatus::Failed, "c");
         UrlItemList list = listOf({ first, filledItem(ItemStatus::Ok, "b"), last });
-        ItemDialog dialog(list, list.idAt(1), boxes);
+        gui::UrlListModel model(list);
+        ItemDialog dialog(model, list.idAt(1), boxes);
         dialog.show();
         retype(dialog.fieldEdit(0), QStringLiteral("http://kept.example/"));
         list.deleteRow(1);
@@ -358,7 +367,8 @@ private slots:
     void boxes_have_names_and_tab_runs_through_them_to_the_buttons()
     {
         UrlItemList list;
-        ItemDialog dialog(list, std::nullopt, boxes);
+        gui::UrlListModel model(list);
+        ItemDialog dialog(model, std::nullopt, boxes);
         dialog.show();
         QApplication::setActiveWindow(&dialog);
         QVERIFY(QTest::qWaitForWindowActive(&dialog));

@@ -465,6 +465,72 @@ private slots:
         QCOMPARE(w.h.window->findChildren<gui::UrlVariationsWindow*>().size(), 1);
     }
 
+    void the_dialogs_add_and_edit_through_the_model_keeping_selection_and_current_row()
+    {
+        ListWindow w(SixUrls);
+        w.ctrlClickRows({ 1, 3 });
+        w.view->selectionModel()->setCurrentIndex(
+            w.model->index(3, 0), QItemSelectionModel::NoUpdate);
+        QSignalSpy inserted(w.model, &QAbstractItemModel::rowsInserted);
+        QSignalSpy changed(w.model, &QAbstractItemModel::dataChanged);
+        QSignalSpy reset(w.model, &QAbstractItemModel::modelReset);
+        auto selectionStays = [&] {
+            QCOMPARE(w.selectedRows(), QList<int>({ 1, 3 }));
+            QCOMPARE(w.view->currentIndex().row(), 3);
+        };
+
+        bool seen = false;
+        whenOpen<gui::ItemDialog>(
+            [](gui::ItemDialog* dialog) {
+                QTest::keyClicks(dialog->fieldEdit(0), QStringLiteral("added.example/"));
+                QTest::mouseClick(dialog->findChild<QAbstractButton*>("okButton"), Qt::LeftButton);
+            },
+            &seen);
+        w.h.window->openItemDialog(std::nullopt);
+        QVERIFY(seen);
+        QCOMPARE(inserted.size(), 1);
+        QCOMPARE(inserted[0][1].toInt(), int(SixUrls.size()));
+        selectionStays();
+
+        whenOpen<gui::ItemDialog>(
+            [](gui::ItemDialog* dialog) {
+                QTest::keyClicks(dialog->fieldEdit(1), QStringLiteral("k"));
+                QTest::mouseClick(dialog->findChild<QAbstractButton*>("okButton"), Qt::LeftButton);
+            },
+            &seen);
+        w.h.window->openItemDialog(w.items().idAt(3));
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(changed[0][0].value<QModelIndex>().row(), 3);
+        QCOMPARE(QString::fromUtf8(w.items()[3].key(0)), QStringLiteral("k"));
+        selectionStays();
+
+        w.h.window->openUrlVariations();
+        auto* variations = w.h.window->findChild<gui::UrlVariationsWindow*>();
+        QVERIFY(variations);
+        QTest::mouseClick(variations->findChild<QAbstractButton*>("addButton"), Qt::LeftButton);
+        QCOMPARE(inserted.size(), 2);
+        QVERIFY(w.items().size() > SixUrls.size() + 1);
+        selectionStays();
+        QCOMPARE(reset.size(), 0);
+        variations->close();
+    }
+
+    void the_status_is_a_role_of_the_model_the_selection_commands_use()
+    {
+        ListWindow w(SixUrls);
+        w.setStatus(1, ItemStatus::Ok);
+        w.setStatus(2, ItemStatus::Ok);
+        w.setStatus(4, ItemStatus::Failed);
+        for (int row = 0; row < int(SixUrls.size()); ++row)
+            for (int column : { 0, gui::UrlListModel::ColumnCount - 1 })
+                QCOMPARE(w.model->index(row, column).data(gui::UrlListModel::StatusRole).toInt(),
+                    int(w.items().status(size_t(row))));
+        w.command("selectCompletedAction")->trigger();
+        QCOMPARE(w.selectedRows(), QList<int>({ 1, 2 }));
+        w.command("selectFailedAction")->trigger();
+        QCOMPARE(w.selectedRows(), QList<int>({ 4 }));
+    }
+
     void open_url_opens_the_focused_items_url_unchanged()
     {
         ListWindow w({ "http://a.example/x?q=1 2", "http://b.example/" });

@@ -6,6 +6,7 @@
 #include "gui/dialogs/UniqueSortedLines.h"
 #include "gui/dialogs/UrlVariationsWindow.h"
 #include "gui/editors/TextEditor.h"
+#include "gui/list/UrlListModel.h"
 
 #include <QAccessible>
 #include <QCheckBox>
@@ -78,6 +79,7 @@ private slots:
         settings.emplace(SettingsStore::open(folder->path() + "/"));
         items.clear();
         lengthChanges.clear();
+        model.emplace(items);
         items.onLengthChanged = [this](size_t length) { lengthChanges.push_back(length); };
     }
 
@@ -90,7 +92,7 @@ private slots:
 
     void the_window_starts_with_sample_lines_and_clear_boxes()
     {
-        UrlVariationsWindow window(items, *settings, boxes);
+        UrlVariationsWindow window(*model, *settings, boxes);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QCOMPARE(window.windowTitle(), QStringLiteral("Add URL Variations"));
@@ -163,7 +165,7 @@ private slots:
 
     void add_twice_appends_the_batch_twice_each_as_one_length_change()
     {
-        UrlVariationsWindow window(items, *settings, boxes);
+        UrlVariationsWindow window(*model, *settings, boxes);
         window.show();
         clickIndicator(check(&window, "httpCheck"));
         clickAdd(&window);
@@ -182,7 +184,7 @@ private slots:
     void an_empty_postfix_or_domain_editor_adds_nothing()
     {
         QFETCH(bool, postfixes);
-        UrlVariationsWindow window(items, *settings, boxes);
+        UrlVariationsWindow window(*model, *settings, boxes);
         window.show();
         clickIndicator(check(&window, "wwwCheck"));
         TextEditor* editor = (postfixes ? window.postfixList() : window.domainList())->editor();
@@ -197,7 +199,7 @@ private slots:
 
     void typed_lines_are_used_as_typed_and_a_final_line_break_adds_no_line()
     {
-        UrlVariationsWindow window(items, *settings, boxes);
+        UrlVariationsWindow window(*model, *settings, boxes);
         window.show();
         TextEditor* domains = window.domainList()->editor();
         retype(domains, QStringLiteral("a.example "));
@@ -221,7 +223,7 @@ private slots:
     void remove_duplicates_sorts_by_locale_ignoring_case_and_keeps_the_first()
     {
         QFETCH(bool, postfixes);
-        UrlVariationsWindow window(items, *settings, boxes);
+        UrlVariationsWindow window(*model, *settings, boxes);
         window.show();
         LineListGroup* list = postfixes ? window.postfixList() : window.domainList();
         retype(list->editor(), QString());
@@ -283,7 +285,7 @@ private slots:
         QFETCH(QByteArray, bytes);
         const std::string file = folder->file("lines.txt");
         writeFile(file, bytes.toStdString());
-        UrlVariationsWindow window(items, *settings, boxes);
+        UrlVariationsWindow window(*model, *settings, boxes);
         window.show();
         LineListGroup* list = window.postfixList();
         list->setFileChooser([&](QWidget*) { return QString::fromStdString(file); });
@@ -302,7 +304,7 @@ private slots:
 
     void load_cancelled_changes_nothing_and_a_missing_file_is_reported()
     {
-        UrlVariationsWindow window(items, *settings, boxes);
+        UrlVariationsWindow window(*model, *settings, boxes);
         window.show();
         LineListGroup* list = window.domainList();
         const QString before = list->editor()->text();
@@ -380,7 +382,7 @@ private slots:
     void a_failed_save_is_reported_and_the_box_keeps_its_state()
     {
         std::filesystem::create_directory(settings->fileName()); // no file can be written there
-        UrlVariationsWindow window(items, *settings, boxes);
+        UrlVariationsWindow window(*model, *settings, boxes);
         window.show();
         clickIndicator(check(&window, "httpsCheck"));
         QCOMPARE(boxes.boxes.size(), 1);
@@ -427,7 +429,7 @@ private slots:
     void escape_and_close_close_the_window()
     {
         QFETCH(QString, from);
-        auto* window = new UrlVariationsWindow(items, *settings, boxes);
+        auto* window = new UrlVariationsWindow(*model, *settings, boxes);
         QPointer<UrlVariationsWindow> watched(window);
         window->show();
         QApplication::setActiveWindow(window);
@@ -448,7 +450,7 @@ private slots:
 
     void controls_have_names_and_tab_leaves_the_editors()
     {
-        UrlVariationsWindow window(items, *settings, boxes);
+        UrlVariationsWindow window(*model, *settings, boxes);
         window.show();
         QApplication::setActiveWindow(&window);
         QVERIFY(QTest::qWaitForWindowActive(&window));
@@ -478,6 +480,7 @@ private:
     std::optional<SettingsStore> settings;
     UrlItemList items;
     std::vector<size_t> lengthChanges;
+    std::optional<gui::UrlListModel> model; // the window's door to the list
 };
 
 const bool registered = registerGuiTest<UrlVariationsWindowTest>("UrlVariationsWindow");

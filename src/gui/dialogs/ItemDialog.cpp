@@ -4,6 +4,7 @@
 #include "gui/desktop/MessageBoxes.h"
 #include "gui/desktop/WindowPlacement.h"
 #include "gui/list/ItemFieldCaption.h"
+#include "gui/list/UrlListModel.h"
 #include "gui/widgets/TextLengthLimit.h"
 
 #include <QFormLayout>
@@ -33,11 +34,11 @@ QString fieldEditName(int i)
 } // namespace
 
 ItemDialog::ItemDialog(
-    UrlItemList& items, std::optional<ItemId> edited, MessageBoxes& boxes, QWidget* parent)
+    UrlListModel& list, std::optional<ItemId> edited, MessageBoxes& boxes, QWidget* parent)
     : QDialog(parent,
         Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
             | Qt::WindowCloseButtonHint)
-    , items_(items)
+    , list_(list)
     , edited_(edited)
     , boxes_(boxes)
     , okButton_(new QPushButton(QStringLiteral("OK"), this))
@@ -62,8 +63,8 @@ ItemDialog::ItemDialog(
 
     if (!edited_) {
         fieldEdit(0)->setText(QStringLiteral("http://"));
-    } else if (std::optional<size_t> row = items_.rowOf(*edited_)) {
-        const UrlItemView item = items_[*row];
+    } else if (std::optional<size_t> row = list_.items().rowOf(*edited_)) {
+        const UrlItemView item = list_.items()[*row];
         for (int i = 0; i < ItemFieldCount; ++i)
             fieldEdit(i)->setText(QString::fromUtf8(item.field(i)));
     }
@@ -105,19 +106,18 @@ void ItemDialog::store()
 {
     runHandler(this, boxes_, [this] {
         if (!edited_) {
-            items_.append(typedItem());
+            list_.append({ typedItem() });
             accept();
             return;
         }
-        if (std::optional<size_t> row = items_.rowOf(*edited_)) {
-            items_.replace(*row, typedItem());
+        if (list_.replace(*edited_, typedItem())) {
             accept();
             return;
         }
         if (boxes_.confirm(this, QStringLiteral("Confirmation"),
                 QStringLiteral("The item was deleted while it was being edited.\r"
                                "Add it as a new item?"))) {
-            items_.append(typedItem());
+            list_.append({ typedItem() });
             accept();
         }
     });

@@ -13,6 +13,7 @@ class QPushButton;
 namespace pollinet::gui {
 
 class MessageBoxes;
+class UrlListModel;
 
 // "Add" or "Edit": one URL item typed by hand in 22 boxes (the URL, ten key/value pairs, the
 // item's own regular expression). OK stores the boxes exactly as typed with the status "NEW":
@@ -22,8 +23,9 @@ class ItemDialog : public QDialog {
     Q_OBJECT
 public:
     // Add mode without an item; edit mode for the item with this id, its fields filled in. The
-    // item is found again by its id when OK is pressed, wherever it has moved meanwhile.
-    ItemDialog(UrlItemList& items, std::optional<ItemId> edited, MessageBoxes& boxes,
+    // item is found again by its id when OK is pressed, wherever it has moved meanwhile. The list
+    // is changed through its model.
+    ItemDialog(UrlListModel& list, std::optional<ItemId> edited, MessageBoxes& boxes,
         QWidget* parent = nullptr);
 
     // The box of field i in list order (0 = URL, 1 = Key1, 2 = Value1 ... 21 = RegEx).
@@ -40,7 +42,7 @@ protected:
 private:
     UrlItem typedItem() const;
 
-    UrlItemList& items_;
+    UrlListModel& list_;
     std::optional<ItemId> edited_;
     MessageBoxes& boxes_;
     std::array<QLineEdit*, ItemFieldCount> fieldEdits_ {};

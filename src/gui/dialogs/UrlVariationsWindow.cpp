@@ -4,6 +4,7 @@
 #include "gui/desktop/WindowPlacement.h"
 #include "gui/dialogs/LineListGroup.h"
 #include "gui/editors/TextEditor.h"
+#include "gui/list/UrlListModel.h"
 
 #include "core/urllist/UrlVariations.h"
 
@@ -31,9 +32,9 @@ void leaveEscapeToWindow(TextEditor* editor)
 } // namespace
 
 UrlVariationsWindow::UrlVariationsWindow(
-    UrlItemList& items, SettingsStore& settings, MessageBoxes& boxes, QWidget* parent)
+    UrlListModel& list, SettingsStore& settings, MessageBoxes& boxes, QWidget* parent)
     : QWidget(parent, Qt::Window)
-    , items_(items)
+    , list_(list)
     , boxes_(boxes)
     , binder_(settings, boxes, this)
     , httpCheck_(prefixCheck(QStringLiteral("httpCheck"), QStringLiteral("http"), keys::PrefixHttp))
@@ -111,12 +112,14 @@ QCheckBox* UrlVariationsWindow::prefixCheck(
 void UrlVariationsWindow::addVariations()
 {
     runHandler(this, boxes_, [this] {
-        appendUrlVariations(items_,
+        UrlItemList batch;
+        appendUrlVariations(batch,
             { .http = httpCheck_->isChecked(),
                 .https = httpsCheck_->isChecked(),
                 .www = wwwCheck_->isChecked(),
                 .domains = domainList_->lines(),
                 .postfixes = postfixList_->lines() });
+        list_.append(std::move(batch));
     });
 }
 

@@ -2,8 +2,6 @@
 
 #include "gui/widgets/SettingsBinder.h"
 
-#include "core/urllist/UrlItemList.h"
-
 #include <QWidget>
 
 class QCheckBox;
@@ -14,6 +12,7 @@ namespace pollinet::gui {
 
 class LineListGroup;
 class MessageBoxes;
+class UrlListModel;
 
 // "Add URL Variations": appends an item for every combination of the ticked scheme prefixes
 // ("http://", "https://"), the host prefixes ("" and, ticked, "www."), the domain lines and the
@@ -28,7 +27,8 @@ public:
     static constexpr int ClientHeight = 509;
     static constexpr int PostfixGroupHeight = 200;
 
-    UrlVariationsWindow(UrlItemList& items, SettingsStore& settings, MessageBoxes& boxes,
+    // The variations are appended to the list through its model.
+    UrlVariationsWindow(UrlListModel& list, SettingsStore& settings, MessageBoxes& boxes,
         QWidget* parent = nullptr);
 
     LineListGroup* domainList() const { return domainList_; }
@@ -44,7 +44,7 @@ protected:
 private:
     QCheckBox* prefixCheck(const QString& name, const QString& text, const SwitchKey& key);
 
-    UrlItemList& items_;
+    UrlListModel& list_;
     MessageBoxes& boxes_;
     SettingsBinder binder_;
     QCheckBox* httpCheck_;

@@ -57,6 +57,8 @@ QVariant UrlListModel::data(const QModelIndex& index, int role) const
         return {};
     const auto row = static_cast<size_t>(index.row());
     switch (role) {
+    case StatusRole:
+        return static_cast<int>(items_.status(row));
     case Qt::DisplayRole:
     case Qt::EditRole:
         // The view is valid until the list's next change: converted at once.
@@ -132,6 +134,20 @@ void UrlListModel::append(const std::vector<UrlItem>& items)
     beginInsertRows({}, first, first + static_cast<int>(items.size()) - 1);
     announced([&] { items_.append(items); });
     endInsertRows();
+}
+
+bool UrlListModel::replace(ItemId id, const UrlItem& item)
+{
+    std::optional<size_t> row = items_.rowOf(id);
+    if (!row)
+        return false;
+    items_.replace(*row, item); // the list tells the changed row
+    return true;
+}
+
+void UrlListModel::setStatus(ItemId id, ItemStatus status)
+{
+    items_.setStatusById(id, status); // the list tells the changed row
 }
 
 void UrlListModel::deleteRows(std::vector<size_t> rows)

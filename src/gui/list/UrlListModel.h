@@ -14,17 +14,21 @@ namespace pollinet::gui {
 // as the URL cell's icon, and as its tooltip and accessible description for those who cannot see
 // the icon. Only the URL is edited in place; its status stays.
 //
-// Changes made through the model reach views as the least they need: appends as inserted rows,
-// bulk deletions as one reset, statuses and edits as one changed row. Changes made to the list
-// directly still reach them (a new length as a reset, a row as a changed row).
+// The window changes the list only through the model, so views hear of each change as the least
+// they need: appends as inserted rows (the selection and current row stay), bulk deletions as one
+// reset, statuses and edits as one changed row. Changes the list undergoes elsewhere (a run
+// setting every status back) still reach them (a new length as a reset, a row as a changed row).
 class UrlListModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     static constexpr int ColumnCount = ItemFieldCount;
+    // The item's status (an ItemStatus as int), in every column of its row.
+    static constexpr int StatusRole = Qt::UserRole + 1;
 
     explicit UrlListModel(UrlItemList& items, QObject* parent = nullptr);
 
-    UrlItemList& items() const { return items_; }
+    // Reading; every change goes through the model.
+    const UrlItemList& items() const { return items_; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -37,6 +41,11 @@ public:
     // Appends every item of the other list, which is left empty.
     void append(UrlItemList&& items);
     void append(const std::vector<UrlItem>& items);
+    // The item with this id takes the fields and status of `item`, keeping its row and id.
+    // Answers false, changing nothing, when it is no longer in the list.
+    bool replace(ItemId id, const UrlItem& item);
+    // A run's status for one item; an item deleted meanwhile is passed over.
+    void setStatus(ItemId id, ItemStatus status);
     // Removes these rows (any order) in one pass.
     void deleteRows(std::vector<size_t> rows);
     // Removes every item of this status in one pass.

@@ -75,8 +75,8 @@ UrlListTab::UrlListTab(UrlItemList& items, Services services, QWidget* parent)
     QAction* variations = add->menu()->addAction(QStringLiteral("Add URL Variations..."));
     variations->setObjectName(QStringLiteral("addVariationsAction"));
     connect(variations, &QAction::triggered, this, &UrlListTab::variationsRequested);
-    for (const char* name : { "deleteCompletedAction", "deleteFailedAction", "deleteAllAction" })
-        remove->menu()->addAction(findChild<QAction*>(QLatin1String(name)));
+    for (QAction* bulk : { deleteCompletedAction_, deleteFailedAction_, deleteAllAction_ })
+        remove->menu()->addAction(bulk);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
@@ -125,11 +125,11 @@ void UrlListTab::buildContextMenu()
     addCommand(
         QStringLiteral("Delete"), QStringLiteral("deleteAction"), &UrlListTab::deleteSelected)
         ->setShortcut(QKeySequence::Delete);
-    addCommand(QStringLiteral("Delete Completed Items"), QStringLiteral("deleteCompletedAction"),
-        &UrlListTab::deleteCompleted);
-    addCommand(QStringLiteral("Delete Failed Items"), QStringLiteral("deleteFailedAction"),
-        &UrlListTab::deleteFailed);
-    addCommand(
+    deleteCompletedAction_ = addCommand(QStringLiteral("Delete Completed Items"),
+        QStringLiteral("deleteCompletedAction"), &UrlListTab::deleteCompleted);
+    deleteFailedAction_ = addCommand(QStringLiteral("Delete Failed Items"),
+        QStringLiteral("deleteFailedAction"), &UrlListTab::deleteFailed);
+    deleteAllAction_ = addCommand(
         QStringLiteral("Delete All"), QStringLiteral("deleteAllAction"), &UrlListTab::deleteAll);
     contextMenu_->addSeparator();
     addCommand(QStringLiteral("Select Completed Items"), QStringLiteral("selectCompletedAction"),
@@ -158,7 +158,7 @@ void UrlListTab::allStatusesChanged()
 
 void UrlListTab::setItemStatus(ItemId item, ItemStatus status)
 {
-    items_.setStatusById(item, status);
+    model_->setStatus(item, status);
 }
 
 void UrlListTab::load()

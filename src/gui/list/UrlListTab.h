@@ -80,6 +80,10 @@ private:
     UrlListModel* model_;
     UrlListView* view_;
     QMenu* contextMenu_ = nullptr;
+    // The bulk deletions, in the context menu and the Delete button's menu alike.
+    QAction* deleteCompletedAction_ = nullptr;
+    QAction* deleteFailedAction_ = nullptr;
+    QAction* deleteAllAction_ = nullptr;
 };
 
 } // namespace pollinet::gui

@@ -95,20 +95,24 @@ std::optional<size_t> UrlListView::focusedRow() const
 
 void UrlListView::selectRowsWithStatus(ItemStatus status)
 {
-    const UrlItemList& items = model_->items();
-    QItemSelection selection;
+    const int rows = model_->rowCount();
     const int lastColumn = model_->columnCount() - 1;
-    size_t row = 0;
-    while (row < items.size()) {
-        if (items.status(row) != status) {
+    auto hasStatus = [&](int row) {
+        return model_->index(row, 0).data(UrlListModel::StatusRole).toInt()
+            == static_cast<int>(status);
+    };
+    QItemSelection selection;
+    int row = 0;
+    while (row < rows) {
+        if (!hasStatus(row)) {
             ++row;
             continue;
         }
-        const size_t first = row;
-        while (row < items.size() && items.status(row) == status)
+        const int first = row;
+        while (row < rows && hasStatus(row))
             ++row;
-        selection.append(QItemSelectionRange(model_->index(static_cast<int>(first), 0),
-            model_->index(static_cast<int>(row - 1), lastColumn)));
+        selection.append(
+            QItemSelectionRange(model_->index(first, 0), model_->index(row - 1, lastColumn)));
     }
     setUpdatesEnabled(false);
     selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);

@@ -13,6 +13,7 @@
 #include "gui/editors/ProxyBar.h"
 #include "gui/editors/ProxyLineLexer.h"
 #include "gui/editors/TextEditor.h"
+#include "gui/list/UrlListModel.h"
 #include "gui/list/UrlListTab.h"
 #include "gui/mainwindow/OutputActionRow.h"
 #include "gui/mainwindow/RunHost.h"
@@ -274,11 +275,13 @@ void MainWindow::loadRememberedEditor(const RememberedList& list, EditorTab& tab
 void MainWindow::loadRememberedUrlList()
 {
     std::string file = rememberedUrlListFile();
+    UrlItemList loaded;
     if (settingsMenu_->applyStoredRemember(RememberedUrlList)
         && QFileInfo::exists(QString::fromStdString(file)))
-        runHandler(this, *setup_.boxes, [&] { loadUrlListCsv(file, listSeparator_, items_); });
+        runHandler(this, *setup_.boxes, [&] { loadUrlListCsv(file, listSeparator_, loaded); });
     else
-        appendSampleItems(items_);
+        appendSampleItems(loaded);
+    urlListTab_->model()->append(std::move(loaded));
 }
 
 std::string MainWindow::rememberedUrlListFile() const
@@ -423,13 +426,13 @@ void MainWindow::openItemDialog(std::optional<ItemId> edited)
 {
     if (edited && !items_.rowOf(*edited))
         return;
-    ItemDialog dialog(items_, edited, *setup_.boxes, this);
+    ItemDialog dialog(*urlListTab_->model(), edited, *setup_.boxes, this);
     dialog.exec();
 }
 
 void MainWindow::openUrlVariations()
 {
-    auto* window = new UrlVariationsWindow(items_, *settings_, *setup_.boxes, this);
+    auto* window = new UrlVariationsWindow(*urlListTab_->model(), *settings_, *setup_.boxes, this);
     window->show();
 }
 

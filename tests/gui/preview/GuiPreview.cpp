@@ -9,6 +9,7 @@
 #include "gui/dialogs/LineListGroup.h"
 #include "gui/dialogs/UrlVariationsWindow.h"
 #include "gui/editors/TextEditor.h"
+#include "gui/list/UrlListModel.h"
 #include "gui/results/ResultsWindow.h"
 #include "gui/widgets/IconLibrary.h"
 
@@ -126,7 +127,8 @@ int main(int argc, char** argv)
     about.hide();
 
     pollinet::UrlItemList items;
-    ItemDialog add(items, std::nullopt, MessageBoxes::desktop());
+    UrlListModel list(items);
+    ItemDialog add(list, std::nullopt, MessageBoxes::desktop());
     add.show();
     settle(200);
     save(&add, folder, QStringLiteral("item-dialog-add"));
@@ -137,8 +139,8 @@ int main(int argc, char** argv)
     item.keys = { "q", "page", "sort", "lang" };
     item.values = { "garden hose", "2", "price", "en" };
     item.regex = "<h1>(.*?)</h1>";
-    items.append(item);
-    ItemDialog edit(items, items.idAt(0), MessageBoxes::desktop());
+    list.append({ item });
+    ItemDialog edit(list, items.idAt(0), MessageBoxes::desktop());
     edit.show();
     settle(200);
     save(&edit, folder, QStringLiteral("item-dialog-edit"));
@@ -147,7 +149,7 @@ int main(int argc, char** argv)
     QTemporaryDir settingsFolder;
     pollinet::SettingsStore settings
         = pollinet::SettingsStore::open(settingsFolder.path().toStdString() + "/");
-    auto* variations = new UrlVariationsWindow(items, settings, MessageBoxes::desktop());
+    auto* variations = new UrlVariationsWindow(list, settings, MessageBoxes::desktop());
     variations->show();
     settle(300);
     save(variations, folder, QStringLiteral("url-variations"));
