@@ -6,7 +6,7 @@
 #include "gui/widgets/IconLibrary.h"
 #include "gui/widgets/TextLengthLimit.h"
 
-#include "core/urllist/EditorAddLine.h"
+#include "core/transport/ProxyLine.h"
 
 #include <QLineEdit>
 #include <QPushButton>

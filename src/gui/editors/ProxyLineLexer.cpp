@@ -1,5 +1,7 @@
 #include "gui/editors/ProxyLineLexer.h"
 
+#include "core/transport/ProxyLine.h"
+
 #include <Qsci/qsciscintilla.h>
 
 #include <QByteArray>
@@ -77,7 +79,9 @@ void ProxyLineLexer::styleText(int start, int end)
         else
             ++lineEnd;
         const QByteArray line = bytes.mid(lineStart, lineEnd - lineStart);
-        const qsizetype scheme = line.indexOf("://");
+        const auto scheme = static_cast<qsizetype>(
+            proxyScheme(std::string_view(line.constData(), static_cast<size_t>(line.size())))
+                .size());
         qsizetype at = 0;
         if (scheme > 0) {
             setStyling(static_cast<int>(scheme), Scheme);

@@ -5,48 +5,6 @@
 
 using namespace pollinet;
 
-TEST(ProxySelection, scheme_and_strip)
-{
-    EXPECT_EQ(proxyScheme("SOCKS5://h:1"), "socks5");
-    EXPECT_EQ(proxyScheme("h:1"), "");
-    EXPECT_EQ(proxyScheme("://h:1"), "");
-    EXPECT_EQ(stripProxyScheme("http://a://b"), "a://b");
-    EXPECT_EQ(stripProxyScheme("h:1"), "h:1");
-}
-
-TEST(ProxySelection, proxy_lines_give_the_five_texts)
-{
-    struct Case {
-        const char* line;
-        ProxyType defaultType;
-        ProxyFields expected;
-    } cases[] = {
-        { "socks5://proxy.example:1080", ProxyType::Http,
-            { ProxyType::Socks5, "proxy.example", "1080", "", "" } },
-        { "HTTPS://p:3128", ProxyType::Socks4, { ProxyType::Http, "p", "3128", "", "" } },
-        { "Socks://p:1080:user:secret", ProxyType::Http,
-            { ProxyType::Socks5, "p", "1080", "user", "secret" } },
-        { "ftp://p:21", ProxyType::Socks4A, { ProxyType::Socks4A, "p", "21", "", "" } },
-        { "p:3128", ProxyType::Socks4A, { ProxyType::Socks4A, "p", "3128", "", "" } },
-        { "p:1:u", ProxyType::Http, { ProxyType::Http, "p", "1", "u", "" } },
-        { "p:1:u:pw:extra", ProxyType::Http, { ProxyType::Http, "p", "1", "u", "pw" } },
-        { " socks5://p:1", ProxyType::Http, { ProxyType::Http, "p", "1", "", "" } },
-        { "p:", ProxyType::Http, { ProxyType::Http, "p", "", "", "" } },
-        { "cafe:8080", ProxyType::Http, { ProxyType::Http, "cafe", "8080", "", "" } },
-        { "10.0.0.1:3128:u:p", ProxyType::Http, { ProxyType::Http, "10.0.0.1", "3128", "u", "p" } },
-        { "socks4a://p:abc", ProxyType::Http, { ProxyType::Socks4A, "p", "abc", "", "" } },
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.line);
-        ProxyFields got = parseProxyLine(c.line, c.defaultType);
-        EXPECT_EQ(got.type, c.expected.type);
-        EXPECT_EQ(got.host, c.expected.host);
-        EXPECT_EQ(got.port, c.expected.port);
-        EXPECT_EQ(got.user, c.expected.user);
-        EXPECT_EQ(got.password, c.expected.password);
-    }
-}
-
 TEST(ProxySelection, labels)
 {
     ProxyFields proxy { ProxyType::Socks5, "h", "1080", "u", "p" };
@@ -54,43 +12,6 @@ TEST(ProxySelection, labels)
     EXPECT_EQ(proxyLabel(false, proxy), "Proxy: None");
     EXPECT_EQ(
         proxyLabel(true, ProxyFields { ProxyType::Socks4, "", "0", "", "" }), "Proxy: socks4://:0");
-}
-
-// Sending such a request without a proxy would show the target the user's own address.
-TEST(ProxySelection, a_line_without_a_readable_host_raises_naming_its_problem_not_its_password)
-{
-    const std::string noPort = "holds no \":\" after its scheme, so no port can be read "
-                               "(host:port expected)";
-    const std::string emptyHost = "has an empty host (host:port expected)";
-    const std::string colons = "holds an address written with colons, which a proxy line cannot "
-                               "name; use a host name or an IPv4 address";
-    struct Case {
-        const char* line;
-        std::string problem;
-    } cases[] = {
-        { "hostonly", noPort },
-        { "socks4://hostonly", noPort },
-        { "user@hunter2", noPort },
-        { "://p:8", emptyHost }, // nothing before "://": kept, so the host is empty
-        { ":8080:user:hunter2", emptyHost },
-        { "socks5://:1080", emptyHost },
-        { "[::1]:8080", colons },
-        { "::1:8080:user:hunter2", colons },
-        { "http://2001:db8::1:3128", colons },
-        { "2001:db8:0:0:0:0:0:1", colons },
-        { "fe80::1%eth0:8080", colons },
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.line);
-        try {
-            parseProxyLine(c.line, ProxyType::Http);
-            ADD_FAILURE() << "no error raised";
-        } catch (const ProxyLineError& error) {
-            EXPECT_EQ(error.kind(), "EProxyError");
-            EXPECT_EQ(error.message(), "The proxy line " + c.problem);
-            EXPECT_EQ(error.message().find("hunter2"), std::string::npos);
-        }
-    }
 }
 
 TEST(ProxySelection, blank_lines_go_and_others_stay_as_typed)

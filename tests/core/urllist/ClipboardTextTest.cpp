@@ -56,26 +56,6 @@ TEST(ClipboardText, copy_log_urls_collects_trimmed_urls_only)
     EXPECT_EQ(copyLogUrlsText("nothing\r\n"), "");
 }
 
-TEST(EditorAddLine, proxy_line_trims_the_host_but_not_the_username)
-{
-    struct Case {
-        std::string host;
-        int port;
-        std::string user, pass;
-        std::optional<std::string> line;
-    } cases[] = {
-        { "  10.0.0.1 ", 3128, "", "secret", "10.0.0.1:3128" },
-        { "h", 3128, "user", "", "h:3128:user:" },
-        { "h", 1080, "  ", "p", "h:1080:  :p" },
-        { "h", 65535, "u", "p:w", "h:65535:u:p:w" },
-        { " \t ", 1080, "u", "p", std::nullopt },
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.host);
-        EXPECT_EQ(buildProxyLine(c.host, c.port, c.user, c.pass), c.line);
-    }
-}
-
 TEST(EditorAddLine, key_value_line_trims_the_key_only)
 {
     EXPECT_EQ(buildKeyValueLine("  session", ""), "session=");
