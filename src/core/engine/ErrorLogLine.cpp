@@ -5,10 +5,10 @@
 namespace pollinet {
 
 std::string errorLogLine(const LocaleInfo& locale, const std::string& url,
-    const std::string& encodedParameters, const std::string& message)
+    const std::string& encodedParameters, const std::string& message, std::string_view label)
 {
-    return formatDateTime(std::chrono::system_clock::now(), locale) + " (Error) " + url + " "
-        + encodedParameters + " " + message;
+    return formatDateTime(std::chrono::system_clock::now(), locale) + " (" + std::string(label)
+        + ") " + url + " " + encodedParameters + " " + message;
 }
 
 } // namespace pollinet

@@ -82,9 +82,9 @@ void failureStep(RunContext& run, ItemId id, const std::string& url,
 std::string retryLogLine(const RunContext& run, const RunItem& entry,
     const std::string& encodedParameters, const Failure& failure, int retry)
 {
-    return formatDateTime(std::chrono::system_clock::now(), run.locale) + " (Retry "
-        + std::to_string(retry) + " of " + std::to_string(run.options.retry.retries) + ") "
-        + std::string(entry.item.url()) + " " + encodedParameters + " " + failure.message;
+    return errorLogLine(run.locale, std::string(entry.item.url()), encodedParameters,
+        failure.message,
+        "Retry " + std::to_string(retry) + " of " + std::to_string(run.options.retry.retries));
 }
 
 // What an item's requests came to: the last one's text or failure, and how they went.
