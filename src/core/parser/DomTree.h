@@ -94,7 +94,7 @@ public:
     {
     }
     int count() const noexcept;
-    // Raises Error(errorkind::ListIndex, ...) for an index outside 0 .. Count - 1.
+    // Raises Error(errorkind::ListIndex, ...) for an index outside 0 .. count() - 1.
     DomNode& at(int index) const;
     Iterator begin() const noexcept;
     Iterator end() const noexcept { return Iterator(); }
@@ -140,15 +140,15 @@ public:
     // The tree, found through the root.
     DomTree& tree() const noexcept;
 
-    // Creates a node below this one with copies of the given texts, counts it in the owner and
-    // appends it to Child. attributes == nullptr gives a node without a dictionary; a repeated
+    // Creates a node below this one with copies of the given texts, counts it in the tree and
+    // appends it to children(). attributes == nullptr gives a node without a dictionary; a repeated
     // name keeps its first value.
     DomNode& addChild(std::string_view tag, std::string_view attributesText,
         const std::vector<std::pair<std::string, std::string>>* attributes, NodeType type,
         std::string_view text);
 
     // Parsing (HtmlParsing.cpp). Appends the nodes read from html below this node; true when the
-    // owner's Count is above 0 afterwards. Raises Error "Input text not contain HTML tags" when
+    // tree's count() is above 0 afterwards. Raises Error "Input text not contain HTML tags" when
     // the text holds no tag. Ill-formed UTF-8 is read as if each bad sequence were U+FFFD.
     // The tree keeps the text (pass it with std::move to spare a copy).
     bool parse(std::string html);

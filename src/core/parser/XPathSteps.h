@@ -50,7 +50,7 @@ struct XPathStep {
 class XPathStepList {
 public:
     int count() const noexcept { return static_cast<int>(items_.size()); }
-    // Raises Error(errorkind::ListIndex, ...) for an index outside 0 .. Count - 1.
+    // Raises Error(errorkind::ListIndex, ...) for an index outside 0 .. count() - 1.
     XPathStep& at(int index);
     const XPathStep& at(int index) const;
     void add(XPathStep rec) { items_.push_back(std::move(rec)); }

@@ -10,9 +10,9 @@ namespace pollinet {
 
 inline constexpr const char* SettingsFileName = "settings.ini";
 
-// SettingsIni: the settings document of SettingsFolder, written through. Every write changes the
-// document and saves the whole file at once; a failed save raises Error with the system's message
-// and the document keeps the new value for the next save. Used on the UI thread.
+// The settings document of the settings folder (chooseSettingsFolder), written through. Every write
+// changes the document and saves the whole file at once; a failed save raises Error with the
+// system's message and the document keeps the new value for the next save. Used on the UI thread.
 class SettingsStore {
 public:
     // Loads settingsFolder + "settings.ini". A missing file gives an empty document; a file that

@@ -13,13 +13,13 @@
 
 namespace pollinet {
 
-// A proxy in libcurl's terms. An empty Address means no proxy at all, not even one named by the
+// A proxy in libcurl's terms. An empty address means no proxy at all, not even one named by the
 // environment.
 struct CurlProxy {
     std::string address;
     long port = 0; // 0: the port written in Address, or libcurl's default
     curl_proxytype type = CURLPROXY_HTTP;
-    std::string user; // with Password, Basic (HTTP) or user/password (SOCKS 5) when not empty
+    std::string user; // with password, Basic (HTTP) or user/password (SOCKS 5) when not empty
     std::string password;
 };
 
@@ -48,7 +48,7 @@ struct ExchangeRequest {
 
 struct ExchangeResult {
     CURLcode code = CURLE_OK;
-    std::string errorText; // libcurl's own explanation when Code is not CURLE_OK
+    std::string errorText; // libcurl's own explanation when code is not CURLE_OK
     bool idleTimedOut = false;
     bool deadlinePassed = false;
     bool requestSent = false; // a connection was made and the request handed to it
