@@ -1,7 +1,7 @@
 #include "cli/TerminalHost.h"
-#include "core/common/ErrorKinds.h"
 
 #include "core/common/Error.h"
+#include "core/common/ErrorKinds.h"
 #include "core/response/ResultOutput.h"
 
 #include <chrono>

@@ -1,7 +1,7 @@
 #include "core/common/FileSystem.h"
-#include "core/common/ErrorKinds.h"
 
 #include "core/common/Error.h"
+#include "core/common/ErrorKinds.h"
 
 #include <cerrno>
 #include <fcntl.h>

@@ -1,8 +1,8 @@
 #include "core/common/TextDecoding.h"
-#include "core/common/ErrorKinds.h"
 
 #include "core/common/AnsiCodePage.h"
 #include "core/common/Error.h"
+#include "core/common/ErrorKinds.h"
 #include "core/common/Utf8.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "core/engine/RequestItem.h"
-#include "core/common/ErrorKinds.h"
 
 #include "core/common/Error.h"
+#include "core/common/ErrorKinds.h"
 #include "core/common/Text.h"
 #include "core/engine/ErrorLogLine.h"
 #include "core/engine/RequestParameters.h"

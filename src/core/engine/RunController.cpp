@@ -1,7 +1,7 @@
 #include "core/engine/RunController.h"
-#include "core/common/ErrorKinds.h"
 
 #include "core/common/Error.h"
+#include "core/common/ErrorKinds.h"
 #include "core/common/FileSystem.h"
 #include "core/common/TickCount.h"
 #include "core/engine/RunContext.h"

@@ -1,7 +1,7 @@
 #include "core/services/OSError.h"
-#include "core/common/ErrorKinds.h"
 
 #include "core/common/Error.h"
+#include "core/common/ErrorKinds.h"
 
 #include <cstring>
 #include <string>

@@ -1,7 +1,7 @@
 #include "core/settings/IniDocument.h"
-#include "core/common/ErrorKinds.h"
 
 #include "core/common/Error.h"
+#include "core/common/ErrorKinds.h"
 #include "core/common/Text.h"
 #include "core/common/TextDecoding.h"
 #include "core/common/Utf8.h"

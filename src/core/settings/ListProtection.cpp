@@ -1,7 +1,7 @@
 #include "core/settings/ListProtection.h"
-#include "core/common/ErrorKinds.h"
 
 #include "core/common/Error.h"
+#include "core/common/ErrorKinds.h"
 #include "core/common/FileSystem.h"
 #include "core/settings/SettingsFolder.h"
 

@@ -1,7 +1,7 @@
 #include "core/transport/ContentDecoder.h"
-#include "core/common/ErrorKinds.h"
 
 #include "core/common/Error.h"
+#include "core/common/ErrorKinds.h"
 #include "core/common/Text.h"
 
 #include <zlib.h>

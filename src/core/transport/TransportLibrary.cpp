@@ -1,7 +1,7 @@
 #include "core/transport/TransportLibrary.h"
-#include "core/common/ErrorKinds.h"
 
 #include "core/common/Error.h"
+#include "core/common/ErrorKinds.h"
 
 #include <curl/curl.h>
 #include <mutex>
