@@ -56,15 +56,16 @@ AboutBox::AboutBox(
     , slideTimer_(new QTimer(this))
     , mainPanel_(new QFrame(this))
     , catPanel_(new QFrame(this))
-    , catPicture_(new PictureLabel(IconLibrary::catPath(), tr("Cat"), catPanel_))
-    , logoPicture_(new PictureLabel(IconLibrary::logoPath(), tr("Logo"), mainPanel_))
-    , iconPicture_(new PictureLabel(IconLibrary::applicationIconPath(), tr("Application icon")))
+    , catPicture_(new PictureLabel(IconLibrary::catPath(), QStringLiteral("Cat"), catPanel_))
+    , logoPicture_(new PictureLabel(IconLibrary::logoPath(), QStringLiteral("Logo"), mainPanel_))
+    , iconPicture_(
+          new PictureLabel(IconLibrary::applicationIconPath(), QStringLiteral("Application icon")))
     , iconBevel_(new QFrame(mainPanel_))
     , productLabel_(new QLabel(product + QLatin1Char(' ') + version, mainPanel_))
     , linkLabel_(new QLabel(mainPanel_))
-    , okButton_(new QPushButton(tr("OK"), mainPanel_))
-    , infoButton_(
-          new QPushButton(IconLibrary::icon(QStringLiteral("arrow-down")), tr("Info"), mainPanel_))
+    , okButton_(new QPushButton(QStringLiteral("OK"), mainPanel_))
+    , infoButton_(new QPushButton(
+          IconLibrary::icon(QStringLiteral("arrow-down")), QStringLiteral("Info"), mainPanel_))
     , infoMenu_(new QMenu(this))
     , openUrl_([](const QUrl& url) { QDesktopServices::openUrl(url); })
     , boxes_(&MessageBoxes::desktop())
@@ -128,16 +129,17 @@ AboutBox::AboutBox(
                                        "text-decoration:underline\">%2</a>")
                             .arg(home.toHtmlEscaped(), linkCaption(links.home).toHtmlEscaped()));
     linkLabel_->setToolTip(home);
-    linkLabel_->setAccessibleDescription(tr("Home page: %1").arg(home));
+    linkLabel_->setAccessibleDescription(QStringLiteral("Home page: %1").arg(home));
     linkLabel_->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
     linkLabel_->setCursor(Qt::PointingHandCursor);
     connect(linkLabel_, &QLabel::linkActivated, this, [this] { openUrl_(links_.home); });
 
     infoMenu_->setObjectName(QStringLiteral("infoMenu"));
     infoMenu_->addAction(
-        tr("Acknowledgements..."), this, [this] { openUrl_(links_.acknowledgements); });
-    infoMenu_->addAction(tr("How to uninstall..."), this, [this] { openUrl_(links_.uninstall); });
-    infoMenu_->addAction(tr("License..."), this, &AboutBox::openLicense);
+        QStringLiteral("Acknowledgements..."), this, [this] { openUrl_(links_.acknowledgements); });
+    infoMenu_->addAction(
+        QStringLiteral("How to uninstall..."), this, [this] { openUrl_(links_.uninstall); });
+    infoMenu_->addAction(QStringLiteral("License..."), this, &AboutBox::openLicense);
     connect(infoMenu_, &QMenu::aboutToHide, this, [this] {
         menuClosedAt_ = clock_();
         menuJustClosed_ = true;

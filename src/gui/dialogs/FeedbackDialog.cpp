@@ -34,13 +34,14 @@ FeedbackDialog::FeedbackDialog(
     , identity_(identity)
     , endpoints_(feedbackEndpoints(toUtf8(feedbackHost)))
     , boxes_(&MessageBoxes::desktop())
-    , likeButton_(
-          new RatingButton(IconLibrary::icon(QStringLiteral("like")), tr("I like it!"), this))
-    , dislikeButton_(
-          new RatingButton(IconLibrary::icon(QStringLiteral("dislike")), tr("I dislike it!"), this))
+    , likeButton_(new RatingButton(
+          IconLibrary::icon(QStringLiteral("like")), QStringLiteral("I like it!"), this))
+    , dislikeButton_(new RatingButton(
+          IconLibrary::icon(QStringLiteral("dislike")), QStringLiteral("I dislike it!"), this))
     , commentEdit_(new QPlainTextEdit(this))
     , emailEdit_(new QLineEdit(this))
-    , sendButton_(new QPushButton(IconLibrary::icon(QStringLiteral("send")), tr("Send"), this))
+    , sendButton_(
+          new QPushButton(IconLibrary::icon(QStringLiteral("send")), QStringLiteral("Send"), this))
 {
     setWindowTitle(identity.product + QStringLiteral(" feedback"));
     setModal(true);
@@ -60,8 +61,9 @@ FeedbackDialog::FeedbackDialog(
             likeButton_->setChecked(false);
     });
 
-    auto* appreciationLabel = new QLabel(tr("We would really appreciate your feedback."), this);
-    auto* questionLabel = new QLabel(tr("What did you like or dislike?"), this);
+    auto* appreciationLabel
+        = new QLabel(QStringLiteral("We would really appreciate your feedback."), this);
+    auto* questionLabel = new QLabel(QStringLiteral("What did you like or dislike?"), this);
     QFont bold = questionLabel->font();
     bold.setBold(true);
     questionLabel->setFont(bold);
@@ -71,7 +73,7 @@ FeedbackDialog::FeedbackDialog(
     commentEdit_->setTabChangesFocus(true);
     limitTextLength(commentEdit_, MaxCommentLength);
 
-    auto* emailLabel = new QLabel(tr("Include my e-mail:"), this);
+    auto* emailLabel = new QLabel(QStringLiteral("Include my e-mail:"), this);
     emailLabel->setBuddy(emailEdit_);
     emailEdit_->setAccessibleName(emailLabel->text());
     emailEdit_->setMaxLength(MaxEmailLength);
@@ -124,7 +126,7 @@ void FeedbackDialog::send()
     if (!email.empty() && !isValidEmail(email)) {
         emailEdit_->setFocus();
         boxes_->show(this, MessageBoxes::Icon::Error, QStringLiteral("Failure"),
-            tr("Invalid e-mail address!"));
+            QStringLiteral("Invalid e-mail address!"));
         return;
     }
     std::vector<std::string> fields = feedbackFields(toUtf8(identity_.title),
@@ -142,12 +144,13 @@ void FeedbackDialog::send()
     }
     if (isFeedbackReceived(answer)) {
         boxes_->show(this, MessageBoxes::Icon::Information, QStringLiteral("Success"),
-            tr("Your feedback is received.") + QStringLiteral("\n\n") + tr("Thank you!"));
+            QStringLiteral("Your feedback is received.") + QStringLiteral("\n\n")
+                + QStringLiteral("Thank you!"));
         accept();
     } else {
         boxes_->show(this, MessageBoxes::Icon::Error, QStringLiteral("Failure"),
-            tr("Something went wrong. Your feedback could not be delivered.")
-                + QStringLiteral("\n\n") + tr("Please try again later."));
+            QStringLiteral("Something went wrong. Your feedback could not be delivered.")
+                + QStringLiteral("\n\n") + QStringLiteral("Please try again later."));
     }
 }
 

@@ -331,7 +331,7 @@ void TextEditor::showScrollHint()
     long first = SendScintilla(SCI_DOCLINEFROMVISIBLE, firstVisible);
     long last = SendScintilla(SCI_DOCLINEFROMVISIBLE, firstVisible + std::max(onScreen, 1L) - 1);
     last = std::min(last, static_cast<long>(lines()) - 1);
-    scrollHint_->setText(tr("Lines %1 to %2").arg(first + 1).arg(last + 1));
+    scrollHint_->setText(QStringLiteral("Lines %1 to %2").arg(first + 1).arg(last + 1));
     scrollHint_->adjustSize();
     placeScrollHint();
     scrollHint_->show();
@@ -356,23 +356,25 @@ QMenu* TextEditor::createContextMenu(QWidget* parent)
     auto* menu = new QMenu(parent);
     const bool editable = !isReadOnly();
 
-    QAction* undoAction = menu->addAction(tr("Undo"), this, &QsciScintilla::undo);
+    QAction* undoAction = menu->addAction(QStringLiteral("Undo"), this, &QsciScintilla::undo);
     undoAction->setShortcut(QKeySequence::Undo);
     undoAction->setEnabled(editable);
     menu->addSeparator();
-    QAction* cutAction = menu->addAction(tr("Cut"), this, &QsciScintilla::cut);
+    QAction* cutAction = menu->addAction(QStringLiteral("Cut"), this, &QsciScintilla::cut);
     cutAction->setShortcut(QKeySequence::Cut);
     cutAction->setEnabled(editable);
-    QAction* copyAction = menu->addAction(tr("Copy"), this, &QsciScintilla::copy);
+    QAction* copyAction = menu->addAction(QStringLiteral("Copy"), this, &QsciScintilla::copy);
     copyAction->setShortcut(QKeySequence::Copy);
-    QAction* pasteAction = menu->addAction(tr("Paste"), this, &QsciScintilla::paste);
+    QAction* pasteAction = menu->addAction(QStringLiteral("Paste"), this, &QsciScintilla::paste);
     pasteAction->setShortcut(QKeySequence::Paste);
     pasteAction->setEnabled(editable);
-    QAction* deleteAction = menu->addAction(tr("Delete"), this, &QsciScintilla::removeSelectedText);
+    QAction* deleteAction
+        = menu->addAction(QStringLiteral("Delete"), this, &QsciScintilla::removeSelectedText);
     deleteAction->setShortcut(QKeySequence::Delete);
     deleteAction->setEnabled(editable);
     menu->addSeparator();
-    QAction* selectAllAction = menu->addAction(tr("Select All"), this, [this] { selectAll(); });
+    QAction* selectAllAction
+        = menu->addAction(QStringLiteral("Select All"), this, [this] { selectAll(); });
     selectAllAction->setShortcut(QKeySequence::SelectAll);
     return menu;
 }

@@ -34,15 +34,15 @@ QString describeCharacter(char32_t character)
 QString unencodableMessage(SaveEncoding encoding, const std::vector<char32_t>& characters)
 {
     QStringList lines;
-    lines << ResultsWindow::tr("The encoding %1 cannot hold these characters of the text:")
+    lines << QStringLiteral("The encoding %1 cannot hold these characters of the text:")
                  .arg(encodingName(encoding));
     size_t listed = std::min<size_t>(characters.size(), CharactersListed);
     for (size_t i = 0; i < listed; ++i)
         lines << QStringLiteral("    ") + describeCharacter(characters[i]);
     if (characters.size() > listed)
-        lines << ResultsWindow::tr("    and %1 more").arg(characters.size() - listed);
+        lines << QStringLiteral("    and %1 more").arg(characters.size() - listed);
     lines << QString()
-          << ResultsWindow::tr("Nothing was saved. Choose another encoding, such as UTF-8.");
+          << QStringLiteral("Nothing was saved. Choose another encoding, such as UTF-8.");
     return lines.join(QLatin1Char('\n'));
 }
 
@@ -66,23 +66,23 @@ QLabel* makeLineLabel(const QString& text, const QString& description, QWidget* 
 ResultsWindow::ResultsWindow(
     const QString& url, const QString& proxyText, const QString& text, QWidget* parent)
     : QWidget(parent, Qt::Window)
-    , urlLabel_(makeLineLabel(url, tr("Requested URL"), this))
-    , proxyLabel_(makeLineLabel(proxyText, tr("Proxy that carried the request"), this))
+    , urlLabel_(makeLineLabel(url, QStringLiteral("Requested URL"), this))
+    , proxyLabel_(makeLineLabel(proxyText, QStringLiteral("Proxy that carried the request"), this))
     , editor_(new TextEditor(this))
-    , saveButton_(
-          new QPushButton(IconLibrary::icon(QStringLiteral("save48")), tr("Save to File..."), this))
+    , saveButton_(new QPushButton(
+          IconLibrary::icon(QStringLiteral("save48")), QStringLiteral("Save to File..."), this))
     , chooseTarget_(askSaveTarget)
     , boxes_(&MessageBoxes::desktop())
 {
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(tr("Results"));
+    setWindowTitle(QStringLiteral("Results"));
     urlLabel_->setObjectName(QStringLiteral("urlLabel"));
     proxyLabel_->setObjectName(QStringLiteral("proxyLabel"));
     editor_->setObjectName(QStringLiteral("responseEdit"));
     saveButton_->setObjectName(QStringLiteral("saveButton"));
 
     editor_->useLexer(new QsciLexerHTML);
-    editor_->setAccessibleName(tr("Response"));
+    editor_->setAccessibleName(QStringLiteral("Response"));
     editor_->setText(text);
     editor_->setModified(false);
     editor_->SendScintilla(QsciScintilla::SCI_EMPTYUNDOBUFFER);
@@ -154,7 +154,8 @@ void ResultsWindow::saveToFile()
             && file.commit();
         if (!written) {
             boxes_->show(this, MessageBoxes::Icon::Error, QStringLiteral("ERROR"),
-                tr("%1 could not be saved: %2.").arg(target->fileName, file.errorString()));
+                QStringLiteral("%1 could not be saved: %2.")
+                    .arg(target->fileName, file.errorString()));
             return;
         }
         lastTarget_ = *target;

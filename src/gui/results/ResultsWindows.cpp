@@ -47,11 +47,11 @@ void ResultsWindows::noteRefused()
         notice_->setAttribute(Qt::WA_DeleteOnClose);
     }
     notice_->setText(
-        tr("%n results windows are open, the most there can be at once.", nullptr, limit_));
+        QStringLiteral("%1 results windows are open, the most there can be at once.").arg(limit_));
     notice_->setInformativeText(
-        tr("%n result(s) of the run were not shown. Close results windows to see further results, "
-           "or save results to a directory or a file.",
-            nullptr, refusedCount_));
+        QStringLiteral("%1 result(s) of the run were not shown. Close results windows to see "
+                       "further results, or save results to a directory or a file.")
+            .arg(refusedCount_));
     notice_->show();
 }
 

@@ -57,7 +57,7 @@ QStringList saveFileFilters()
 
 std::optional<SaveTarget> askSaveTarget(QWidget* parent, const SaveTarget& suggestion)
 {
-    QFileDialog dialog(parent, QFileDialog::tr("Save to File"));
+    QFileDialog dialog(parent, QStringLiteral("Save to File"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
@@ -78,9 +78,9 @@ std::optional<SaveTarget> askSaveTarget(QWidget* parent, const SaveTarget& sugge
         encodingCombo->addItem(encodingName(encoding), static_cast<int>(encoding));
     encodingCombo->setCurrentIndex(
         std::max(0, static_cast<int>(savableEncodings().indexOf(suggestion.encoding))));
-    auto* encodingLabel = new QLabel(QFileDialog::tr("&Encoding:"), &dialog);
+    auto* encodingLabel = new QLabel(QStringLiteral("&Encoding:"), &dialog);
     encodingLabel->setBuddy(encodingCombo);
-    encodingCombo->setAccessibleName(QFileDialog::tr("Encoding"));
+    encodingCombo->setAccessibleName(QStringLiteral("Encoding"));
     // Qt's dialog lays its rows out on a grid: the chooser goes under the file type row.
     if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout())) {
         int row = grid->rowCount();
