@@ -6,10 +6,11 @@ namespace pollinet::errorkind {
 // they are part of what the tool writes: keep them as they are.
 
 // Transports
-inline constexpr const char* HttpProtocol = "EIdHTTPProtocolException"; // generation 1: a status
+inline constexpr const char* HttpProtocol
+    = "EIdHTTPProtocolException"; // the TLS 1.2 back end: a status
 inline constexpr const char* ConnectTimeout = "EIdConnectTimeout";
 inline constexpr const char* ReadTimeout = "EIdReadTimeout";
-inline constexpr const char* HttpClient = "EHttpException"; // generation 3: every failure
+inline constexpr const char* HttpClient = "EHttpException"; // the TLS 1.3 back end: every failure
 inline constexpr const char* Socket = "ESocketError";
 inline constexpr const char* Proxy = "EProxyError";
 inline constexpr const char* Tls = "ETlsError";

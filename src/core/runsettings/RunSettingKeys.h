@@ -14,7 +14,7 @@ inline constexpr WordKey<XPathOutput, 3> XPathType { "XPathType", { "TagValue", 
     XPathOutput::TagAndValue };
 inline constexpr WordKey<OutputAction, 4> Action { "Action",
     { "ResultDir", "ResultFile", "ShowResult", "None" }, OutputAction::None };
-inline constexpr WordKey<BackEnd, 2> OpenSSL { "OpenSSL", { "1", "3" }, BackEnd::Generation1 };
+inline constexpr WordKey<BackEnd, 2> OpenSSL { "OpenSSL", { "1", "3" }, BackEnd::Tls12 };
 inline constexpr WordKey<HttpMethod, 3> Method { "Method", { "GET", "POST", "HEAD" },
     HttpMethod::Get };
 inline constexpr WordKey<pollinet::ProxyType, 4> ProxyType { "ProxyType",

@@ -52,8 +52,8 @@ struct BackEndProfile {
 
 const BackEndProfile& profileOf(BackEnd backEnd);
 
-// Generation 3's idle time-out: the connect time-out rounded up to whole seconds, 30 seconds when
-// that is 0 or less.
+// The TLS 1.3 back end's idle time-out: the connect time-out rounded up to whole seconds, 30
+// seconds when that is 0 or less.
 long idleTimeoutSeconds(std::chrono::milliseconds connectTimeout);
 
 } // namespace pollinet

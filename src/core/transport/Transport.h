@@ -26,10 +26,10 @@ struct ProxyFields {
 struct RequestOptions {
     std::string userAgent;
     std::chrono::milliseconds connectTimeout { 10000 };
-    std::chrono::milliseconds responseTimeout { 10000 }; // generation 1 only
+    std::chrono::milliseconds responseTimeout { 10000 }; // the TLS 1.2 back end only
     std::vector<std::string> headerLines;
     std::vector<std::string> cookieLines;
-    BackEnd backEnd = BackEnd::Generation1;
+    BackEnd backEnd = BackEnd::Tls12;
     // The largest decoded body a call takes, in megabytes (2^20 bytes); 0: no limit.
     int maxResponseMegabytes = 256;
     // The longest a whole call may take, redirects included; 0: no limit.

@@ -49,7 +49,7 @@ TEST_F(SettingsStoreTest, empty_document_gives_every_default)
     EXPECT_FALSE(settings.read(keys::ConvertResultsToUTF8));
     EXPECT_EQ(settings.read(keys::XPathType), XPathOutput::TagAndValue);
     EXPECT_EQ(settings.read(keys::Action), OutputAction::None);
-    EXPECT_EQ(settings.read(keys::OpenSSL), BackEnd::Generation1);
+    EXPECT_EQ(settings.read(keys::OpenSSL), BackEnd::Tls12);
     EXPECT_EQ(settings.read(keys::Method), HttpMethod::Get);
     EXPECT_EQ(settings.read(keys::ProxyType), ProxyType::Http);
     EXPECT_EQ(settings.read(keys::ConnectionTimeout), 10000);
@@ -95,16 +95,16 @@ TEST_F(SettingsStoreTest, unlisted_words_give_the_default_choice)
         ProxyType proxy;
     } cases[] = {
         { "XPathType=Tag\r\nAction=ResultFile\r\nOpenSSL=3\r\nMethod=HEAD\r\nProxyType=SOCKS4A",
-            XPathOutput::Tag, OutputAction::AppendToFile, BackEnd::Generation3, HttpMethod::Head,
+            XPathOutput::Tag, OutputAction::AppendToFile, BackEnd::Tls13, HttpMethod::Head,
             ProxyType::Socks4A },
         { "XPathType=Value\r\nAction=ShowResult\r\nOpenSSL=1\r\nMethod=POST\r\nProxyType=SOCKS4",
-            XPathOutput::Value, OutputAction::ShowResults, BackEnd::Generation1, HttpMethod::Post,
+            XPathOutput::Value, OutputAction::ShowResults, BackEnd::Tls12, HttpMethod::Post,
             ProxyType::Socks4 },
         { "XPathType=tagvalue\r\nAction=resultdir\r\nOpenSSL=2\r\nMethod=post\r\nProxyType=SOCKS 5",
-            XPathOutput::TagAndValue, OutputAction::None, BackEnd::Generation1, HttpMethod::Get,
+            XPathOutput::TagAndValue, OutputAction::None, BackEnd::Tls12, HttpMethod::Get,
             ProxyType::Http },
         { "XPathType=Tag + Value\r\nAction=Save\r\nOpenSSL=v3\r\nMethod=\r\nProxyType=socks5",
-            XPathOutput::TagAndValue, OutputAction::None, BackEnd::Generation1, HttpMethod::Get,
+            XPathOutput::TagAndValue, OutputAction::None, BackEnd::Tls12, HttpMethod::Get,
             ProxyType::Http },
     };
     for (const auto& c : cases) {

@@ -5,10 +5,9 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-const char* const Generation1Accept
+const char* const Tls12Accept
     = "Accept: text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8";
-const char* const Generation3Accept
-    = "Accept: image/gif, image/x-xbitmap, image/jpeg, image/pjpeg, */*";
+const char* const Tls13Accept = "Accept: image/gif, image/x-xbitmap, image/jpeg, image/pjpeg, */*";
 
 class RequestHeaders : public TransportTest {
 protected:
@@ -29,7 +28,7 @@ TEST_F(RequestHeaders, generation1_sends_its_own_lines_then_custom_lines_then_co
     RecordedRequest request = server.lastRequest();
     EXPECT_EQ(request.requestLine, "GET /echo?x=1 HTTP/1.1");
     EXPECT_EQ(request.headerLines,
-        (Lines { host(), Generation1Accept, "Accept-Encoding: deflate, gzip, identity",
+        (Lines { host(), Tls12Accept, "Accept-Encoding: deflate, gzip, identity",
             "User-Agent: PollinetTest/1.0", "X-One: 1", "q: a=b", "Cookie: a=1; b=2",
             "Cookie: c=3" }));
 }
@@ -43,7 +42,7 @@ TEST_F(RequestHeaders, generation3_sends_its_own_lines_then_custom_lines_then_co
     RecordedRequest request = server.lastRequest();
     EXPECT_EQ(request.requestLine, "GET /echo?x=1 HTTP/1.1");
     EXPECT_EQ(request.headerLines,
-        (Lines { host(), Generation3Accept, "User-Agent: PollinetTest/3.0", "X-One: 1", "q: a=b",
+        (Lines { host(), Tls13Accept, "User-Agent: PollinetTest/3.0", "X-One: 1", "q: a=b",
             "Cookie: a=1; b=2", "Cookie: c=3" }));
 }
 
@@ -64,7 +63,7 @@ TEST_F(RequestHeaders, generation1_puts_its_own_value_in_the_first_custom_line_o
     get(1, server.url("/echo"));
     // libcurl puts Host first wherever it stands in the list.
     EXPECT_EQ(server.lastRequest().headerLines,
-        (Lines { host(), Generation1Accept, "user-agent: Agent",
+        (Lines { host(), Tls12Accept, "user-agent: Agent",
             "Accept-Encoding: deflate, gzip, identity", "Accept: second" }));
 }
 

@@ -20,7 +20,7 @@ class TransportTest : public ::testing::Test {
 protected:
     static BackEnd backEndOf(int generation)
     {
-        return generation == 3 ? BackEnd::Generation3 : BackEnd::Generation1;
+        return generation == 3 ? BackEnd::Tls13 : BackEnd::Tls12;
     }
     std::string get(int generation, const std::string& url, const ProxyFields& proxy = {})
     {
