@@ -11,6 +11,7 @@
 #include "gui/mainwindow/MainWindow.h"
 #include "gui/widgets/IconLibrary.h"
 
+#include "core/settings/SettingsFolder.h"
 #include "core/settings/SettingsStore.h"
 #include "core/transport/TransportLibrary.h"
 #include "support/FixtureHttpServer.h"
@@ -31,6 +32,8 @@
 
 #include <chrono>
 #include <cstdio>
+#include <optional>
+#include <string>
 #include <thread>
 
 using namespace pollinet;
@@ -56,13 +59,17 @@ public:
     void beep() override { }
 };
 
-MainWindowSetup previewSetup(const TempDir& settings, MessageBoxes& boxes)
+// A window over the settings folder; its documents folder is one inside that folder unless one is
+// given.
+MainWindowSetup previewSetup(
+    const TempDir& settings, MessageBoxes& boxes, std::optional<std::string> documents = {})
 {
     return MainWindowSetup {
         .identity = { QStringLiteral("Pollinet"), QStringLiteral("Kelpmar - Pollinet"),
             QStringLiteral("1.0") },
         .settingsFolder = settings.path() + "/",
-        .documentsFolder = QString::fromStdString(settings.path() + "/Documents"),
+        .documentsFolder
+        = QString::fromStdString(documents.value_or(settings.path() + "/Documents")),
         .locale = {},
         .listKeyFile = settings.file("lists.key"),
         .workers = WorkerDefaults::forProcessors(2),
@@ -100,6 +107,46 @@ int main(int argc, char** argv)
 
     server.route(
         "/gone", [](const auto&) { return FixtureResponse::withStatus(404, "Not Found"); });
+
+    {
+        // The README's picture: a run stopped midway, so its rows are OK, FAILED and NEW, and the
+        // Append row showing the result file under the user's documents folder. The run itself
+        // appends nothing: the row is chosen once it has ended, and nothing is written there.
+        TempDir readme;
+        std::string rows = "\xEF\xBB\xBF";
+        const char* paths[] = { "/products/1", "/products/2", "/gone", "/products/3",
+            "/products/4", "/products/5", "/products/6", "/products/7" };
+        int page = 0;
+        for (const char* path : paths)
+            rows += server.url(path) + ",page," + std::to_string(++page) + std::string(19, ',')
+                + "\r\n";
+        writeFile(readme.file("urllist.csv"), rows);
+        writeFile(readme.file("settings.ini"),
+            "\xEF\xBB\xBF[Settings]\r\nRememberURLList=ON\r\nDelay=100\r\nShowErrors=OFF\r\n"
+            "XPath=//h1\r\nXPathType=Value\r\n");
+        MainWindow window(previewSetup(readme, boxes, userDocumentsFolder()));
+        window.show();
+        settle(300);
+        auto* start = child<QAbstractButton>(&window, "startButton");
+        start->click();
+        auto finished = [&] {
+            size_t done = 0;
+            for (size_t row = 0; row < window.urlList().size(); ++row)
+                done += window.urlList().status(row) != ItemStatus::New;
+            return done;
+        };
+        QElapsedTimer waited;
+        waited.start();
+        while (finished() < 5 && waited.elapsed() < 20000)
+            settle(20);
+        start->click(); // STOP: the item in flight finishes, the rest stay NEW
+        while (window.isRunning() && waited.elapsed() < 30000)
+            settle(50);
+        clickRadio(&window, "appendToFileRadio");
+        settle(300);
+        save(&window, folder, QStringLiteral("main-window"));
+        window.close();
+    }
 
     {
         // A first start: the sample items.
@@ -148,7 +195,7 @@ int main(int argc, char** argv)
         MainWindow window(previewSetup(settings, boxes));
         window.show();
         settle(400);
-        save(&window, folder, QStringLiteral("main-window"));
+        save(&window, folder, QStringLiteral("main-window-start"));
 
         const std::pair<const char*, const char*> actions[]
             = { { "saveToDirectoryRadio", "action-directory" },
