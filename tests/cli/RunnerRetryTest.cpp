@@ -1,6 +1,7 @@
 #include "RefusedRun.h"
 #include "ScaleRunnerFixture.h"
 #include "support/LoopbackPorts.h"
+#include "support/TextCount.h"
 
 #include <algorithm>
 #include <atomic>
@@ -20,14 +21,6 @@ FixtureHandler failingFirst(int times, FixtureResponse first)
     return [=](const RecordedRequest&) {
         return ++*seen <= times ? first : FixtureResponse::withText("ok");
     };
-}
-
-size_t countOf(const std::string& text, const std::string& part)
-{
-    size_t count = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-        ++count;
-    return count;
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "RefusedRun.h"
 #include "RunnerFixture.h"
 #include "ScaleRunnerFixture.h"
+#include "support/TextCount.h"
 
 #include <gtest/gtest.h>
 
@@ -16,14 +17,6 @@
 using namespace pollinet::test;
 
 namespace {
-
-size_t countOf(const std::string& text, const std::string& part)
-{
-    size_t count = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-        ++count;
-    return count;
-}
 
 // Waits (at most five seconds) until the condition holds.
 template <typename Condition> void waitFor(Condition condition)

@@ -2,6 +2,7 @@
 
 #include "support/LoopbackPorts.h"
 #include "support/ShellCommand.h"
+#include "support/TextCount.h"
 
 #include <chrono>
 #include <pwd.h>
@@ -32,14 +33,6 @@ void makeKey(const std::string& file)
         "ssh-keygen -q -t ed25519 -N '' -C pollinet-test -f " + shellQuoted(file));
     if (made.status != 0)
         throw std::runtime_error("ssh-keygen failed: " + made.output);
-}
-
-size_t countOf(const std::string& text, const std::string& part)
-{
-    size_t count = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-        ++count;
-    return count;
 }
 
 } // namespace

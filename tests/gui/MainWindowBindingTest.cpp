@@ -51,6 +51,14 @@ QString described(const RunOptions& o)
         .arg(static_cast<int>(o.defaultProxyType));
 }
 
+std::vector<std::string> stdLines(const QStringList& lines)
+{
+    std::vector<std::string> converted;
+    for (const QString& line : lines)
+        converted.push_back(line.toStdString());
+    return converted;
+}
+
 // The names of the row's buttons that are checked.
 QStringList checkedOf(const MainWindowHarness& h, const QStringList& row)
 {
@@ -218,10 +226,7 @@ private slots:
     {
         QFETCH(QStringList, lines);
         MainWindowHarness h;
-        std::vector<std::string> stored;
-        for (const QString& line : lines)
-            stored.push_back(line.toStdString());
-        h.storeSettings(stored);
+        h.storeSettings(stdLines(lines));
         // What the runner reads: the file as it was before the window started.
         const RunOptions runner = runOptionsFrom(SettingsStore::loadCopy(h.settingsFile()));
         gui::MainWindow& window = h.open();
@@ -258,10 +263,7 @@ private slots:
     {
         QFETCH(QStringList, lines);
         MainWindowHarness h;
-        std::vector<std::string> stored;
-        for (const QString& line : lines)
-            stored.push_back(line.toStdString());
-        h.storeSettings(stored);
+        h.storeSettings(stdLines(lines));
         h.open();
         h.window.reset();
         const std::string afterFirst = readFile(h.settingsFile());

@@ -4,13 +4,13 @@
 #include "gui/editors/TextEditor.h"
 
 #include "core/settings/RememberedLists.h"
+#include "support/SpoiledLists.h"
 
 #include <QAction>
 #include <QLabel>
 #include <QTabWidget>
 
 #include <filesystem>
-#include <sys/stat.h>
 
 using namespace pollinet;
 using namespace pollinet::test;
@@ -19,57 +19,28 @@ namespace {
 
 const std::vector<std::string> Proxies { "10.0.0.1:3128:user:s3cret-pass", "10.0.0.2:1080" };
 
-void writeOwnerOnly(const std::string& path, const std::string& bytes)
+// A remembered proxy list protected under the harness's key, then made unreadable one way;
+// answers its path.
+std::string rememberSpoiledProxyList(MainWindowHarness& h, const ListSpoiling& spoiling)
 {
-    writeFile(path, bytes);
-    ::chmod(path.c_str(), 0600);
+    h.storeSettings({ "RememberProxyList=ON" });
+    const std::string list = h.folder.file("proxylist.txt");
+    const std::string key = h.folder.file("lists.key");
+    RememberedEditorLists(h.folder.path(), ListProtection(key)).save(RememberedProxyList, Proxies);
+    spoiling.spoil(list, key);
+    return list;
 }
-
-// A remembered proxy list protected under the harness's key, then made unreadable one way.
-struct Spoiling {
-    const char* name;
-    void (*spoil)(const std::string& listFile, const std::string& keyFile);
-    const char* reason; // as the window reports it
-    bool keyUsable; // whether a new list can be protected
-};
-
-const Spoiling Spoilings[] = {
-    { "key replaced",
-        [](const std::string&, const std::string& key) {
-            static char fill = 'A'; // a key of its own each time
-            writeOwnerOnly(key, std::string(32, fill++));
-        },
-        "protected under another key", true },
-    { "key lost", [](const std::string&, const std::string& key) { std::filesystem::remove(key); },
-        "that protects it is missing", true },
-    { "key damaged",
-        [](const std::string&, const std::string& key) {
-            writeOwnerOnly(key, readFile(key).substr(0, 20));
-        },
-        "The key file is damaged", false },
-    { "list damaged",
-        [](const std::string& list, const std::string&) {
-            std::string bytes = readFile(list);
-            bytes[bytes.size() - 3] ^= 1;
-            writeOwnerOnly(list, bytes);
-        },
-        "or it is damaged", true },
-};
 
 class MainWindowProtectedListsTest : public QObject {
     Q_OBJECT
 private slots:
     void an_unreadable_list_is_never_shown_and_keeps_its_bytes_through_start_and_exit()
     {
-        for (const Spoiling& spoiling : Spoilings) {
+        for (const ListSpoiling& spoiling : ListSpoilings) {
             const QByteArray name(spoiling.name);
             MainWindowHarness h;
-            h.storeSettings({ "RememberProxyList=ON" });
-            const std::string list = h.folder.file("proxylist.txt");
+            const std::string list = rememberSpoiledProxyList(h, spoiling);
             const std::string key = h.folder.file("lists.key");
-            RememberedEditorLists(h.folder.path(), ListProtection(key))
-                .save(RememberedProxyList, Proxies);
-            spoiling.spoil(list, key);
             const std::string bytes = readFile(list);
             const bool keyThere = std::filesystem::exists(key);
 
@@ -98,15 +69,12 @@ private slots:
 
     void the_first_change_moves_the_unreadable_list_aside_and_says_where()
     {
-        for (const Spoiling& spoiling : Spoilings) {
+        for (const ListSpoiling& spoiling : ListSpoilings) {
             const QByteArray name(spoiling.name);
             MainWindowHarness h;
-            h.storeSettings({ "RememberProxyList=ON" });
-            const std::string list = h.folder.file("proxylist.txt");
+            const std::string list = rememberSpoiledProxyList(h, spoiling);
             const std::string key = h.folder.file("lists.key");
             RememberedEditorLists lists(h.folder.path(), ListProtection(key));
-            lists.save(RememberedProxyList, Proxies);
-            spoiling.spoil(list, key);
             const std::string bytes = readFile(list);
             h.open();
             h.child<QTabWidget>("tabs")->setCurrentIndex(1);

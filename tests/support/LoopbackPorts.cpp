@@ -9,9 +9,7 @@
 
 namespace pollinet::test {
 
-namespace {
-
-sockaddr_in loopback(int port)
+sockaddr_in loopbackAddress(int port)
 {
     sockaddr_in address {};
     address.sin_family = AF_INET;
@@ -20,12 +18,10 @@ sockaddr_in loopback(int port)
     return address;
 }
 
-} // namespace
-
 int unusedLoopbackPort()
 {
     int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address = loopback(0);
+    sockaddr_in address = loopbackAddress(0);
     socklen_t size = sizeof address;
     const bool bound = fd >= 0
         && ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0
@@ -40,7 +36,7 @@ int unusedLoopbackPort()
 bool loopbackPortAnswers(int port)
 {
     int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address = loopback(port);
+    sockaddr_in address = loopbackAddress(port);
     const bool connected
         = fd >= 0 && ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
     if (fd >= 0)

@@ -1,5 +1,7 @@
 #include "support/UnansweredPort.h"
 
+#include "support/LoopbackPorts.h"
+
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -12,19 +14,10 @@ namespace pollinet::test {
 
 namespace {
 
-sockaddr_in loopback(int port)
-{
-    sockaddr_in address {};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = htons(static_cast<uint16_t>(port));
-    return address;
-}
-
 // Starts a connect and tells whether it completed within a short wait.
 bool connects(int fd, int port)
 {
-    sockaddr_in address = loopback(port);
+    sockaddr_in address = loopbackAddress(port);
     ::fcntl(fd, F_SETFL, O_NONBLOCK);
     if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0)
         return true;
@@ -37,7 +30,7 @@ bool connects(int fd, int port)
 UnansweredPort::UnansweredPort()
 {
     listenFd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address = loopback(0);
+    sockaddr_in address = loopbackAddress(0);
     socklen_t size = sizeof address;
     if (::bind(listenFd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0
         || ::listen(listenFd_, 0) != 0

@@ -1,6 +1,7 @@
 #include "core/settings/RememberedLists.h"
 
 #include "core/common/Error.h"
+#include "support/SpoiledLists.h"
 #include "support/TempDir.h"
 
 #include <filesystem>
@@ -8,6 +9,8 @@
 #include <sys/stat.h>
 
 using namespace pollinet;
+using pollinet::test::ListSpoiling;
+using pollinet::test::ListSpoilings;
 using pollinet::test::permissionsOf;
 using pollinet::test::readFile;
 using pollinet::test::TempDir;
@@ -82,65 +85,32 @@ TEST_F(RememberedListsTest, plain_text_placed_there_is_read_and_protected_at_nex
 
 namespace {
 
-// Ways a protected list stops being readable, and the reason the load gives.
-struct Spoiling {
-    const char* name;
-    void (*spoil)(const std::string& listFile, const std::string& keyFile);
-    const char* reason;
-    bool keyUsable; // whether a new list can still be protected
-};
+// A proxy list saved under a key of its own, then made unreadable one way.
+struct SpoiledProxyList {
+    SpoiledProxyList(const ListSpoiling& spoiling, const std::vector<std::string>& lines)
+    {
+        lists.save(RememberedProxyList, lines);
+        spoiling.spoil(path, key);
+    }
 
-void writeOwnerOnly(const std::string& path, const std::string& bytes)
-{
-    writeFile(path, bytes);
-    ::chmod(path.c_str(), 0600);
-}
-
-const Spoiling Spoilings[] = {
-    { "key replaced",
-        [](const std::string&, const std::string& key) {
-            static char fill = 'A'; // a key of its own each time
-            writeOwnerOnly(key, std::string(32, fill++));
-        },
-        "It was protected under another key", true },
-    { "key lost", [](const std::string&, const std::string& key) { std::filesystem::remove(key); },
-        "that protects it is missing", true },
-    { "key damaged",
-        [](const std::string&, const std::string& key) {
-            writeOwnerOnly(key, readFile(key).substr(0, 20));
-        },
-        "The key file is damaged", false },
-    { "key open to other accounts",
-        [](const std::string&, const std::string& key) { ::chmod(key.c_str(), 0644); },
-        "The key file is readable by other accounts", false },
-    { "list damaged",
-        [](const std::string& list, const std::string&) {
-            std::string bytes = readFile(list);
-            bytes[bytes.size() / 2] ^= 1;
-            writeOwnerOnly(list, bytes);
-        },
-        "or it is damaged", true },
-    { "list cut short",
-        [](const std::string& list, const std::string&) {
-            writeOwnerOnly(list, readFile(list).substr(0, 20));
-        },
-        "It is damaged: it ends within its protection header", true },
+    TempDir keys;
+    TempDir folder;
+    std::string key = keys.file("lists.key");
+    std::string path = folder.file("proxylist.txt");
+    RememberedEditorLists lists { folder.path(), ListProtection(key) };
 };
 
 } // namespace
 
 TEST_F(RememberedListsTest, unreadable_protected_list_is_refused_with_its_reason_and_kept)
 {
-    for (const Spoiling& spoiling : Spoilings) {
+    for (const ListSpoiling& spoiling : ListSpoilings) {
         SCOPED_TRACE(spoiling.name);
-        TempDir keys;
-        TempDir folder;
-        std::string key = keys.file("lists.key");
-        RememberedEditorLists lists(folder.path(), ListProtection(key));
-        lists.save(RememberedProxyList, proxies);
-        std::string path = folder.file("proxylist.txt");
-        spoiling.spoil(path, key);
-        std::string bytes = readFile(path);
+        SpoiledProxyList spoiled(spoiling, proxies);
+        RememberedEditorLists& lists = spoiled.lists;
+        const std::string& key = spoiled.key;
+        const std::string& path = spoiled.path;
+        const std::string bytes = readFile(path);
         bool keyThere = std::filesystem::exists(key);
 
         try {
@@ -161,16 +131,13 @@ TEST_F(RememberedListsTest, unreadable_protected_list_is_refused_with_its_reason
 
 TEST_F(RememberedListsTest, saving_over_an_unreadable_list_moves_it_aside_first)
 {
-    for (const Spoiling& spoiling : Spoilings) {
+    for (const ListSpoiling& spoiling : ListSpoilings) {
         SCOPED_TRACE(spoiling.name);
-        TempDir keys;
-        TempDir folder;
-        std::string key = keys.file("lists.key");
-        RememberedEditorLists lists(folder.path(), ListProtection(key));
-        lists.save(RememberedProxyList, proxies);
-        std::string path = folder.file("proxylist.txt");
-        spoiling.spoil(path, key);
-        std::string bytes = readFile(path);
+        SpoiledProxyList spoiled(spoiling, proxies);
+        RememberedEditorLists& lists = spoiled.lists;
+        const std::string& key = spoiled.key;
+        const std::string& path = spoiled.path;
+        const std::string bytes = readFile(path);
         const std::vector<std::string> typed { "10.0.0.7:3128" };
 
         if (!spoiling.keyUsable) {
