@@ -8,14 +8,14 @@
 # The base is built once in a folder of its own (build-side-by-side/<commit>/) and kept.
 #
 #   bash bench/side_by_side.sh [BASE]    (BASE: any commit, HEAD~1 by default;
-#                                         REQUESTS=5000 TASKS=64 ROUNDS=3 LIST_ROWS=1000000)
+#                                         REQUESTS=5000 TASKS=64 ROUNDS=5 LIST_ROWS=1000000)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source bench/nginx_fixture.sh
 
 REQUESTS=${REQUESTS:-5000}
 TASKS=${TASKS:-64}
-ROUNDS=${ROUNDS:-3}
+ROUNDS=${ROUNDS:-5}
 LIST_ROWS=${LIST_ROWS:-1000000}
 BUILD=${BUILD_DIR:-build-bench}
 base=$(git rev-parse --verify "${1:-HEAD~1}^{commit}")
@@ -53,18 +53,22 @@ curl_parallel() {
   curl --parallel --parallel-max "$TASKS" --no-progress-meter -H "Connection: close" \
     -K "$work/curl.cfg" >/dev/null
 }
+# The window's own rate of its run, START to idle (the program's start-up and the run's start
+# pause left out); measure takes it instead of the process's wall time.
 window() {
-  QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen} "$window_run" "$work/list.csv" "$TASKS" >/dev/null
+  QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen} "$window_run" "$work/list.csv" "$TASKS" \
+    2>/dev/null | awk '{ print $1 }' >"$work/rate"
 }
 
 declare -A rates
 names=()
-# measure NAME COMMAND...: requests per second of one whole run; every request on its own
-# connection, every one answered.
+# measure NAME COMMAND...: requests per second of one whole run (or the rate the command leaves in
+# $work/rate); every request on its own connection, every one answered.
 measure() {
   local name=$1
   shift
-  local before after start end
+  local before after start end rate
+  rm -f "$work/rate"
   before=$(nginx_accepted)
   start=$(date +%s.%N)
   if ! "$@"; then
@@ -78,36 +82,45 @@ measure() {
     echo "$name: $((after - before - 1)) connections for $REQUESTS requests" >&2
     exit 1
   fi
+  rate=$(awk -v n="$REQUESTS" -v s="$start" -v e="$end" 'BEGIN { printf "%.0f", n / (e - s) }')
+  [ -s "$work/rate" ] && rate=$(cat "$work/rate")
   [ -n "${rates[$name]:-}" ] || names+=("$name")
-  rates[$name]+=" $(awk -v n="$REQUESTS" -v s="$start" -v e="$end" 'BEGIN { printf "%.0f", n / (e - s) }')"
+  rates[$name]+=" $rate"
 }
 median() { tr ' ' '\n' <<<"${rates[$1]}" | grep . | sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
-ceiling=()
 echo "nginx on 127.0.0.1:$NGINX_PORT, 2 KB page, $REQUESTS GETs, $TASKS at a time, $(nproc) CPUs, $ROUNDS rounds"
 echo "base ${base:0:12} $(git log -1 --format=%s "$base" | cut -c1-60)"
 echo "head $(git rev-parse --short=12 HEAD)$(git diff --quiet HEAD -- src || echo ' + work tree changes')"
+# Each round runs every contender once, starting one further along than the round before: fresh
+# connections leave the kernel more closed ones to step over, so no contender may always come
+# after the same one.
+contenders=("base 1" "head 1" "base 3" "head 3" "curl" "window")
 for round in $(seq "$ROUNDS"); do
-  for backend in 1 3; do
-    measure "base, back end $backend" runner "$base_runner" "$backend"
-    measure "head, back end $backend" runner "$head_runner" "$backend"
+  for i in "${!contenders[@]}"; do
+    contender=${contenders[$(((i + round - 1) % ${#contenders[@]}))]}
+    case $contender in
+      "base "*) measure "base, back end ${contender#base }" runner "$base_runner" "${contender#base }" ;;
+      "head "*) measure "head, back end ${contender#head }" runner "$head_runner" "${contender#head }" ;;
+      curl) measure "curl --parallel" curl_parallel ;;
+      window) measure "window, head" window ;;
+    esac
   done
-  measure "curl --parallel" curl_parallel
-  measure "window, head" window
-  if command -v wrk >/dev/null; then
-    ceiling+=("$(wrk -t "$(nproc)" -c "$TASKS" -d 3s -H "Connection: close" \
-      "http://127.0.0.1:$NGINX_PORT/page.html" | awk '/Requests\/sec/ { printf "%.0f", $2 }')")
-  fi
   echo "round $round done" >&2
 done
+# The server's own ceiling, last: it leaves more closed connections behind than all the rest.
+ceiling=""
+if command -v wrk >/dev/null; then
+  ceiling=$(wrk -t "$(nproc)" -c "$TASKS" -d 3s -H "Connection: close" \
+    "http://127.0.0.1:$NGINX_PORT/page.html" | awk '/Requests\/sec/ { printf "%.0f", $2 }')
+fi
 
 echo
 printf '%-22s %8s   %s\n' "" "median" "requests/s of each round"
 for name in "${names[@]}"; do
   printf '%-22s %8s  %s\n' "$name" "$(median "$name")" "${rates[$name]}"
 done
-[ ${#ceiling[@]} -eq 0 ] || printf '%-22s %8s   %s\n' "wrk, fresh connections" \
-  "$(printf '%s\n' "${ceiling[@]}" | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }')" \
+[ -z "$ceiling" ] || printf '%-22s %8s   %s\n' "wrk, fresh connections" "$ceiling" \
   "(the server's ceiling)"
 echo
 ratio() {

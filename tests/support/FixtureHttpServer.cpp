@@ -149,7 +149,7 @@ std::string responseBytes(const FixtureResponse& response, bool headRequest)
     if (!hasHeader(response.headerLines, "Content-Length"))
         bytes += "Content-Length: " + std::to_string(response.body.size()) + "\r\n";
     if (!hasHeader(response.headerLines, "Connection"))
-        bytes += "Connection: close\r\n";
+        bytes += response.keepAlive ? "Connection: keep-alive\r\n" : "Connection: close\r\n";
     bytes += "\r\n";
     if (!headRequest)
         bytes += response.body;
@@ -423,7 +423,7 @@ void FixtureHttpServer::serve(int fd, std::string peerAddress, int peerPort)
     }
     if (!tls_ || ssl) {
         Link link(fd, ssl);
-        if (auto request = readRequest(link)) {
+        while (auto request = readRequest(link)) {
             request->peerAddress = std::move(peerAddress);
             request->peerPort = peerPort;
             request->receivedAt = std::chrono::steady_clock::now();
@@ -452,7 +452,10 @@ void FixtureHttpServer::serve(int fd, std::string peerAddress, int peerPort)
                     sendEndlessly(link, *response.endlessTail, stopping_, mutex_);
             } else {
                 link.writeAll(bytes);
+                if (response.keepAlive)
+                    continue;
             }
+            break;
         }
     }
     std::lock_guard lock(mutex_);

@@ -51,6 +51,9 @@ struct FixtureResponse {
     // When set, these bytes follow the answer again and again until the client closes the
     // connection or the server stops: a body without end.
     std::optional<std::string> endlessTail;
+    // When set, the answer says "Connection: keep-alive" and the connection waits for the
+    // client's next request instead of closing.
+    bool keepAlive = false;
 
     static FixtureResponse withText(std::string body, std::string contentType = "text/plain");
     static FixtureResponse withStatus(int status, std::string reason, std::string body = {});
@@ -70,7 +73,8 @@ struct FixtureTls {
 
 // An HTTP/1.1 (or HTTPS) server on 127.0.0.1 for tests: it answers from a table of routes and
 // records every request with its exact header lines and body. One request per connection; the
-// answer closes it. Everything stops, and every connection is closed, when the object goes.
+// answer closes it, unless it keeps the connection alive. Everything stops, and every connection is
+// closed, when the object goes.
 //
 //     FixtureHttpServer server; // or server(certificates.serverTls()) for HTTPS
 //     server.route("/page", [](const RecordedRequest&) {

@@ -152,7 +152,10 @@ private:
 
 ExchangeResult Exchange::run()
 {
-    MultiHandle multi(curl_multi_init());
+    // The multi handle is only the wait loop's: one per thread saves making and closing its
+    // wake-up sockets for every request. Nothing of a request stays in it (FORBID_REUSE, no DNS
+    // cache), so every exchange still starts from nothing.
+    thread_local MultiHandle multi(curl_multi_init());
     EasyHandle easy(curl_easy_init());
     if (!multi || !easy)
         throw std::bad_alloc();
@@ -186,6 +189,8 @@ void Exchange::configure(CURL* easy, curl_slist* headers)
 {
     setOption(easy, CURLOPT_URL, request_.url.c_str());
     setOption(easy, CURLOPT_NOSIGNAL, 1L);
+    setOption(easy, CURLOPT_FORBID_REUSE, 1L);
+    setOption(easy, CURLOPT_DNS_CACHE_TIMEOUT, 0L);
     setOption(easy, CURLOPT_ERRORBUFFER, errorBuffer_);
     setOption(easy, CURLOPT_PROTOCOLS_STR, "http,https");
     setOption(easy, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));

@@ -1,5 +1,7 @@
 #include "TransportTestFixture.h"
 
+#include <set>
+
 namespace pollinet::test {
 namespace {
 
@@ -24,6 +26,29 @@ TEST_F(TransportTest, switches_are_read_at_the_moment_of_each_call)
     EXPECT_EQ(get(1, server.url("/moved")), "");
     switches.followRedirects = true;
     EXPECT_EQ(get(1, server.url("/moved")), "here");
+}
+
+// Nothing of a call survives it, not even where the server would keep the connection.
+TEST_F(TransportTest, every_call_opens_a_connection_of_its_own)
+{
+    server.route("/", [](auto&) {
+        FixtureResponse kept = FixtureResponse::withText("kept");
+        kept.keepAlive = true;
+        return kept;
+    });
+    for (int generation : { 1, 3 }) {
+        SCOPED_TRACE(generation);
+        const size_t before = server.requestCount();
+        EXPECT_TRUE(get(generation, server.url("/")).starts_with("kept"));
+        EXPECT_TRUE(post(generation, server.url("/"), { "a=1" }).starts_with("kept"));
+        EXPECT_TRUE(get(generation, server.url("/")).starts_with("kept"));
+        const std::vector<RecordedRequest> requests = server.requests();
+        ASSERT_EQ(requests.size(), before + 3);
+        std::set<int> ports;
+        for (size_t i = before; i < requests.size(); ++i)
+            ports.insert(requests[i].peerPort);
+        EXPECT_EQ(ports.size(), 3u);
+    }
 }
 
 } // namespace
