@@ -71,8 +71,8 @@ int runHeadless(const CommandLine& line, std::FILE* out)
     LiveSwitches switches;
     loadLiveSwitches(settings, switches);
 
-    ListShard shard = loadListShard(
-        line.listFile, line.separator.value_or(locale.listSeparator()), line.sharding);
+    ListShard shard = loadListShard(line.listFile, line.separator.value_or(locale.listSeparator()),
+        line.sharding, line.stateFile ? ReadingIdentity::Needed : ReadingIdentity::NotNeeded);
     std::vector<std::string> proxies = editorLines(line.proxiesFile);
     options.request.headerLines = editorLines(line.headersFile);
     options.request.cookieLines = editorLines(line.cookiesFile);

@@ -44,13 +44,15 @@ void keepRows(ListShard& shard, const std::function<bool(size_t)>& keepRow)
 
 } // namespace
 
-ListShard loadListShard(
-    const std::string& listFile, char separator, const std::optional<Shard>& shard)
+ListShard loadListShard(const std::string& listFile, char separator,
+    const std::optional<Shard>& shard, ReadingIdentity identity)
 {
     ListShard all;
     const std::string bytes = readFileBytes(listFile);
-    all.reading.sha256 = sha256Hex(bytes);
-    all.reading.encoding = fallbackEncodingName(bytes);
+    if (identity == ReadingIdentity::Needed) {
+        all.reading.sha256 = sha256Hex(bytes);
+        all.reading.encoding = fallbackEncodingName(bytes);
+    }
     all.reading.separator = separator;
     all.reading.shard = shard.value_or(Shard {});
     std::string converted;

@@ -28,10 +28,14 @@ struct ListShard {
     ListReading reading;
 };
 
+// Whether the reading's digest and encoding name are worked out: a state journal needs them, and
+// hashing a large list costs more than reading it.
+enum class ReadingIdentity { NotNeeded, Needed };
+
 // The items of the file whose position modulo N is I; all of them without a shard. The file is
 // read once: the items and the reading's digest come from the same bytes.
-ListShard loadListShard(
-    const std::string& listFile, char separator, const std::optional<Shard>& shard);
+ListShard loadListShard(const std::string& listFile, char separator,
+    const std::optional<Shard>& shard, ReadingIdentity identity);
 
 // Keeps the items whose position `keep` accepts, in order; answers how many went.
 size_t keepPositions(ListShard& shard, const std::function<bool(std::int64_t)>& keep);
