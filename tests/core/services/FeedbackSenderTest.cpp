@@ -3,6 +3,7 @@
 #include "core/common/Error.h"
 #include "core/transport/TransportLibrary.h"
 #include "support/FixtureHttpServer.h"
+#include "support/LoopbackPorts.h"
 #include "support/ScopedTrustedRoots.h"
 #include "support/TempDir.h"
 #include "support/TestCertificates.h"
@@ -17,13 +18,6 @@ namespace {
 const std::vector<std::string> Fields = { "cmd=feedback", "appname=Kelpmar - Pollinet",
     "version=1.0", "feedback=I like it!\rgr\xC3\xBC\xC3\x9F & more", "email=a+b@mail.example" };
 
-// A port where nothing listens: connecting is refused at once.
-int refusedPort()
-{
-    FixtureHttpServer gone;
-    return gone.port();
-}
-
 class FeedbackSender : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { initHttpTransports(); }
@@ -37,7 +31,7 @@ TEST_F(FeedbackSender, plain_http_is_tried_only_when_the_secure_attempt_raises)
 {
     FixtureHttpServer plain;
     plain.route("/php/feedback.php", [](auto&) { return FixtureResponse::withText("OK"); });
-    int closed = refusedPort();
+    int closed = unusedLoopbackPort();
     FeedbackEndpoints endpoints { "https://127.0.0.1:" + std::to_string(closed)
             + "/php/feedback.php",
         plain.url("/php/feedback.php") };
@@ -56,7 +50,7 @@ TEST_F(FeedbackSender, both_attempts_failing_give_an_empty_answer)
     FixtureHttpServer plain;
     plain.route(
         "/php/feedback.php", [](auto&) { return FixtureResponse::withStatus(503, "Busy", "OK"); });
-    int closed = refusedPort();
+    int closed = unusedLoopbackPort();
     FeedbackEndpoints endpoints { "https://127.0.0.1:" + std::to_string(closed)
             + "/php/feedback.php",
         plain.url("/php/feedback.php") };
