@@ -3,6 +3,7 @@
 #include "cli/FileLock.h"
 #include "core/common/Error.h"
 #include "core/common/ErrorKinds.h"
+#include "core/common/FileContent.h"
 #include "core/common/Text.h"
 
 #include <cerrno>
@@ -119,7 +120,7 @@ void StateJournal::readJournal(const ListReading& list, bool separatorGiven)
     text.resize(static_cast<size_t>(got));
     const size_t firstEnd = text.find('\n');
     if (text.empty()) {
-        writeAll(identity + "\n");
+        writeOpenFile(fd_, identity + "\n", fileName_);
         return;
     }
     if (firstEnd == std::string::npos)
@@ -166,21 +167,9 @@ void StateJournal::readJournal(const ListReading& list, bool separatorGiven)
         }
     }
 
-    // The journal is ours: the rest of it.
+    // The journal is ours: the whole of it (the descriptor still stands at its start).
     resumed_ = true;
-    text.clear();
-    char chunk[65536];
-    for (off_t offset = 0;;) {
-        ssize_t n = ::pread(fd_, chunk, sizeof chunk, offset);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            raiseSystemError(errorkind::Read, "Cannot read", fileName_, errno);
-        if (n == 0)
-            break;
-        text.append(chunk, static_cast<size_t>(n));
-        offset += n;
-    }
+    text = readOpenFile(fd_, fileName_);
     size_t complete = text.rfind('\n') + 1;
     std::vector<std::string> lines = splitLines(std::string_view(text).substr(0, complete));
     for (size_t i = 1; i < lines.size(); ++i) {
@@ -202,20 +191,9 @@ void StateJournal::readJournal(const ListReading& list, bool separatorGiven)
 
 void StateJournal::append(std::int64_t position, ItemStatus status)
 {
-    writeAll(std::to_string(position) + "\t" + std::string(statusWord(status)) + "\n");
-}
-
-// One call for the whole line, so that what another reader sees of it is all or nothing.
-void StateJournal::writeAll(std::string_view bytes)
-{
-    while (!bytes.empty()) {
-        ssize_t n = ::write(fd_, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            raiseSystemError(errorkind::Write, "Cannot write", fileName_, errno);
-        bytes.remove_prefix(static_cast<size_t>(n));
-    }
+    // One call for the whole line, so that what another reader sees of it is all or nothing.
+    writeOpenFile(
+        fd_, std::to_string(position) + "\t" + std::string(statusWord(status)) + "\n", fileName_);
 }
 
 } // namespace pollinet::cli

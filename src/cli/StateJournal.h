@@ -37,7 +37,6 @@ public:
 
 private:
     void readJournal(const ListReading& list, bool separatorGiven);
-    void writeAll(std::string_view bytes);
 
     std::string fileName_;
     int fd_ = -1; // open for appending, locked

@@ -3,6 +3,7 @@
 #include "core/common/Error.h"
 #include "core/common/ErrorKinds.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -47,18 +48,6 @@ private:
     throw Error(kind, std::string(what) + " \"" + fileName + "\". " + std::strerror(error));
 }
 
-void writeAll(const FileHandle& file, std::string_view bytes, const std::string& fileName)
-{
-    while (!bytes.empty()) {
-        ssize_t n = ::write(file.get(), bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            raiseFileError(errorkind::Write, "Cannot write file", fileName, errno);
-        bytes.remove_prefix(static_cast<size_t>(n));
-    }
-}
-
 void closeChecked(FileHandle& file, const std::string& fileName)
 {
     if (!file.close())
@@ -77,28 +66,7 @@ std::string readFileBytes(const std::string& fileName)
         raiseFileError(errorkind::Read, "Cannot read file", fileName, errno);
     if (S_ISDIR(st.st_mode))
         raiseFileError(errorkind::FileOpen, "Cannot open file", fileName, EISDIR);
-    std::string bytes;
-    // The size is a hint only: the file may change while it is read, and /proc files report 0.
-    bytes.resize(static_cast<size_t>(st.st_size));
-    size_t used = 0;
-    for (;;) {
-        // Whether the file has grown is asked with a small read, not by doubling the buffer.
-        char probe[4096];
-        bool full = used == bytes.size();
-        ssize_t n = full ? ::read(file.get(), probe, sizeof probe)
-                         : ::read(file.get(), bytes.data() + used, bytes.size() - used);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            raiseFileError(errorkind::Read, "Cannot read file", fileName, errno);
-        if (n == 0)
-            break;
-        if (full)
-            bytes.append(probe, static_cast<size_t>(n));
-        used += static_cast<size_t>(n);
-    }
-    bytes.resize(used);
-    return bytes;
+    return readOpenFile(file.get(), fileName);
 }
 
 void writeFileBytes(const std::string& fileName, std::string_view bytes, FileAccess access)
@@ -111,7 +79,7 @@ void writeFileBytes(const std::string& fileName, std::string_view bytes, FileAcc
         raiseFileError(errorkind::FileCreate, "Cannot create file", fileName, errno);
     if (access == FileAccess::OwnerOnly && ::fchmod(file.get(), 0600) != 0)
         raiseFileError(errorkind::FileCreate, "Cannot create file", fileName, errno);
-    writeAll(file, bytes, fileName);
+    writeOpenFile(file.get(), bytes, fileName);
     if (::ftruncate(file.get(), static_cast<off_t>(bytes.size())) != 0)
         raiseFileError(errorkind::Write, "Cannot write file", fileName, errno);
     closeChecked(file, fileName);
@@ -126,7 +94,7 @@ bool createFileExclusively(const std::string& fileName, std::string_view bytes)
         raiseFileError(errorkind::FileCreate, "Cannot create file", fileName, errno);
     }
     try {
-        writeAll(file, bytes, fileName);
+        writeOpenFile(file.get(), bytes, fileName);
         closeChecked(file, fileName);
     } catch (const Error&) {
         ::unlink(fileName.c_str());
@@ -135,12 +103,53 @@ bool createFileExclusively(const std::string& fileName, std::string_view bytes)
     return true;
 }
 
+std::string readOpenFile(int fd, const std::string& fileName)
+{
+    struct stat st { };
+    std::string bytes;
+    // The size is a hint only: the file may change while it is read, and /proc files report 0.
+    const off_t at = std::max<off_t>(::lseek(fd, 0, SEEK_CUR), 0);
+    if (::fstat(fd, &st) == 0 && st.st_size > at)
+        bytes.resize(static_cast<size_t>(st.st_size - at));
+    size_t used = 0;
+    for (;;) {
+        // Whether the file has grown is asked with a small read, not by doubling the buffer.
+        char probe[4096];
+        bool full = used == bytes.size();
+        ssize_t n = full ? ::read(fd, probe, sizeof probe)
+                         : ::read(fd, bytes.data() + used, bytes.size() - used);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            raiseFileError(errorkind::Read, "Cannot read file", fileName, errno);
+        if (n == 0)
+            break;
+        if (full)
+            bytes.append(probe, static_cast<size_t>(n));
+        used += static_cast<size_t>(n);
+    }
+    bytes.resize(used);
+    return bytes;
+}
+
+void writeOpenFile(int fd, std::string_view bytes, const std::string& fileName)
+{
+    while (!bytes.empty()) {
+        ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            raiseFileError(errorkind::Write, "Cannot write file", fileName, errno);
+        bytes.remove_prefix(static_cast<size_t>(n));
+    }
+}
+
 void appendFileBytes(const std::string& fileName, std::string_view bytes)
 {
     FileHandle file(::open(fileName.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666));
     if (file.get() < 0)
         raiseFileError(errorkind::FileOpen, "Cannot open file", fileName, errno);
-    writeAll(file, bytes, fileName);
+    writeOpenFile(file.get(), bytes, fileName);
     closeChecked(file, fileName);
 }
 

@@ -28,4 +28,10 @@ bool createFileExclusively(const std::string& fileName, std::string_view bytes);
 // Adds the bytes at the end, creating the file when needed. Raises like the two above.
 void appendFileBytes(const std::string& fileName, std::string_view bytes);
 
+// For a file the caller holds open: the rest of it from where the descriptor stands; and the bytes
+// written, in one write() unless the system takes fewer, then going on with the rest. They raise
+// Error(errorkind::Read / errorkind::Write, ...) naming fileName.
+std::string readOpenFile(int fd, const std::string& fileName);
+void writeOpenFile(int fd, std::string_view bytes, const std::string& fileName);
+
 } // namespace pollinet

@@ -45,7 +45,6 @@ public:
     ~MainWindow() override;
 
     const UrlItemList& urlList() const { return items_; }
-    const SettingsStore& settings() const { return *settings_; }
     QString statusText() const;
     bool isRunning() const { return running_; }
     // What START runs with: the stored options (core/runsettings), the agent as its box shows it,

@@ -139,22 +139,6 @@ QAction* SettingsMenu::rememberAction(const RememberedList& list) const
     return nullptr;
 }
 
-BackEnd SettingsMenu::backEnd() const
-{
-    return static_cast<BackEnd>(openSslGroup_->actions().indexOf(openSslGroup_->checkedAction()));
-}
-
-ProxyType SettingsMenu::proxyType() const
-{
-    return static_cast<ProxyType>(
-        proxyTypeGroup_->actions().indexOf(proxyTypeGroup_->checkedAction()));
-}
-
-bool SettingsMenu::isMultiThreaded() const
-{
-    return multiThreadingAction_->isChecked();
-}
-
 void SettingsMenu::setMultiThreaded(bool on)
 {
     multiThreadingAction_->setChecked(on);

@@ -34,9 +34,6 @@ public:
     // Checks the list's Remember item as stored; answers whether it is on.
     bool applyStoredRemember(const RememberedList& list);
 
-    BackEnd backEnd() const;
-    ProxyType proxyType() const;
-    bool isMultiThreaded() const;
     // The Multi-Threading dialog's "Enable" has stored "MultiThreaded" = "ON": the check mark.
     void setMultiThreaded(bool on);
 
