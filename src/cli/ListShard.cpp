@@ -27,21 +27,6 @@ std::string sha256Hex(std::string_view bytes)
     return text;
 }
 
-// Keeps the rows keepRow accepts, in order, with their positions.
-void keepRows(ListShard& shard, const std::function<bool(size_t)>& keepRow)
-{
-    std::vector<size_t> gone;
-    std::vector<std::int64_t> positions;
-    for (size_t row = 0; row < shard.items.size(); ++row) {
-        if (keepRow(row))
-            positions.push_back(shard.positions[row]);
-        else
-            gone.push_back(row);
-    }
-    shard.items.deleteRows(std::move(gone));
-    shard.positions = std::move(positions);
-}
-
 } // namespace
 
 ListShard loadListShard(const std::string& listFile, char separator,
@@ -70,9 +55,18 @@ ListShard loadListShard(const std::string& listFile, char separator,
 
 size_t keepPositions(ListShard& shard, const std::function<bool(std::int64_t)>& keep)
 {
-    size_t before = shard.items.size();
-    keepRows(shard, [&](size_t row) { return keep(shard.positions[row]); });
-    return before - shard.items.size();
+    std::vector<size_t> gone;
+    std::vector<std::int64_t> positions;
+    for (size_t row = 0; row < shard.items.size(); ++row) {
+        if (keep(shard.positions[row]))
+            positions.push_back(shard.positions[row]);
+        else
+            gone.push_back(row);
+    }
+    const size_t removed = gone.size();
+    shard.items.deleteRows(std::move(gone));
+    shard.positions = std::move(positions);
+    return removed;
 }
 
 } // namespace pollinet::cli

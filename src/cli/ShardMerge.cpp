@@ -154,7 +154,7 @@ std::int64_t positionCount(const std::vector<PositionRange>& ranges)
     return count;
 }
 
-// Adds the position to the ranges, which end below or at it.
+// Adds the position to the ranges, which end below or at it (then it is there already).
 void addPosition(std::vector<PositionRange>& ranges, std::int64_t position)
 {
     if (!ranges.empty() && ranges.back().last + 1 >= position)
@@ -196,8 +196,7 @@ int runMerge(const std::vector<std::string>& arguments, std::FILE* out, std::FIL
     std::vector<LineAt> kept;
     for (size_t i = 0; i < lines.size(); ++i) {
         if (i + 1 < lines.size() && lines[i + 1].position == lines[i].position) {
-            if (duplicated.empty() || duplicated.back().last != lines[i].position)
-                addPosition(duplicated, lines[i].position);
+            addPosition(duplicated, lines[i].position);
             continue;
         }
         const std::int64_t next = kept.empty() ? 0 : kept.back().position + 1;

@@ -118,16 +118,13 @@ void StateJournal::readJournal(const ListReading& list, bool separatorGiven)
     if (got < 0)
         raiseSystemError(errorkind::Read, "Cannot read", fileName_, errno);
     text.resize(static_cast<size_t>(got));
-    const size_t firstEnd = text.find('\n');
     if (text.empty()) {
         writeOpenFile(fd_, identity + "\n", fileName_);
         return;
     }
-    if (firstEnd == std::string::npos)
-        throw Error(errorkind::InvalidOperation,
-            "\"" + fileName_ + "\" is not a state file of pollinet-run");
+    const size_t firstEnd = text.find('\n');
     const std::string_view first = std::string_view(text).substr(0, firstEnd);
-    if (!first.starts_with(Signature))
+    if (firstEnd == std::string::npos || !first.starts_with(Signature))
         throw Error(errorkind::InvalidOperation,
             "\"" + fileName_ + "\" is not a state file of pollinet-run");
     if (first != identity) {
@@ -181,8 +178,7 @@ void StateJournal::readJournal(const ListReading& list, bool separatorGiven)
         ItemStatus status = statusFromWord(tab == std::string::npos ? "" : line.substr(tab + 1));
         if (tab == std::string::npos || error != std::errc() || end != line.data() + tab
             || position < 0 || statusWord(status) != line.substr(tab + 1))
-            throw Error(errorkind::Read,
-                "The state file \"" + fileName_ + "\" is damaged at line " + std::to_string(i + 1));
+            throw Error(errorkind::Read, what + " is damaged at line " + std::to_string(i + 1));
         finished_[position] = status;
     }
     if (complete < text.size() && ::ftruncate(fd_, static_cast<off_t>(complete)) != 0)

@@ -59,21 +59,13 @@ std::vector<std::string> stdLines(const QStringList& lines)
     return converted;
 }
 
-// The names of the row's buttons that are checked.
+// The names of the row's buttons (or menu items) that are checked.
+template <class Control = QAbstractButton>
 QStringList checkedOf(const MainWindowHarness& h, const QStringList& row)
 {
     QStringList checked;
     for (const QString& name : row)
-        if (h.child<QAbstractButton>(qPrintable(name))->isChecked())
-            checked << name;
-    return checked;
-}
-
-QStringList checkedItemsOf(const MainWindowHarness& h, const QStringList& row)
-{
-    QStringList checked;
-    for (const QString& name : row)
-        if (h.child<QAction>(qPrintable(name))->isChecked())
+        if (h.child<Control>(qPrintable(name))->isChecked())
             checked << name;
     return checked;
 }
@@ -140,8 +132,8 @@ private slots:
         MainWindowHarness h;
         h.storeSettings({ "OpenSSL=3", "ProxyType=SOCKS4A" });
         h.open();
-        QCOMPARE(checkedItemsOf(h, BackEndItems), QStringList { "openSslV3Action" });
-        QCOMPARE(checkedItemsOf(h, ProxyTypeItems), QStringList { "socks4aProxyAction" });
+        QCOMPARE(checkedOf<QAction>(h, BackEndItems), QStringList { "openSslV3Action" });
+        QCOMPARE(checkedOf<QAction>(h, ProxyTypeItems), QStringList { "socks4aProxyAction" });
         const std::pair<const QStringList*, const char*> rows[]
             = { { &BackEndItems, "OpenSSL" }, { &ProxyTypeItems, "ProxyType" } };
         const QStringList backEndWords { "1", "3" };
@@ -150,7 +142,7 @@ private slots:
             const QStringList& words = row == &BackEndItems ? backEndWords : proxyWords;
             for (int i : { 0, 0, 1, 1, 0 }) {
                 h.child<QAction>(qPrintable((*row)[i]))->trigger();
-                QCOMPARE(checkedItemsOf(h, *row), QStringList { (*row)[i] });
+                QCOMPARE(checkedOf<QAction>(h, *row), QStringList { (*row)[i] });
                 QCOMPARE(QString::fromStdString(h.stored(key)), words[i]);
             }
         }

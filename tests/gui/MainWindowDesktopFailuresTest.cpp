@@ -1,5 +1,6 @@
 #include "GuiTestRegistry.h"
 #include "MainWindowHarness.h"
+#include "WidgetActions.h"
 
 #include "gui/dialogs/AboutBox.h"
 #include "gui/editors/TextEditor.h"
@@ -20,14 +21,6 @@ using namespace pollinet;
 using namespace pollinet::test;
 
 namespace {
-
-QAction* menuEntry(QToolButton* button, const QString& text)
-{
-    for (QAction* action : button->menu()->actions())
-        if (action->text() == text)
-            return action;
-    qFatal("no menu entry %s", qPrintable(text));
-}
 
 QPoint pointOfCharacter(gui::TextEditor* editor, int line, int index)
 {

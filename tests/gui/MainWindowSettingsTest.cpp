@@ -27,14 +27,6 @@ using namespace pollinet::test;
 
 namespace {
 
-QAction* menuEntry(QToolButton* button, const QString& caption)
-{
-    for (QAction* action : button->menu()->actions())
-        if (action->text() == caption)
-            return action;
-    qFatal("no menu entry %s", qPrintable(caption));
-}
-
 bool exists(const std::string& path)
 {
     return std::filesystem::exists(path);

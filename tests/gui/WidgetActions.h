@@ -1,9 +1,12 @@
 #pragma once
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
+#include <QMenu>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include <functional>
 
@@ -16,6 +19,15 @@ inline void retype(QWidget* box, const QString& text)
     QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(box, Qt::Key_Delete);
     QTest::keyClicks(box, text);
+}
+
+// The entry of the button's menu with this caption; the test stops when there is none.
+inline QAction* menuEntry(QToolButton* button, const QString& caption)
+{
+    for (QAction* action : button->menu()->actions())
+        if (action->text() == caption)
+            return action;
+    qFatal("no menu entry %s", qPrintable(caption));
 }
 
 // A click on the box or circle itself: a button's widget may be wider than its caption.

@@ -3,7 +3,6 @@
 #include "core/common/ErrorKinds.h"
 #include "core/common/Text.h"
 
-
 namespace pollinet {
 
 std::string proxyLabel(bool proxyListInUse, const ProxyFields& proxy)

@@ -2,11 +2,11 @@
 
 #include <QWidget>
 
-class QLabel;
-
 #include <optional>
 #include <string>
 #include <vector>
+
+class QLabel;
 
 namespace pollinet::gui {
 

@@ -157,9 +157,9 @@ QWidget* OutputActionRow::lastControl() const
 
 void OutputActionRow::applyStoredSettings(const QString& documentsFolder)
 {
-    for (QObject* control : std::initializer_list<QObject*> { resultDirEdit_, resultFileEdit_,
-             dirIncludeParametersCheck_, fileIncludeParametersCheck_ })
-        binder_.applyStored(control);
+    binder_.applyStored(dirIncludeParametersCheck_);
+    binder_.applyStored(fileIncludeParametersCheck_);
+    // The folder and file boxes show their start-up values: the stored text unless it is blank.
     const std::string documents = documentsFolder.toStdString();
     resultDirEdit_->setText(
         QString::fromStdString(startupResultDir(binder_.settings(), documents)));

@@ -70,11 +70,7 @@ public:
         std::type_identity_t<std::function<void(Choice)>> chosen = {})
     {
         group->setExclusive(true);
-        auto choose = [this, &key, chosen](Choice choice) {
-            if (chosen)
-                chosen(choice);
-            store([&] { settings_.write(key, choice); });
-        };
+        auto choose = chooser(key, std::move(chosen));
         QObject::connect(group, &QButtonGroup::idToggled, group, [choose](int id, bool checked) {
             if (checked)
                 choose(static_cast<Choice>(id));
@@ -97,15 +93,12 @@ public:
         std::type_identity_t<std::function<void(Choice)>> chosen = {})
     {
         group->setExclusive(true);
+        auto choose = chooser(key, std::move(chosen));
         const QList<QAction*> items = group->actions();
         for (int i = 0; i < items.size(); ++i) {
             items[i]->setCheckable(true);
-            QObject::connect(items[i], &QAction::triggered, group, [this, &key, chosen, i] {
-                const auto choice = static_cast<Choice>(i);
-                if (chosen)
-                    chosen(choice);
-                store([&] { settings_.write(key, choice); });
-            });
+            QObject::connect(items[i], &QAction::triggered, group,
+                [choose, i] { choose(static_cast<Choice>(i)); });
         }
         items[static_cast<int>(key.fallback)]->setChecked(true);
         appliers_[group] = [this, group, &key, applyAs] {
@@ -130,6 +123,18 @@ public:
     SettingsStore& settings() const { return settings_; }
 
 private:
+    // Choosing one of a key's choices: `chosen` first, then the write.
+    template <class Choice, std::size_t Count>
+    std::function<void(Choice)> chooser(
+        const WordKey<Choice, Count>& key, std::function<void(Choice)> chosen)
+    {
+        return [this, &key, chosen = std::move(chosen)](Choice choice) {
+            if (chosen)
+                chosen(choice);
+            store([&] { settings_.write(key, choice); });
+        };
+    }
+
     SettingsStore& settings_;
     MessageBoxes& boxes_;
     QWidget* window_;

@@ -3,27 +3,15 @@
 #include "core/runsettings/RunLimits.h"
 #include "core/runsettings/RunSettingKeys.h"
 #include "core/settings/AgentList.h"
-#include "support/TempDir.h"
+#include "support/SettingsFileTest.h"
 
 #include <gtest/gtest.h>
 
 using namespace pollinet;
-using pollinet::test::TempDir;
-using pollinet::test::writeFile;
 
 namespace {
 
-class RunSettingsTest : public ::testing::Test {
-protected:
-    // A store whose file holds the given "Settings" lines.
-    SettingsStore storeWith(const std::string& lines)
-    {
-        writeFile(dir.file("settings.ini"), "\xEF\xBB\xBF[Settings]\r\n" + lines);
-        return SettingsStore::open(dir.path());
-    }
-
-    TempDir dir;
-};
+class RunSettingsTest : public pollinet::test::SettingsFileTest { };
 
 } // namespace
 

@@ -1,12 +1,9 @@
 #include "core/services/FeedbackSender.h"
 
 #include "core/common/Error.h"
-#include "core/transport/TransportLibrary.h"
 #include "support/FixtureHttpServer.h"
 #include "support/LoopbackPorts.h"
-#include "support/ScopedTrustedRoots.h"
-#include "support/TempDir.h"
-#include "support/TestCertificates.h"
+#include "support/TrustedTestCaTest.h"
 
 #include <gtest/gtest.h>
 
@@ -18,14 +15,7 @@ namespace {
 const std::vector<std::string> Fields = { "cmd=feedback", "appname=Kelpmar - Pollinet",
     "version=1.0", "feedback=I like it!\rgr\xC3\xBC\xC3\x9F & more", "email=a+b@mail.example" };
 
-class FeedbackSender : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() { initHttpTransports(); }
-
-    TempDir directory;
-    TestCertificates certificates { directory.path() };
-    ScopedTrustedRoots trust { "CURL_CA_BUNDLE", certificates.caFile() };
-};
+class FeedbackSender : public TrustedTestCaTest { };
 
 TEST_F(FeedbackSender, plain_http_is_tried_only_when_the_secure_attempt_raises)
 {

@@ -3,6 +3,7 @@
 #include "core/runsettings/RunSettingKeys.h"
 
 #include "core/common/Error.h"
+#include "support/SettingsFileTest.h"
 #include "support/TempDir.h"
 
 #include <filesystem>
@@ -11,22 +12,11 @@
 
 using namespace pollinet;
 using pollinet::test::readFile;
-using pollinet::test::TempDir;
 using pollinet::test::writeFile;
 
 namespace {
 
-class SettingsStoreTest : public ::testing::Test {
-protected:
-    // A store whose file holds the given "Settings" lines.
-    SettingsStore storeWith(const std::string& lines)
-    {
-        writeFile(dir.file("settings.ini"), "\xEF\xBB\xBF[Settings]\r\n" + lines);
-        return SettingsStore::open(dir.path());
-    }
-
-    TempDir dir;
-};
+class SettingsStoreTest : public pollinet::test::SettingsFileTest { };
 
 } // namespace
 

@@ -1,11 +1,9 @@
 #include "core/transport/FormPost.h"
 
 #include "core/common/Error.h"
-#include "core/transport/TransportLibrary.h"
 #include "support/FixtureHttpServer.h"
 #include "support/ScopedTrustedRoots.h"
-#include "support/TempDir.h"
-#include "support/TestCertificates.h"
+#include "support/TrustedTestCaTest.h"
 #include "support/UnansweredPort.h"
 
 #include <gtest/gtest.h>
@@ -21,14 +19,7 @@ const std::string EncodedFields = "cmd=feedback&appname=Kelpmar+-+Pollinet&versi
                                   "&feedback=I+like+it%21%0Dgr%C3%BC%C3%9F+%26+more"
                                   "&email=a%2Bb%40mail.example";
 
-class FormPost : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() { initHttpTransports(); }
-
-    TempDir directory;
-    TestCertificates certificates { directory.path() };
-    ScopedTrustedRoots trust { "CURL_CA_BUNDLE", certificates.caFile() };
-};
+class FormPost : public TrustedTestCaTest { };
 
 TEST_F(FormPost, secure_post_sends_the_form_with_connection_close)
 {
