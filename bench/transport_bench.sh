@@ -64,8 +64,8 @@ run() {
 }
 
 echo "nginx on 127.0.0.1:$port, 2 KB page, $REQUESTS GETs, $TASKS at a time, $(nproc) CPUs"
-run "pollinet generation 1" pollinet --openssl 1 --threads "$TASKS" "$work/list.csv"
-run "pollinet generation 3" pollinet --openssl 3 --threads "$TASKS" "$work/list.csv"
+run "pollinet back end 1" pollinet --openssl 1 --threads "$TASKS" "$work/list.csv"
+run "pollinet back end 3" pollinet --openssl 3 --threads "$TASKS" "$work/list.csv"
 run "pollinet 1 --jsonl --state" pollinet_recorded --openssl 1 --threads "$TASKS" "$work/list.csv"
 run "pollinet 3 --jsonl --state" pollinet_recorded --openssl 3 --threads "$TASKS" "$work/list.csv"
 run "curl --parallel" curl --parallel --parallel-max "$TASKS" --no-progress-meter \
@@ -73,7 +73,7 @@ run "curl --parallel" curl --parallel --parallel-max "$TASKS" --no-progress-mete
 run "xargs -P curl" xargs -P "$TASKS" -n 50 curl -s -H "Connection: close" <"$work/urls.txt"
 
 echo
-for ours in "pollinet generation 1" "pollinet generation 3"; do
+for ours in "pollinet back end 1" "pollinet back end 3"; do
   for peer in "curl --parallel" "xargs -P curl"; do
     awk -v a="${rate[$ours]}" -v b="${rate[$peer]}" -v o="$ours" -v p="$peer" \
       'BEGIN { printf "%-22s / %-16s %.2fx\n", o, p, a / b }'
@@ -81,18 +81,18 @@ for ours in "pollinet generation 1" "pollinet generation 3"; do
 done
 
 echo
-for generation in 1 3; do
-  awk -v a="${rate[pollinet $generation --jsonl --state]}" -v b="${rate[pollinet generation $generation]}" \
-    -v g="$generation" 'BEGIN { printf "generation %s with --jsonl --state / without: %.2fx\n", g, a / b }'
+for backend in 1 3; do
+  awk -v a="${rate[pollinet $backend --jsonl --state]}" -v b="${rate[pollinet back end $backend]}" \
+    -v g="$backend" 'BEGIN { printf "back end %s with --jsonl --state / without: %.2fx\n", g, a / b }'
 done
 
 # peak URL NAME: one run over one URL per back end, with the peak resident memory of each.
 peak() {
   echo "$1" >"$work/one.csv"
-  for generation in 1 3; do
-    printf '%-40s generation %s: ' "$2" "$generation"
+  for backend in 1 3; do
+    printf '%-40s back end %s: ' "$2" "$backend"
     python3 - "$runner" --settings "$work/settings.ini" --separator , --action none \
-      --openssl "$generation" "$work/one.csv" <<'PY'
+      --openssl "$backend" "$work/one.csv" <<'PY'
 import resource, subprocess, sys
 status = subprocess.run(sys.argv[1:], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode
 peak = resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss / 1024
