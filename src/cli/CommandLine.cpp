@@ -139,6 +139,13 @@ const std::vector<Flag>& flags()
                 c.settingEdits.push_back(
                     edit(keys::ConvertResultsToUTF8, parseOnOff("--convert-utf8", v)));
             } },
+        { "--reuse-connections", "on|off",
+            "keep each thread's connections for its next requests (off: one connection per "
+            "request, which the server is asked to close)",
+            [](CommandLine& c, const std::string& v) {
+                c.settingEdits.push_back(
+                    edit(keys::ReuseConnections, parseOnOff("--reuse-connections", v)));
+            } },
         { "--show-errors", "on|off", "print each failure and XPath error as the window's box would",
             [](CommandLine& c, const std::string& v) {
                 c.settingEdits.push_back(edit(keys::ShowErrors, parseOnOff("--show-errors", v)));

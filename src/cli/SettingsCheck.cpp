@@ -77,7 +77,7 @@ std::vector<std::string> settingsWarnings(const SettingsStore& settings)
     warnUnlisted(settings, keys::XPathType, warnings);
     warnUnlisted(settings, keys::Action, warnings);
     for (const SwitchKey* key : { &keys::ShowErrors, &keys::FollowRedirects,
-             &keys::ConvertResultsToUTF8, &keys::MultiThreaded, &keys::ClassicMultiThreads,
+             &keys::ConvertResultsToUTF8, &keys::ReuseConnections, &keys::MultiThreaded, &keys::ClassicMultiThreads,
              &keys::RegExCaseSensitive, &keys::RegExIncludeURL, &keys::XPathIncludeURL,
              &keys::ResultDirIncludeParameters, &keys::ResultFileIncludeParameters })
         warnUnlisted(settings, *key, warnings);

@@ -62,6 +62,7 @@ private slots:
         QVERIFY(h.child<QAction>("httpProxyAction")->isChecked());
         QVERIFY(h.child<QAction>("showErrorsAction")->isChecked());
         QVERIFY(h.child<QAction>("followRedirectsAction")->isChecked());
+        QVERIFY(!h.child<QAction>("reuseConnectionsAction")->isChecked());
         for (const char* off : { "convertToUtf8Action", "multiThreadingAction",
                  "rememberUrlListAction", "rememberProxyListAction", "rememberCookieListAction",
                  "rememberCustomHeadersAction" })
@@ -107,9 +108,9 @@ private slots:
             QStringList({ "Clear", "Load...", "Save...", "-", "Exit" }));
         QCOMPARE(entriesOf(h.child<QMenu>("settingsMenu")),
             QStringList({ "Multi-Threading", "OpenSSL", "Proxy Type", "-",
-                "Convert Results to UTF-8 Encoding", "Follow Redirects", "Show Errors", "-",
-                "Remember URL List", "Remember Proxy List", "Remember Cookie List",
-                "Remember Custom Headers", "-", "Reset to Defaults..." }));
+                "Convert Results to UTF-8 Encoding", "Follow Redirects", "Reuse Connections",
+                "Show Errors", "-", "Remember URL List", "Remember Proxy List",
+                "Remember Cookie List", "Remember Custom Headers", "-", "Reset to Defaults..." }));
         QCOMPARE(
             entriesOf(h.child<QMenu>("openSslMenu")), QStringList({ "OpenSSL v1", "OpenSSL v3" }));
         QCOMPARE(entriesOf(h.child<QMenu>("proxyTypeMenu")),
@@ -195,6 +196,12 @@ private slots:
         QTest::newRow("FollowRedirects OFF") << "FollowRedirects=OFF"
                                              << "followRedirectsAction"
                                              << "unchecked";
+        QTest::newRow("ReuseConnections ON") << "ReuseConnections=ON"
+                                             << "reuseConnectionsAction"
+                                             << "checked";
+        QTest::newRow("ReuseConnections lower-case on stays off") << "ReuseConnections=on"
+                                                                  << "reuseConnectionsAction"
+                                                                  << "unchecked";
         QTest::newRow("ConvertResultsToUTF8 ON") << "ConvertResultsToUTF8=ON"
                                                  << "convertToUtf8Action"
                                                  << "checked";

@@ -200,9 +200,6 @@ void requestItem(RunContext& run, std::int64_t position)
         report.status = ItemStatus::Ok;
         run.counters.requestingCount--;
         run.counters.finishedCount++;
-        run.ui.post([&events = run.events, id = entry.id] {
-            events.itemStatusChanged(id, ItemStatus::Ok);
-        });
     };
     if (!failure) {
         // Reduced before the item is marked, so that a limit the reduction reaches fails it; an
@@ -213,6 +210,9 @@ void requestItem(RunContext& run, std::int64_t position)
             failure = Failure { e.kind(), e.message() };
         } catch (...) {
             succeed();
+            run.ui.post([&events = run.events, id = entry.id] {
+                events.itemStatusChanged(id, ItemStatus::Ok);
+            });
             throw;
         }
     }
@@ -229,7 +229,11 @@ void requestItem(RunContext& run, std::int64_t position)
 
     OutputResult result { std::move(text), url, parameters.encoded,
         proxyLabel(run.options.proxyListInUse, proxy) };
+    // A success is marked in the output's own step: the worker waits for that step anyway, and
+    // one step instead of two halves what the UI thread does per item.
     run.ui.send([&] {
+        if (report.status == ItemStatus::Ok)
+            run.events.itemStatusChanged(entry.id, ItemStatus::Ok);
         const OutputChoice choice = run.events.outputChoice();
         std::optional<Error> failed
             = runOutputStep(choice, result, run.switches.showErrors, run.events);

@@ -1,7 +1,5 @@
 #include "core/engine/SerialExecutor.h"
 
-#include <future>
-
 namespace pollinet {
 
 SerialExecutor::SerialExecutor(std::function<void(std::exception_ptr)> onPostedError)
@@ -20,37 +18,51 @@ SerialExecutor::~SerialExecutor()
     thread_.join();
 }
 
+// Takes every step queued at once, so that a busy queue costs one lock per batch, not per step.
 void SerialExecutor::loop()
 {
+    std::deque<Step> batch;
     for (;;) {
-        std::function<void()> step;
         {
             std::unique_lock lock(mutex_);
+            idle_ = true;
             wake_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
+            idle_ = false;
             if (queue_.empty())
                 return;
-            step = std::move(queue_.front());
-            queue_.pop_front();
+            batch.swap(queue_);
         }
-        step();
+        for (Step& step : batch) {
+            if (!step.posted) {
+                step.run();
+                continue;
+            }
+            try {
+                step.run();
+            } catch (...) {
+                if (onPostedError_)
+                    onPostedError_(std::current_exception());
+            }
+        }
+        batch.clear();
     }
+}
+
+void SerialExecutor::enqueue(Step step)
+{
+    bool wake = false;
+    {
+        std::lock_guard lock(mutex_);
+        queue_.push_back(std::move(step));
+        wake = idle_;
+    }
+    if (wake)
+        wake_.notify_one();
 }
 
 void SerialExecutor::post(std::function<void()> step)
 {
-    auto guarded = [this, step = std::move(step)] {
-        try {
-            step();
-        } catch (...) {
-            if (onPostedError_)
-                onPostedError_(std::current_exception());
-        }
-    };
-    {
-        std::lock_guard lock(mutex_);
-        queue_.push_back(std::move(guarded));
-    }
-    wake_.notify_one();
+    enqueue({ std::move(step), true });
 }
 
 void SerialExecutor::send(std::function<void()> step)
@@ -59,14 +71,25 @@ void SerialExecutor::send(std::function<void()> step)
         step();
         return;
     }
-    std::packaged_task<void()> task(std::move(step));
-    auto done = task.get_future();
-    {
-        std::lock_guard lock(mutex_);
-        queue_.push_back([&task] { task(); });
-    }
-    wake_.notify_one();
-    done.get();
+    std::mutex doneMutex;
+    std::condition_variable doneChanged;
+    bool done = false; // guarded by doneMutex
+    std::exception_ptr error;
+    enqueue({ [&] {
+                 try {
+                     step();
+                 } catch (...) {
+                     error = std::current_exception();
+                 }
+                 std::lock_guard lock(doneMutex);
+                 done = true;
+                 doneChanged.notify_one();
+             },
+        false });
+    std::unique_lock lock(doneMutex);
+    doneChanged.wait(lock, [&] { return done; });
+    if (error)
+        std::rethrow_exception(error);
 }
 
 void SerialExecutor::drain()

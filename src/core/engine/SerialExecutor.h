@@ -29,12 +29,19 @@ public:
     bool onUiThread() const override { return std::this_thread::get_id() == thread_.get_id(); }
 
 private:
+    struct Step {
+        std::function<void()> run;
+        bool posted; // nobody waits for it: what it throws goes to onPostedError_
+    };
+
     void loop();
+    void enqueue(Step step);
 
     std::function<void(std::exception_ptr)> onPostedError_;
     std::mutex mutex_;
     std::condition_variable wake_;
-    std::deque<std::function<void()>> queue_; // guarded by mutex_
+    std::deque<Step> queue_; // guarded by mutex_
+    bool idle_ = false; // guarded by mutex_: the thread waits for a step
     bool stopping_ = false; // guarded by mutex_
     std::thread thread_;
 };

@@ -26,7 +26,7 @@ inline constexpr std::array AllNames { RegEx.name, RegExCaseSensitive.name, RegE
     ResultDirIncludeParameters.name, ResultFileIncludeParameters.name, Action.name,
     ConnectionTimeout.name, ResponseTimeout.name, Delay.name, OpenSSL.name, Method.name,
     ProxyType.name, ShowErrors.name, MultiThreaded.name, MultiThreads.name,
-    ClassicMultiThreads.name, FollowRedirects.name, ConvertResultsToUTF8.name, RememberURLList.name,
+    ClassicMultiThreads.name, FollowRedirects.name, ConvertResultsToUTF8.name, ReuseConnections.name, RememberURLList.name,
     RememberProxyList.name, RememberCookieList.name, RememberCustomHeaders.name, Agent.name,
     PrefixHttp.name, PrefixHttps.name, PrefixWww.name, MaxResponseMB.name };
 

@@ -70,6 +70,7 @@ void loadLiveSwitches(const SettingsStore& settings, LiveSwitches& switches)
     switches.showErrors = settings.read(keys::ShowErrors);
     switches.transport.followRedirects = settings.read(keys::FollowRedirects);
     switches.transport.convertToUtf8 = settings.read(keys::ConvertResultsToUTF8);
+    switches.transport.reuseConnections = settings.read(keys::ReuseConnections);
 }
 
 std::string startupResultDir(const SettingsStore& settings, const std::string& documentsFolder)

@@ -67,6 +67,8 @@ inline constexpr IntegerKey MultiThreads { "MultiThreads", 0 };
 inline constexpr SwitchKey ClassicMultiThreads { "ClassicMultiThreads", false };
 inline constexpr SwitchKey FollowRedirects { "FollowRedirects", true };
 inline constexpr SwitchKey ConvertResultsToUTF8 { "ConvertResultsToUTF8", false };
+// Off: every request has a connection of its own, as the server is asked to close it.
+inline constexpr SwitchKey ReuseConnections { "ReuseConnections", false };
 inline constexpr SwitchKey RememberURLList { "RememberURLList", false };
 inline constexpr SwitchKey RememberProxyList { "RememberProxyList", false };
 inline constexpr SwitchKey RememberCookieList { "RememberCookieList", false };

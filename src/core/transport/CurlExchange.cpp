@@ -3,20 +3,26 @@
 #include "core/common/Error.h"
 #include "core/common/ErrorKinds.h"
 #include "core/common/Text.h"
+#include "core/transport/ConnectionBudget.h"
 #include "core/transport/ContentDecoder.h"
+#include "core/transport/ParsedUrl.h"
 
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <memory>
 #include <optional>
+#include <thread>
 
 namespace pollinet {
 
@@ -27,6 +33,18 @@ using Clock = std::chrono::steady_clock;
 // Without a size limit, bodies announced as larger than this grow as they arrive instead of being
 // reserved up front.
 constexpr size_t LargestReservation = 512u * 1024 * 1024;
+
+// Whoever closes a connection first keeps its port for a minute afterwards (TIME_WAIT). A server
+// that said it closes the connection gets this long to do so before we close it ourselves, so the
+// waiting port is its own and ours never run out.
+constexpr int ServerCloseWaitMs = 200;
+
+// A connection that could not be made for a shortage on this side is tried again after this
+// pause, doubled each time up to the longest.
+constexpr auto FirstShortagePause = std::chrono::milliseconds(5);
+constexpr auto LongestShortagePause = std::chrono::milliseconds(200);
+// How long a shortage is waited out when the request has no connect time-out of its own.
+constexpr auto ShortageWaitWithoutTimeout = std::chrono::milliseconds(10000);
 
 std::string megabytes(size_t bytes)
 {
@@ -115,6 +133,63 @@ std::string withoutLineEnd(const char* data, size_t size)
     return std::string(line);
 }
 
+class Exchange;
+
+// The libcurl handles of one thread, made for its first exchange and kept until it ends. Every
+// exchange resets the easy handle, so nothing of one carries over to the next but a connection
+// it was allowed to keep; the multi handle holds those (and its wake-up sockets, which would cost
+// two descriptors made and closed per request).
+class ThreadHandles {
+public:
+    static ThreadHandles& ofThisThread()
+    {
+        thread_local ThreadHandles handles;
+        return handles;
+    }
+    ~ThreadHandles()
+    {
+        current = nullptr;
+        multi.reset(); // closes the kept connections, through onSocketClosing
+        easy.reset();
+    }
+    ThreadHandles(const ThreadHandles&) = delete;
+    ThreadHandles& operator=(const ThreadHandles&) = delete;
+
+    MultiHandle multi;
+    EasyHandle easy;
+    // The connections of this thread that are open now, in use or kept.
+    std::vector<curl_socket_t> sockets;
+    Exchange* current = nullptr; // the exchange running on this thread, if one is
+
+private:
+    ThreadHandles()
+        : multi(curl_multi_init())
+        , easy(curl_easy_init())
+    {
+        if (!multi || !easy)
+            throw std::bad_alloc();
+        curl_multi_setopt(
+            multi.get(), CURLMOPT_MAXCONNECTS, static_cast<long>(KeptConnectionsPerThread));
+    }
+};
+
+// The one of the thread's open connections whose local port this is; none when none is.
+curl_socket_t connectionWithLocalPort(const std::vector<curl_socket_t>& sockets, int localPort)
+{
+    for (curl_socket_t socket : sockets) {
+        sockaddr_storage address {};
+        socklen_t size = sizeof address;
+        if (::getsockname(socket, reinterpret_cast<sockaddr*>(&address), &size) != 0)
+            continue;
+        int port = address.ss_family == AF_INET6
+            ? ntohs(reinterpret_cast<const sockaddr_in6&>(address).sin6_port)
+            : ntohs(reinterpret_cast<const sockaddr_in&>(address).sin_port);
+        if (port == localPort)
+            return socket;
+    }
+    return CURL_SOCKET_BAD;
+}
+
 // The state of one exchange while libcurl runs it; callbacks reach it through their user pointer.
 class Exchange {
 public:
@@ -126,16 +201,20 @@ public:
     ExchangeResult run();
 
 private:
-    void configure(CURL* easy, curl_slist* headers);
+    void configure(CURL* easy, curl_slist* headers, ThreadHandles& handles);
     void drive(CURLM* multi);
     void noteActivity() { lastActivity_ = Clock::now(); }
     long silentMilliseconds() const;
+    void noteLocalShortage(CURL* easy);
+    // Whether a connection about to be closed is this exchange's, answered whole by a server that
+    // said it closes the connection itself.
+    bool awaitsServerClose(curl_socket_t socket) const;
 
     static size_t onHeader(char* data, size_t size, size_t count, void* self);
     static size_t onBody(char* data, size_t size, size_t count, void* self);
-    static int onRequestSent(void* self, char*, char*, int, int);
-    static int onSocketOpened(void* self, curl_socket_t socket, curlsocktype purpose);
-    static int onSocketClosing(void* self, curl_socket_t socket);
+    static int onRequestSent(void* self, char*, char*, int, int localPort);
+    static curl_socket_t onOpenSocket(void* handles, curlsocktype purpose, curl_sockaddr* address);
+    static int onSocketClosing(void* handles, curl_socket_t socket);
 
     void header(std::string line);
     void body(std::string_view chunk);
@@ -146,24 +225,44 @@ private:
     std::optional<ContentDecoder> decoder_;
     std::exception_ptr callbackError_;
     bool armed_ = false;
+    bool abandoned_ = false; // ended by us (a time limit) before libcurl was done
+    bool serverCloses_ = false; // the last response said the server closes the connection
+    bool outOfDescriptors_ = false; // a socket could not be made for want of descriptors
+    bool resendRefused_ = false; // a POST that libcurl would have sent a second time
     Clock::time_point lastActivity_ = Clock::now();
     curl_socket_t socket_ = CURL_SOCKET_BAD; // the connection's socket while it is open
+    ThreadHandles* handles_ = nullptr;
+};
+
+// Marks the exchange as the thread's current one for as long as libcurl may call back for it.
+class CurrentExchange {
+public:
+    CurrentExchange(ThreadHandles& handles, Exchange* exchange)
+        : handles_(handles)
+    {
+        handles_.current = exchange;
+    }
+    ~CurrentExchange() { handles_.current = nullptr; }
+    CurrentExchange(const CurrentExchange&) = delete;
+    CurrentExchange& operator=(const CurrentExchange&) = delete;
+
+private:
+    ThreadHandles& handles_;
 };
 
 ExchangeResult Exchange::run()
 {
-    // The multi handle is only the wait loop's: one per thread saves making and closing its
-    // wake-up sockets for every request. Nothing of a request stays in it (FORBID_REUSE, no DNS
-    // cache), so every exchange still starts from nothing.
-    thread_local MultiHandle multi(curl_multi_init());
-    EasyHandle easy(curl_easy_init());
-    if (!multi || !easy)
-        throw std::bad_alloc();
+    ThreadHandles& handles = ThreadHandles::ofThisThread();
+    handles_ = &handles;
+    CURL* easy = handles.easy.get();
+    curl_easy_reset(easy);
     HeaderList headers = buildHeaderList(request_.headerLines);
-    configure(easy.get(), headers.get());
+    configure(easy, headers.get(), handles);
     {
-        Attachment attachment(multi.get(), easy.get());
-        drive(multi.get());
+        CurrentExchange current(handles, this);
+        Attachment attachment(handles.multi.get(), easy);
+        drive(handles.multi.get());
+        abandoned_ = result_.idleTimedOut || result_.deadlinePassed;
     }
     if (callbackError_)
         std::rethrow_exception(callbackError_);
@@ -172,25 +271,46 @@ ExchangeResult Exchange::run()
         throw Error(errorkind::ResponseSize,
             "A header line of the response is longer than the limit of "
                 + std::to_string(CURL_MAX_HTTP_HEADER / 1024) + " KB");
+    if (resendRefused_) {
+        result_.code = CURLE_GOT_NOTHING;
+        result_.errorText = "The connection closed before the POST was answered; it was not sent "
+                            "again, as the server may have acted on it";
+        return std::move(result_);
+    }
     if (result_.failed()) {
         result_.errorText = errorBuffer_[0] ? errorBuffer_ : curl_easy_strerror(result_.code);
+        noteLocalShortage(easy);
         return std::move(result_);
     }
     if (decoder_)
         decoder_->finish();
-    curl_easy_getinfo(easy.get(), CURLINFO_RESPONSE_CODE, &result_.status);
+    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &result_.status);
     char* location = nullptr;
-    if (curl_easy_getinfo(easy.get(), CURLINFO_REDIRECT_URL, &location) == CURLE_OK && location)
+    if (curl_easy_getinfo(easy, CURLINFO_REDIRECT_URL, &location) == CURLE_OK && location)
         result_.redirectUrl = location;
     return std::move(result_);
 }
 
-void Exchange::configure(CURL* easy, curl_slist* headers)
+void Exchange::noteLocalShortage(CURL* easy)
+{
+    long osError = 0;
+    curl_easy_getinfo(easy, CURLINFO_OS_ERRNO, &osError);
+    if (outOfDescriptors_ || osError == EMFILE || osError == ENFILE)
+        result_.localShortage = LocalShortage::NoDescriptor;
+    else if (result_.code == CURLE_COULDNT_CONNECT && osError == EADDRNOTAVAIL)
+        result_.localShortage = LocalShortage::NoFreePort;
+}
+
+void Exchange::configure(CURL* easy, curl_slist* headers, ThreadHandles& handles)
 {
     setOption(easy, CURLOPT_URL, request_.url.c_str());
     setOption(easy, CURLOPT_NOSIGNAL, 1L);
-    setOption(easy, CURLOPT_FORBID_REUSE, 1L);
+    // Without reuse, the connection is the exchange's alone: closed when it ends, and never one
+    // an earlier exchange kept.
+    setOption(easy, CURLOPT_FORBID_REUSE, request_.reuseConnection ? 0L : 1L);
+    setOption(easy, CURLOPT_FRESH_CONNECT, request_.reuseConnection ? 0L : 1L);
     setOption(easy, CURLOPT_DNS_CACHE_TIMEOUT, 0L);
+    setOption(easy, CURLOPT_SSL_SESSIONID_CACHE, 0L);
     setOption(easy, CURLOPT_ERRORBUFFER, errorBuffer_);
     setOption(easy, CURLOPT_PROTOCOLS_STR, "http,https");
     setOption(easy, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
@@ -236,10 +356,12 @@ void Exchange::configure(CURL* easy, curl_slist* headers)
     setOption(easy, CURLOPT_WRITEDATA, this);
     setOption(easy, CURLOPT_PREREQFUNCTION, &Exchange::onRequestSent);
     setOption(easy, CURLOPT_PREREQDATA, this);
-    setOption(easy, CURLOPT_SOCKOPTFUNCTION, &Exchange::onSocketOpened);
-    setOption(easy, CURLOPT_SOCKOPTDATA, this);
+    // A connection may outlive its exchange in the thread's cache, and libcurl keeps these
+    // callbacks' pointer with it: they point at the thread's handles, which outlive them all.
+    setOption(easy, CURLOPT_OPENSOCKETFUNCTION, &Exchange::onOpenSocket);
+    setOption(easy, CURLOPT_OPENSOCKETDATA, &handles);
     setOption(easy, CURLOPT_CLOSESOCKETFUNCTION, &Exchange::onSocketClosing);
-    setOption(easy, CURLOPT_CLOSESOCKETDATA, this);
+    setOption(easy, CURLOPT_CLOSESOCKETDATA, &handles);
 }
 
 // Runs the transfer, waking at least once a second and exactly when the idle limit or the deadline
@@ -304,18 +426,58 @@ long Exchange::silentMilliseconds() const
     return silent;
 }
 
-int Exchange::onSocketOpened(void* self, curl_socket_t socket, curlsocktype purpose)
+curl_socket_t Exchange::onOpenSocket(void* handles, curlsocktype, curl_sockaddr* address)
 {
-    if (purpose == CURLSOCKTYPE_IPCXN)
-        static_cast<Exchange*>(self)->socket_ = socket;
-    return CURL_SOCKOPT_OK;
+    auto& thread = *static_cast<ThreadHandles*>(handles);
+    curl_socket_t socket
+        = ::socket(address->family, address->socktype | SOCK_CLOEXEC, address->protocol);
+    if (socket == CURL_SOCKET_BAD) {
+        if ((errno == EMFILE || errno == ENFILE) && thread.current)
+            thread.current->outOfDescriptors_ = true;
+        return CURL_SOCKET_BAD;
+    }
+    thread.sockets.push_back(socket);
+    if (thread.current)
+        thread.current->socket_ = socket;
+    return socket;
 }
 
-int Exchange::onSocketClosing(void* self, curl_socket_t socket)
+bool Exchange::awaitsServerClose(curl_socket_t socket) const
 {
-    auto* exchange = static_cast<Exchange*>(self);
-    if (exchange->socket_ == socket)
+    return socket == socket_ && serverCloses_ && !abandoned_ && !callbackError_
+        && !result_.statusLine.empty();
+}
+
+// Gives the server a moment to close first, taking what it still sends, so that closing sends no
+// reset either.
+void awaitServerClose(curl_socket_t socket)
+{
+    const auto until = Clock::now() + std::chrono::milliseconds(ServerCloseWaitMs);
+    char scratch[4096];
+    for (;;) {
+        ssize_t got = ::recv(socket, scratch, sizeof scratch, MSG_DONTWAIT);
+        if (got == 0 || (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR))
+            return;
+        auto left = std::chrono::ceil<std::chrono::milliseconds>(until - Clock::now());
+        if (left.count() <= 0)
+            return;
+        if (got < 0 && errno != EINTR) {
+            pollfd wanted { socket, POLLIN | POLLRDHUP, 0 };
+            if (::poll(&wanted, 1, static_cast<int>(left.count())) < 0 && errno != EINTR)
+                return;
+        }
+    }
+}
+
+int Exchange::onSocketClosing(void* handles, curl_socket_t socket)
+{
+    auto& thread = *static_cast<ThreadHandles*>(handles);
+    std::erase(thread.sockets, socket);
+    if (Exchange* exchange = thread.current; exchange && exchange->socket_ == socket) {
+        if (exchange->awaitsServerClose(socket))
+            awaitServerClose(socket);
         exchange->socket_ = CURL_SOCKET_BAD;
+    }
     return ::close(socket);
 }
 
@@ -343,12 +505,21 @@ size_t Exchange::onBody(char* data, size_t size, size_t count, void* self)
     }
 }
 
-int Exchange::onRequestSent(void* self, char*, char*, int, int)
+// Called as the request is about to go out on a connection, new or kept. libcurl sends a request
+// again on its own when a kept connection turns out closed before any answer came; a POST is not
+// sent twice that way, as the server may have acted on the first.
+int Exchange::onRequestSent(void* self, char*, char*, int, int localPort)
 {
     auto* exchange = static_cast<Exchange*>(self);
+    if (exchange->result_.requestSent && exchange->request_.method == HttpMethod::Post) {
+        exchange->resendRefused_ = true;
+        return CURL_PREREQFUNC_ABORT;
+    }
     exchange->armed_ = true;
     exchange->result_.requestSent = true;
     exchange->noteActivity();
+    if (exchange->request_.reuseConnection)
+        exchange->socket_ = connectionWithLocalPort(exchange->handles_->sockets, localPort);
     return CURL_PREREQFUNC_OK;
 }
 
@@ -356,12 +527,18 @@ void Exchange::header(std::string line)
 {
     noteActivity();
     if (line.starts_with("HTTP/")) { // a new response: an interim one may have come before
+        serverCloses_ = line.starts_with("HTTP/1.0");
         result_.statusLine = std::move(line);
         result_.headerLines.clear();
         result_.body.clear();
         decoder_.reset();
     } else if (!line.empty()) {
         result_.headerLines.push_back(std::move(line));
+        if (startsWithNoCase(result_.headerLines.back(), "Connection:")) {
+            const std::string value = asciiLower(result_.header("Connection"));
+            serverCloses_ = value.find("close") != std::string::npos
+                || (serverCloses_ && value.find("keep-alive") == std::string::npos);
+        }
     }
 }
 
@@ -403,9 +580,59 @@ std::string ExchangeResult::header(std::string_view name) const
     return {};
 }
 
+namespace {
+
+// The address and port a connection of the request goes to: the proxy's, or the URL's.
+std::string connectTarget(const ExchangeRequest& request)
+{
+    const CurlProxy& proxy = request.proxy;
+    const std::string& address = proxy.address.empty() ? request.url : proxy.address;
+    std::string host;
+    std::string port;
+    if (auto parsed = ParsedUrl::parse(address)) {
+        host = parsed->part(CURLUPART_HOST, CURLU_PUNYCODE).value_or("");
+        port = parsed->part(CURLUPART_PORT, CURLU_DEFAULT_PORT).value_or("");
+    }
+    if (host.empty())
+        host = address;
+    if (!proxy.address.empty() && proxy.port != 0)
+        port = std::to_string(proxy.port);
+    return port.empty() ? host : host + ":" + port;
+}
+
+std::string shortageMessage(LocalShortage shortage, const ExchangeRequest& request)
+{
+    if (shortage == LocalShortage::NoFreePort)
+        return "No free local port to connect to " + connectTarget(request)
+            + ": every one is in use or still closing";
+    rlimit limit {};
+    std::string most = ::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY
+        ? " (this process may have " + std::to_string(limit.rlim_cur) + " open)"
+        : "";
+    return "Too many open files" + most + " to connect to " + connectTarget(request);
+}
+
+} // namespace
+
 ExchangeResult performExchange(const ExchangeRequest& request)
 {
-    return Exchange(request).run();
+    const auto began = Clock::now();
+    long waitMs
+        = request.connectTimeoutMs > 0 ? request.connectTimeoutMs : request.idle.milliseconds;
+    auto until
+        = began + (waitMs > 0 ? std::chrono::milliseconds(waitMs) : ShortageWaitWithoutTimeout);
+    if (request.deadline)
+        until = std::min(until, *request.deadline);
+    for (auto pause = FirstShortagePause;; pause = std::min(pause * 2, LongestShortagePause)) {
+        ExchangeResult result = Exchange(request).run();
+        if (result.localShortage == LocalShortage::None)
+            return result;
+        if (Clock::now() + pause >= until) {
+            result.errorText = shortageMessage(result.localShortage, request);
+            return result;
+        }
+        std::this_thread::sleep_for(pause);
+    }
 }
 
 } // namespace pollinet

@@ -44,6 +44,17 @@ struct ExchangeRequest {
     std::optional<std::chrono::steady_clock::time_point> deadline;
     // A body that would decode to more bytes fails with EResponseSizeError; 0: no limit.
     size_t maxBodyBytes = 0;
+    // true: a connection this thread kept from an earlier exchange to the same host, proxy and
+    // TLS settings may carry the request, and this one is kept afterwards unless the server
+    // closes it; false: a connection of its own, closed when the exchange ends.
+    bool reuseConnection = false;
+};
+
+// Why a connection could not be made on this side of it, when that was why.
+enum class LocalShortage {
+    None,
+    NoFreePort, // every local port to the address is taken or still closing
+    NoDescriptor, // the process or the system is out of file descriptors
 };
 
 struct ExchangeResult {
@@ -52,6 +63,7 @@ struct ExchangeResult {
     bool idleTimedOut = false;
     bool deadlinePassed = false;
     bool requestSent = false; // a connection was made and the request handed to it
+    LocalShortage localShortage = LocalShortage::None;
 
     long status = 0;
     std::string statusLine; // of the last response, without CR LF
@@ -64,10 +76,13 @@ struct ExchangeResult {
     std::string header(std::string_view name) const;
 };
 
-// Performs the exchange on the calling thread with a handle of its own, released before it
-// returns. Failures of the exchange come back in the result; an error raised while the response
-// was read (a body that does not decode, or one beyond maxBodyBytes) is raised again here, as is
-// a compressed body that ends before its stream does.
+// Performs the exchange on the calling thread with the thread's own handle, reset first, so that
+// nothing of an earlier exchange carries over but, when asked, its connection. A connection that
+// cannot be made for a shortage on this side (ports, descriptors) is tried again after short
+// pauses until the connect time-out has passed, and then named for what it is. Failures of the
+// exchange come back in the result; an error raised while the response was read (a body that
+// does not decode, or one beyond maxBodyBytes) is raised again here, as is a compressed body that
+// ends before its stream does.
 ExchangeResult performExchange(const ExchangeRequest& request);
 
 } // namespace pollinet

@@ -19,9 +19,10 @@ namespace pollinet {
 namespace {
 
 // The client's own lines (Host first), the custom lines merged as the profile says, then the
-// cookie lines.
-std::vector<std::string> requestHeaders(
-    const BackEndProfile& profile, const std::string& url, const RequestOptions& options)
+// cookie lines. Without reuse the server is asked, last, to close the connection, so that the port
+// left waiting afterwards is the server's; a custom Connection line holds instead.
+std::vector<std::string> requestHeaders(const BackEndProfile& profile, const std::string& url,
+    const RequestOptions& options, bool reuseConnection)
 {
     std::vector<CustomHeader> client;
     if (auto host = hostHeaderValue(url))
@@ -53,6 +54,10 @@ std::vector<std::string> requestHeaders(
         lines.push_back(header.name + ": " + header.value);
     for (auto& cookie : cookieHeaderLines(options.cookieLines))
         lines.push_back(std::move(cookie));
+    const bool customConnection = std::any_of(custom.begin(), custom.end(),
+        [](const CustomHeader& header) { return equalsNoCase(header.name, "Connection"); });
+    if (!reuseConnection && !customConnection)
+        lines.push_back("Connection: close");
     return lines;
 }
 
@@ -125,10 +130,12 @@ std::string perform(HttpMethod method, const std::string& url, const ProxyFields
 {
     checkRequestFields(url, settings.options);
     const BackEndProfile& profile = profileOf(settings.options.backEnd);
+    const bool reuse = settings.switches.reuseConnections.load();
     ExchangeRequest request;
     request.method = method;
     request.url = url;
-    request.headerLines = requestHeaders(profile, url, settings.options);
+    request.reuseConnection = reuse;
+    request.headerLines = requestHeaders(profile, url, settings.options, reuse);
     request.body = std::move(body);
     if (!proxy.host.empty())
         request.proxy = profile.proxySetup(proxy);
@@ -159,7 +166,7 @@ std::string perform(HttpMethod method, const std::string& url, const ProxyFields
                 if (request.method == HttpMethod::Get)
                     request.body.clear();
                 request.url = response.redirectUrl;
-                request.headerLines = requestHeaders(profile, request.url, settings.options);
+                request.headerLines = requestHeaders(profile, request.url, settings.options, reuse);
                 leftFirstOrigin = leftFirstOrigin || !sameOrigin(url, request.url);
                 if (leftFirstOrigin)
                     request.headerLines = withoutCredentialLines(std::move(request.headerLines));

@@ -9,6 +9,9 @@ namespace pollinet {
 struct TransportSwitches {
     std::atomic<bool> followRedirects { true };
     std::atomic<bool> convertToUtf8 { false };
+    // Each thread keeps its connections for its next requests, and lets servers keep them too;
+    // off, every request has a connection of its own and asks the server to close it.
+    std::atomic<bool> reuseConnections { false };
 };
 
 } // namespace pollinet

@@ -73,6 +73,9 @@ SettingsMenu::SettingsMenu(SettingsBinder& binder, LiveSwitches& switches, QWidg
     followRedirectsAction_
         = addSwitch(QStringLiteral("Follow Redirects"), QStringLiteral("followRedirectsAction"),
             keys::FollowRedirects, [this](bool on) { switches_.transport.followRedirects = on; });
+    reuseConnectionsAction_
+        = addSwitch(QStringLiteral("Reuse Connections"), QStringLiteral("reuseConnectionsAction"),
+            keys::ReuseConnections, [this](bool on) { switches_.transport.reuseConnections = on; });
     showErrorsAction_ = addSwitch(QStringLiteral("Show Errors"), QStringLiteral("showErrorsAction"),
         keys::ShowErrors, [this](bool on) { switches_.showErrors = on; });
 
@@ -121,6 +124,7 @@ void SettingsMenu::applyStoredSwitches()
     multiThreadingAction_->setChecked(binder_.settings().read(keys::MultiThreaded));
     binder_.applyStored(followRedirectsAction_);
     binder_.applyStored(convertToUtf8Action_);
+    binder_.applyStored(reuseConnectionsAction_);
     loadLiveSwitches(binder_.settings(), switches_);
 }
 

@@ -29,7 +29,8 @@ public:
     // Start-up, in the order the window applies them.
     void applyStoredBackEnd();
     void applyStoredProxyType();
-    // Show Errors, the Multi-Threading check mark (no dialog), Follow Redirects, Convert Results.
+    // Show Errors, the Multi-Threading check mark (no dialog), Follow Redirects, Convert Results,
+    // Reuse Connections.
     void applyStoredSwitches();
     // Checks the list's Remember item as stored; answers whether it is on.
     bool applyStoredRemember(const RememberedList& list);
@@ -62,6 +63,7 @@ private:
     QActionGroup* proxyTypeGroup_;
     QAction* convertToUtf8Action_;
     QAction* followRedirectsAction_;
+    QAction* reuseConnectionsAction_;
     QAction* showErrorsAction_;
     QAction* rememberActions_[4];
     QAction* resetAction_;

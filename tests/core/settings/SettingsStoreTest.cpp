@@ -24,7 +24,7 @@ TEST(SettingKeys, every_key_name_is_distinct)
 {
     std::set<std::string> names(keys::AllNames.begin(), keys::AllNames.end());
     EXPECT_EQ(names.size(), keys::AllNames.size());
-    EXPECT_EQ(keys::AllNames.size(), 32u);
+    EXPECT_EQ(keys::AllNames.size(), 33u);
 }
 
 TEST_F(SettingsStoreTest, empty_document_gives_every_default)

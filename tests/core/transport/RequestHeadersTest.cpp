@@ -29,8 +29,8 @@ TEST_F(RequestHeaders, generation1_sends_its_own_lines_then_custom_lines_then_co
     EXPECT_EQ(request.requestLine, "GET /echo?x=1 HTTP/1.1");
     EXPECT_EQ(request.headerLines,
         (Lines { host(), Tls12Accept, "Accept-Encoding: deflate, gzip, identity",
-            "User-Agent: PollinetTest/1.0", "X-One: 1", "q: a=b", "Cookie: a=1; b=2",
-            "Cookie: c=3" }));
+            "User-Agent: PollinetTest/1.0", "X-One: 1", "q: a=b", "Cookie: a=1; b=2", "Cookie: c=3",
+            "Connection: close" }));
 }
 
 TEST_F(RequestHeaders, generation3_sends_its_own_lines_then_custom_lines_then_cookies)
@@ -43,7 +43,7 @@ TEST_F(RequestHeaders, generation3_sends_its_own_lines_then_custom_lines_then_co
     EXPECT_EQ(request.requestLine, "GET /echo?x=1 HTTP/1.1");
     EXPECT_EQ(request.headerLines,
         (Lines { host(), Tls13Accept, "User-Agent: PollinetTest/3.0", "X-One: 1", "q: a=b",
-            "Cookie: a=1; b=2", "Cookie: c=3" }));
+            "Cookie: a=1; b=2", "Cookie: c=3", "Connection: close" }));
 }
 
 TEST_F(RequestHeaders, no_user_agent_is_sent_when_it_is_empty)
@@ -64,7 +64,7 @@ TEST_F(RequestHeaders, generation1_puts_its_own_value_in_the_first_custom_line_o
     // libcurl puts Host first wherever it stands in the list.
     EXPECT_EQ(server.lastRequest().headerLines,
         (Lines { host(), Tls12Accept, "user-agent: Agent",
-            "Accept-Encoding: deflate, gzip, identity", "Accept: second" }));
+            "Accept-Encoding: deflate, gzip, identity", "Accept: second", "Connection: close" }));
 }
 
 TEST_F(RequestHeaders, generation1_sends_a_custom_user_agent_line_when_its_own_is_empty)
