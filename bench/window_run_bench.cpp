@@ -1,8 +1,9 @@
 // A whole run of a URL list in the main window: the list remembered, START clicked, and the time
 // until the window is idle again. The run's own pause before its first request (RunHost::
 // StartPause) is left out of the rate, since a runner has none.
-//   bench_window_run LIST [THREADS] [ROUNDS]   (LIST: one URL per line; THREADS 64, ROUNDS 1;
-//                                               needs a display: QT_QPA_PLATFORM=offscreen)
+//   bench_window_run LIST [THREADS] [ROUNDS] [reuse]
+//       (LIST: one URL per line; THREADS 64, ROUNDS 1; reuse: "Reuse Connections" on;
+//        needs a display: QT_QPA_PLATFORM=offscreen)
 // Prints one line per round: requests per second, then the seconds from the click to idle.
 #include "GuiBenchSupport.h"
 
@@ -47,20 +48,22 @@ long rememberList(const char* listFile, const std::string& folder)
 int main(int argc, char** argv)
 {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: bench_window_run LIST [THREADS] [ROUNDS]\n");
+        std::fprintf(stderr, "usage: bench_window_run LIST [THREADS] [ROUNDS] [reuse]\n");
         return 2;
     }
     QApplication application(argc, argv);
     initHttpTransports();
     const int threads = argc > 2 ? std::atoi(argv[2]) : 64;
     const int rounds = argc > 3 ? std::atoi(argv[3]) : 1;
+    const bool reuse = argc > 4 && std::string(argv[4]) == "reuse";
 
     QTemporaryDir settings;
     const std::string folder = settings.path().toStdString() + "/";
     const long items = rememberList(argv[1], folder);
     std::ofstream(folder + "settings.ini", std::ios::binary)
         << "\xEF\xBB\xBF[Settings]\r\nRememberURLList=ON\r\nMultiThreaded=ON\r\nMultiThreads="
-        << threads << "\r\nAction=None\r\nShowErrors=OFF\r\nDelay=0\r\n";
+        << threads << "\r\nAction=None\r\nShowErrors=OFF\r\nDelay=0\r\nReuseConnections="
+        << (reuse ? "ON" : "OFF") << "\r\n";
 
     PrintedMessageBoxes boxes;
     gui::MainWindow window(benchWindowSetup(folder, boxes));

@@ -1,13 +1,24 @@
 #include "core/engine/RunGate.h"
 
-#include <condition_variable>
+#include "core/engine/OneShotEvent.h"
+
 #include <exception>
+#include <utility>
 
 namespace pollinet {
 
-// One worker's wait for its step. Each worker waits on a condition of its own, so that a finished
-// step wakes its own worker only, never the whole pool. (Not an atomic wait: its spinning and
-// yielding costs more than it saves when there are many more workers than processors.)
+// One worker's wait for its step, on the worker's stack. Each worker waits on an event of its own,
+// so that a finished step wakes its own worker only, never the whole pool. (Not a spinning wait:
+// with many more workers than processors, spinning costs more than it saves.)
+//
+// Waking a sleeping thread is the dearest part of a step, and the UI thread is one: so it does not
+// wake each worker as its step ends. The workers of the steps that ran one after another are woken
+// once those steps are done, as a relay: the UI thread wakes the first, and each worker woken wakes
+// two more before it goes on, so the waking is spread over the pool.
+struct RunGate::WakeRelay {
+    std::vector<Waiter*> waiters;
+};
+
 struct RunGate::Waiter {
     enum Outcome { Pending, Done, Cancelled };
 
@@ -15,26 +26,29 @@ struct RunGate::Waiter {
     // closing after the step finished, changes nothing.
     void settle(Outcome settled)
     {
-        std::lock_guard lock(mutex);
-        if (outcome != Pending)
-            return;
-        outcome = settled;
-        changed.notify_one();
+        int expected = Pending;
+        if (outcome.compare_exchange_strong(expected, settled, std::memory_order_acq_rel))
+            released.set();
     }
 
-    Outcome wait()
+    // The worker, once released: wakes its two followers of the relay, if it is in one.
+    void passOnRelay() const
     {
-        std::unique_lock lock(mutex);
-        changed.wait(lock, [&] { return outcome != Pending; });
-        return outcome;
+        if (!relay)
+            return;
+        for (std::size_t next : { 2 * place + 1, 2 * place + 2 })
+            if (next < relay->waiters.size())
+                relay->waiters[next]->released.set();
     }
 
-    std::mutex mutex;
-    std::condition_variable changed;
-    Outcome outcome = Pending; // guarded by mutex
+    std::atomic<int> outcome { Pending };
+    OneShotEvent released;
     std::exception_ptr error; // written by the step before Done, read by the worker after it
-    Waiter* previous = nullptr; // guarded by State::mutex
-    Waiter* next = nullptr; // guarded by State::mutex
+    // The relay that wakes it, and its place in it; written by the UI thread before it is woken.
+    std::shared_ptr<const WakeRelay> relay;
+    std::size_t place = 0;
+    Waiter* previous = nullptr; // guarded by the mutex of its WaiterList
+    Waiter* next = nullptr; // guarded by the mutex of its WaiterList
 };
 
 RunGate::RunGate(UiDispatcher& ui)
@@ -46,9 +60,27 @@ RunGate::RunGate(UiDispatcher& ui)
 void RunGate::close()
 {
     state_->closed = true;
-    std::lock_guard lock(state_->mutex);
-    for (Waiter* waiter = state_->waiters; waiter; waiter = waiter->next)
-        waiter->settle(Waiter::Cancelled);
+    for (WaiterList& list : state_->waiters) {
+        std::lock_guard lock(list.mutex);
+        for (Waiter* waiter = list.first; waiter; waiter = waiter->next)
+            waiter->settle(Waiter::Cancelled);
+    }
+    // Those whose steps were done are woken now: the relay's start, posted, no longer runs.
+    for (Waiter* waiter : std::exchange(state_->toWake, {}))
+        waiter->released.set();
+}
+
+void RunGate::wakeDone(State& state)
+{
+    if (state.toWake.empty())
+        return;
+    auto relay = std::make_shared<WakeRelay>();
+    relay->waiters.swap(state.toWake);
+    for (std::size_t i = 0; i < relay->waiters.size(); ++i) {
+        relay->waiters[i]->relay = relay;
+        relay->waiters[i]->place = i;
+    }
+    relay->waiters.front()->released.set();
 }
 
 void RunGate::post(std::function<void()> step)
@@ -68,18 +100,23 @@ void RunGate::send(std::function<void()> step)
         step();
         return;
     }
+    static std::atomic<std::size_t> threadsSeen { 0 };
+    thread_local const std::size_t listIndex = threadsSeen++ % WaiterListCount;
+    WaiterList& list = state_->waiters[listIndex];
     // The wait is ours, not the dispatcher's, so that closing the gate can end it.
-    auto waiter = std::make_shared<Waiter>();
+    Waiter waiter;
     {
-        std::lock_guard lock(state_->mutex);
+        std::lock_guard lock(list.mutex);
         if (state_->closed)
             throw RunCancelled();
-        waiter->next = state_->waiters;
-        if (waiter->next)
-            waiter->next->previous = waiter.get();
-        state_->waiters = waiter.get();
+        waiter.next = list.first;
+        if (waiter.next)
+            waiter.next->previous = &waiter;
+        list.first = &waiter;
     }
-    ui_.post([state = state_, waiter, step = std::move(step)] {
+    // The step may find the waiter gone only once the gate has closed, which happens on the UI
+    // thread too: it looks at the gate first.
+    ui_.post([this, state = state_, waiter = &waiter, step = std::move(step)] {
         if (state->closed)
             return;
         try {
@@ -87,23 +124,36 @@ void RunGate::send(std::function<void()> step)
         } catch (...) {
             waiter->error = std::current_exception();
         }
-        waiter->settle(Waiter::Done);
+        int pending = Waiter::Pending;
+        if (!waiter->outcome.compare_exchange_strong(
+                pending, Waiter::Done, std::memory_order_acq_rel))
+            return;
+        // The first step done since the last relay starts the next one, after the steps queued
+        // now: so one relay takes all the steps that ran in a row. The gate is still there: it is
+        // closed, on this thread, before it goes.
+        const bool first = state->toWake.empty();
+        state->toWake.push_back(waiter);
+        if (first)
+            ui_.post([state] {
+                if (!state->closed)
+                    wakeDone(*state);
+            });
     });
-    const Waiter::Outcome outcome = waiter->wait();
+    waiter.released.wait();
+    waiter.passOnRelay();
     {
-        std::lock_guard lock(state_->mutex);
-        if (waiter->previous)
-            waiter->previous->next = waiter->next;
+        std::lock_guard lock(list.mutex);
+        if (waiter.previous)
+            waiter.previous->next = waiter.next;
         else
-            state_->waiters = waiter->next;
-        if (waiter->next)
-            waiter->next->previous = waiter->previous;
+            list.first = waiter.next;
+        if (waiter.next)
+            waiter.next->previous = waiter.previous;
     }
-    if (outcome == Waiter::Cancelled)
+    if (waiter.outcome.load(std::memory_order_acquire) == Waiter::Cancelled)
         throw RunCancelled();
-    // Taken out, so the error lives and dies on this thread whatever becomes of the queued step.
-    if (std::exception_ptr error = std::move(waiter->error))
-        std::rethrow_exception(error);
+    if (waiter.error)
+        std::rethrow_exception(waiter.error);
 }
 
 } // namespace pollinet

@@ -2,10 +2,12 @@
 
 #include "core/engine/UiDispatcher.h"
 
+#include <array>
 #include <atomic>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
+#include <vector>
 
 namespace pollinet {
 
@@ -36,11 +38,23 @@ public:
 
 private:
     struct Waiter;
+    struct WakeRelay;
+    // The workers waiting in send, spread over a few lists by thread, so that many workers do not
+    // queue for one lock to say they wait.
+    struct WaiterList {
+        std::mutex mutex;
+        Waiter* first = nullptr; // guarded by mutex
+    };
+    static constexpr std::size_t WaiterListCount = 16;
     struct State {
         std::atomic<bool> closed { false };
-        std::mutex mutex;
-        Waiter* waiters = nullptr; // guarded by mutex: the workers waiting in send
+        std::array<WaiterList, WaiterListCount> waiters;
+        // UI thread only: the workers whose steps are done and who are still to be woken.
+        std::vector<Waiter*> toWake;
     };
+
+    // UI thread: wakes the workers of the steps done so far, by relay (see RunGate.cpp).
+    static void wakeDone(State& state);
 
     UiDispatcher& ui_;
     std::shared_ptr<State> state_; // shared with the steps still queued

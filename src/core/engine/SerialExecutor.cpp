@@ -1,5 +1,7 @@
 #include "core/engine/SerialExecutor.h"
 
+#include "core/engine/OneShotEvent.h"
+
 namespace pollinet {
 
 SerialExecutor::SerialExecutor(std::function<void(std::exception_ptr)> onPostedError)
@@ -71,9 +73,7 @@ void SerialExecutor::send(std::function<void()> step)
         step();
         return;
     }
-    std::mutex doneMutex;
-    std::condition_variable doneChanged;
-    bool done = false; // guarded by doneMutex
+    OneShotEvent done;
     std::exception_ptr error;
     enqueue({ [&] {
                  try {
@@ -81,13 +81,10 @@ void SerialExecutor::send(std::function<void()> step)
                  } catch (...) {
                      error = std::current_exception();
                  }
-                 std::lock_guard lock(doneMutex);
-                 done = true;
-                 doneChanged.notify_one();
+                 done.set();
              },
         false });
-    std::unique_lock lock(doneMutex);
-    doneChanged.wait(lock, [&] { return done; });
+    done.wait();
     if (error)
         std::rethrow_exception(error);
 }
