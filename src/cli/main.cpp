@@ -5,6 +5,7 @@
 #include "cli/TerminalHost.h"
 #include "core/common/Error.h"
 #include "core/common/ErrorKinds.h"
+#include "core/common/OpenFileLimit.h"
 #include "core/services/ExecutableFileName.h"
 #include "core/services/VersionInfo.h"
 #include "core/transport/TransportLibrary.h"
@@ -35,6 +36,7 @@ int main(int argc, char** argv)
                     .c_str());
             return ExitAllOk;
         }
+        pollinet::raiseOpenFileLimit();
         pollinet::initHttpTransports();
         return runHeadless(line, stdout);
     } catch (const UsageError& e) {

@@ -5,6 +5,7 @@
 #include "gui/mainwindow/MainWindow.h"
 #include "gui/widgets/IconLibrary.h"
 
+#include "core/common/OpenFileLimit.h"
 #include "core/services/InstanceLock.h"
 #include "core/transport/TransportLibrary.h"
 
@@ -19,6 +20,7 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QString::fromLatin1(pollinet::gui::ApplicationTitle));
     QApplication::setDesktopFileName(QStringLiteral("pollinet"));
     QApplication::setWindowIcon(QIcon(pollinet::gui::IconLibrary::applicationIconPath()));
+    pollinet::raiseOpenFileLimit();
     pollinet::initHttpTransports();
 
     std::optional<pollinet::gui::MainWindowSetup> setup;

@@ -25,7 +25,7 @@ std::string runnerPath()
 } // namespace
 
 RunnerProcess::RunnerProcess(const std::vector<std::string>& arguments,
-    const std::string& workDirectory, RunnerOutput output, std::optional<int> moreThreads)
+    const std::string& workDirectory, RunnerOutput output, RunnerLimits limits)
     : outFile_(workDirectory + "/.runner-stdout")
     , errFile_(workDirectory + "/.runner-stderr")
 {
@@ -49,7 +49,13 @@ RunnerProcess::RunnerProcess(const std::vector<std::string>& arguments,
         if (output == RunnerOutput::Closed)
             ::close(1);
         ::setenv("LC_ALL", "C.UTF-8", 1);
-        if (moreThreads) {
+        if (limits.openFiles) {
+            rlimit files { static_cast<rlim_t>(*limits.openFiles),
+                static_cast<rlim_t>(*limits.openFiles) };
+            if (::setrlimit(RLIMIT_NOFILE, &files) != 0)
+                ::_exit(127);
+        }
+        if (const std::optional<int> moreThreads = limits.moreThreads) {
             const auto account = 200000 + static_cast<uid_t>(::getpid() % 100000);
             if (::geteuid() != 0 || ::setgroups(0, nullptr) != 0 || ::setgid(account) != 0
                 || ::setuid(account) != 0)

@@ -14,18 +14,25 @@ enum class RunnerOutput {
     Closed, // no descriptor at all
 };
 
+// Limits a runner is started under, beyond the user's own.
+struct RunnerLimits {
+    // The runner may start only this many threads beyond its first: it runs under an account of
+    // its own (RLIMIT_NPROC does not bind root), so the work directory and its files must be
+    // readable by others.
+    std::optional<int> moreThreads;
+    // The most files it may have open, its hard limit too.
+    std::optional<int> openFiles;
+};
+
 // pollinet-run started as a user would start it, with its output caught in files.
 class RunnerProcess {
 public:
     // The runner did not start: only root can limit the threads of a process of its own.
     static constexpr int CannotLimitThreads = 77;
 
-    // Starts the runner with these arguments, in workDirectory, under the C.UTF-8 locale. With
-    // moreThreads, the runner may start only that many threads beyond its first: it runs under an
-    // account of its own (RLIMIT_NPROC does not bind root), so workDirectory and its files must be
-    // readable by others.
+    // Starts the runner with these arguments, in workDirectory, under the C.UTF-8 locale.
     RunnerProcess(const std::vector<std::string>& arguments, const std::string& workDirectory,
-        RunnerOutput output = RunnerOutput::File, std::optional<int> moreThreads = std::nullopt);
+        RunnerOutput output = RunnerOutput::File, RunnerLimits limits = {});
     ~RunnerProcess(); // kills a runner still going
 
     pid_t pid() const { return pid_; }

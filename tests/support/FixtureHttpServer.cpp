@@ -423,9 +423,10 @@ void FixtureHttpServer::serve(int fd, std::string peerAddress, int peerPort)
     }
     if (!tls_ || ssl) {
         Link link(fd, ssl);
-        while (auto request = readRequest(link)) {
-            request->peerAddress = std::move(peerAddress);
+        for (int onConnection = 0; auto request = readRequest(link); ++onConnection) {
+            request->peerAddress = peerAddress;
             request->peerPort = peerPort;
+            request->onConnection = onConnection;
             request->receivedAt = std::chrono::steady_clock::now();
             if (ssl)
                 request->tlsVersion = SSL_get_version(ssl);
@@ -434,6 +435,9 @@ void FixtureHttpServer::serve(int fd, std::string peerAddress, int peerPort)
                 requests_.push_back(*request);
             }
             FixtureResponse response = handlerFor(request->path)(*request);
+            if (response.closeWhenAsked
+                && lower(request->header("Connection")).find("close") != std::string::npos)
+                response.keepAlive = false;
             std::string bytes = responseBytes(response, request->method == "HEAD");
             if (response.reset) {
                 linger abort { 1, 0 }; // closing now sends RST instead of FIN

@@ -23,6 +23,7 @@ struct RecordedRequest {
     std::string body;
     std::string peerAddress;
     int peerPort = 0;
+    int onConnection = 0; // how many requests came on its connection before it
     std::string tlsVersion; // "TLSv1.2", "TLSv1.3"; empty over plain TCP
     std::chrono::steady_clock::time_point receivedAt; // when its header had arrived
 
@@ -54,6 +55,9 @@ struct FixtureResponse {
     // When set, the answer says "Connection: keep-alive" and the connection waits for the
     // client's next request instead of closing.
     bool keepAlive = false;
+    // With keepAlive: a request that says "Connection: close" is answered so and its connection
+    // closed after the answer, as HTTP/1.1 servers do.
+    bool closeWhenAsked = false;
 
     static FixtureResponse withText(std::string body, std::string contentType = "text/plain");
     static FixtureResponse withStatus(int status, std::string reason, std::string body = {});

@@ -32,6 +32,14 @@ int classicEngineConcurrency(
         std::min<std::int64_t>(limit, classicPoolMaximum(threadCount, workers)));
 }
 
+int parallelThreadCount(bool classicEngine, std::int32_t threadCount, std::int64_t positions,
+    const WorkerDefaults& workers)
+{
+    const int tasks = classicEngine ? classicEngineConcurrency(threadCount, positions, workers)
+                                    : defaultEngineTaskCount(threadCount, workers);
+    return static_cast<int>(std::min<std::int64_t>(tasks, positions));
+}
+
 void parallelForEach(
     std::int64_t positions, int workers, const std::function<void(std::int64_t)>& body)
 {

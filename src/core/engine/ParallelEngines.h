@@ -29,6 +29,11 @@ int classicPoolMaximum(std::int32_t threadCount, const WorkerDefaults& workers);
 int classicEngineConcurrency(
     std::int32_t threadCount, std::int64_t positions, const WorkerDefaults& workers);
 
+// The threads a multi-threaded run over `positions` items starts: the tasks of the chosen engine,
+// but never more threads than positions.
+int parallelThreadCount(bool classicEngine, std::int32_t threadCount, std::int64_t positions,
+    const WorkerDefaults& workers);
+
 // Runs body(p) for every p in 0 .. positions-1 on `workers` threads pulling positions from one
 // shared range, and returns when all are done. The first error a body throws stops the handing
 // out of further positions and is rethrown here once every thread has finished. A worker that

@@ -4,6 +4,7 @@
 #include "core/common/ErrorKinds.h"
 #include "core/common/FileSystem.h"
 #include "core/common/TickCount.h"
+#include "core/engine/OpenFileBudget.h"
 #include "core/engine/RunContext.h"
 #include "core/engine/RunThread.h"
 
@@ -35,6 +36,13 @@ std::vector<std::string> RunController::start(
 {
     if (running_)
         throw Error(errorkind::InvalidOperation, "A run is still going");
+    // Said now, not found out item by item as connections fail.
+    const int threads = options.multiThreaded
+        ? parallelThreadCount(options.classicEngine, options.threadCount,
+            static_cast<std::int64_t>(items.size()), env_.workers)
+        : 1;
+    if (auto shortage = openFileShortage(threads, env_.switches.transport.reuseConnections))
+        throw Error(errorkind::Thread, *shortage);
     thread_.reset(); // the previous run thread has ended its body; release it
     items.setAllStatuses(ItemStatus::New);
     std::vector<std::string> proxies = removeBlankLines(proxyLines);

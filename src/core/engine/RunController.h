@@ -57,8 +57,9 @@ public:
     // START, on the UI thread, once the front end's checks have passed: every item back to "NEW",
     // the blank proxy lines removed, the rotation set to the lines left, and the run thread
     // started over the run's own copy of the items. Answers the proxy lines left, for the front
-    // end's proxy list. Raises Error(EThreadError), the controller staying idle, when the run
-    // thread cannot be started.
+    // end's proxy list. Raises Error(EThreadError), the controller staying idle and the items as
+    // they were, when the run's threads could not have their connections (too few file
+    // descriptors), and the controller staying idle when the run thread cannot be started.
     std::vector<std::string> start(
         UrlItemList& items, const std::vector<std::string>& proxyLines, RunOptions options);
     // STOP: items not yet started are passed over.

@@ -96,14 +96,13 @@ void RunThread::runParallel()
 {
     run_.ui.send([&] { run_.events.runStarted(true); });
     const std::int64_t n = static_cast<std::int64_t>(run_.items.size());
-    const int workers = run_.options.classicEngine
-        ? classicEngineConcurrency(run_.options.threadCount, n, workers_)
-        : defaultEngineTaskCount(run_.options.threadCount, workers_);
-    parallelForEach(n, workers, [&](std::int64_t position) {
-        if (run_.stopRequested)
-            return;
-        requestItem(run_, position);
-    });
+    parallelForEach(n,
+        parallelThreadCount(run_.options.classicEngine, run_.options.threadCount, n, workers_),
+        [&](std::int64_t position) {
+            if (run_.stopRequested)
+                return;
+            requestItem(run_, position);
+        });
 }
 
 } // namespace pollinet
