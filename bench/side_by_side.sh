@@ -50,7 +50,7 @@ runner() {
     --openssl "$2" --threads "$TASKS" "$work/list.csv" >/dev/null 2>"$work/runner.err"
 }
 curl_parallel() {
-  curl --parallel --parallel-max "$TASKS" --no-progress-meter -H "Connection: close" \
+  curl --parallel --parallel-immediate --parallel-max "$TASKS" --no-progress-meter -H "Connection: close" \
     -K "$work/curl.cfg" >/dev/null
 }
 # The window's own rate of its run, START to idle (the program's start-up and the run's start

@@ -68,7 +68,7 @@ run "pollinet back end 1" pollinet --openssl 1 --threads "$TASKS" "$work/list.cs
 run "pollinet back end 3" pollinet --openssl 3 --threads "$TASKS" "$work/list.csv"
 run "pollinet 1 --jsonl --state" pollinet_recorded --openssl 1 --threads "$TASKS" "$work/list.csv"
 run "pollinet 3 --jsonl --state" pollinet_recorded --openssl 3 --threads "$TASKS" "$work/list.csv"
-run "curl --parallel" curl --parallel --parallel-max "$TASKS" --no-progress-meter \
+run "curl --parallel" curl --parallel --parallel-immediate --parallel-max "$TASKS" --no-progress-meter \
   -H "Connection: close" -K "$work/curl.cfg"
 run "xargs -P curl" xargs -P "$TASKS" -n 50 curl -s -H "Connection: close" <"$work/urls.txt"
 

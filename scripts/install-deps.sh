@@ -26,7 +26,7 @@ packages=(
   # test and benchmark corpus of real HTML pages
   python3.11-doc
   # benchmarks, fuzzing, sanitizers
-  libbenchmark-dev libxml2-dev nginx-light wrk time clang libclang-rt-14-dev
+  libbenchmark-dev libxml2-dev nginx-light wrk wget2 time clang libclang-rt-14-dev
 )
 
 packages+=("$@")

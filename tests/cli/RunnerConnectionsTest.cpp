@@ -82,12 +82,23 @@ TEST_F(RunnerConnections, reuse_connections_keeps_each_threads_connection_for_it
     writeFile(dir.file("headers.txt"), "X-Run=reuse\r\n");
     writeFile(dir.file("cookies.txt"), "c=1\r\n");
     const std::string list = listOf(server, Items);
-    for (const char* reuse : { "on", "off" }) {
-        SCOPED_TRACE(reuse);
+    struct Case {
+        const char* reuse;
+        std::vector<std::string> threads;
+        size_t mostConnections;
+    } cases[] = {
+        { "on", { "--threads", "4" }, 8 }, // a thread's connection, or two at its start
+        { "on", { "--delay", "0" }, 1 }, // the run thread alone
+        { "off", { "--threads", "4" }, Items },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.reuse) + " " + c.threads[0]);
         const size_t before = server.requestCount();
-        const RunnerResult result
-            = run({ "--threads", "4", "--reuse-connections", reuse, "--agent", "Agent/1",
-                "--headers", dir.file("headers.txt"), "--cookies", dir.file("cookies.txt"), list });
+        std::vector<std::string> arguments = c.threads;
+        arguments.insert(arguments.end(),
+            { "--reuse-connections", c.reuse, "--agent", "Agent/1", "--headers",
+                dir.file("headers.txt"), "--cookies", dir.file("cookies.txt"), list });
+        const RunnerResult result = run(arguments);
         EXPECT_EQ(result.status, 0) << result.err.substr(0, 2000);
         EXPECT_EQ(okLines(result.out), Items);
         const auto requests = server.requests();
@@ -99,10 +110,10 @@ TEST_F(RunnerConnections, reuse_connections_keeps_each_threads_connection_for_it
             EXPECT_EQ(requests[i].header("X-Run"), "reuse");
             EXPECT_EQ(requests[i].header("Cookie"), "c=1");
         }
-        if (std::string(reuse) == "on")
-            EXPECT_LE(connections.size(), 8u); // a thread's connection, or two at its start
-        else
+        EXPECT_LE(connections.size(), c.mostConnections);
+        if (std::string(c.reuse) == "off") {
             EXPECT_EQ(connections.size(), static_cast<size_t>(Items));
+        }
     }
 }
 

@@ -6,6 +6,8 @@
 
 #include "support/FixtureHttpServer.h"
 
+#include <set>
+
 #include <QAction>
 #include <QClipboard>
 #include <QHeaderView>
@@ -208,6 +210,37 @@ private slots:
         for (const RecordedRequest& request : server->requests())
             paths << QString::fromStdString(request.path);
         QCOMPARE(paths, QStringList({ "/missing", "/moved" }));
+    }
+
+    void reuse_connections_in_the_menu_keeps_the_runs_connection()
+    {
+        server->route("/kept", [](auto&) {
+            FixtureResponse kept = FixtureResponse::withText("kept");
+            kept.keepAlive = true;
+            kept.closeWhenAsked = true;
+            return kept;
+        });
+        MainWindowHarness h;
+        h.storeSettings({ "RememberURLList=ON", "Delay=0" });
+        const std::string kept = server->url("/kept");
+        h.storeUrlList({ kept, kept, kept, kept });
+        gui::MainWindow& window = h.open();
+        for (bool reuse : { false, true }) {
+            if (reuse)
+                h.child<QAction>("reuseConnectionsAction")->trigger();
+            const size_t before = server->requestCount();
+            QTest::mouseClick(h.child<QPushButton>("startButton"), Qt::LeftButton);
+            QTRY_VERIFY_WITH_TIMEOUT(!window.isRunning(), RunTimeoutMs);
+            QCOMPARE(statusWords(window.urlList()), QStringList({ "OK", "OK", "OK", "OK" }));
+            std::set<int> connections;
+            const std::vector<RecordedRequest> requests = server->requests();
+            QCOMPARE(requests.size(), before + 4);
+            for (size_t i = before; i < requests.size(); ++i) {
+                connections.insert(requests[i].peerPort);
+                QCOMPARE(requests[i].header("Connection") == "close", !reuse);
+            }
+            QCOMPARE(connections.size(), reuse ? size_t(1) : size_t(4));
+        }
     }
 
     void start_at_once_after_a_run_ends_starts_the_next_run()

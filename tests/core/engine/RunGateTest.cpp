@@ -79,3 +79,94 @@ TEST(RunController, destroying_it_mid_run_ends_cleanly_and_drops_the_runs_steps)
         EXPECT_LE(e.transport.calls().size(), multi ? 4u : 1u);
     }
 }
+
+// Many workers at once: each gets its own step's outcome back, never another's.
+TEST(RunGate, every_worker_gets_back_its_own_steps_outcome)
+{
+    SerialExecutor ui;
+    RunGate gate(ui);
+    constexpr int Workers = 64;
+    constexpr int Steps = 200;
+    std::vector<long> sums(Workers, 0);
+    std::vector<std::thread> workers;
+    for (int w = 0; w < Workers; ++w)
+        workers.emplace_back([&, w] {
+            for (int s = 0; s < Steps; ++s) {
+                int got = -1;
+                if (s % 10 == 9) {
+                    try {
+                        gate.send([&] { throw Error("E", std::to_string(w * Steps + s)); });
+                    } catch (const Error& error) {
+                        got = std::stoi(error.message());
+                    }
+                } else {
+                    gate.send([&] { got = w * Steps + s; });
+                }
+                sums[static_cast<size_t>(w)] += got;
+            }
+        });
+    for (auto& worker : workers)
+        worker.join();
+    for (int w = 0; w < Workers; ++w)
+        EXPECT_EQ(sums[static_cast<size_t>(w)],
+            static_cast<long>(w) * Steps * Steps + Steps * (Steps - 1) / 2);
+}
+
+// A UI thread the test is: posted steps wait in a list until the test runs them.
+class StepByStepDispatcher final : public UiDispatcher {
+public:
+    void send(std::function<void()> step) override { step(); }
+    void post(std::function<void()> step) override
+    {
+        std::lock_guard lock(mutex_);
+        steps_.push_back(std::move(step));
+    }
+    bool onUiThread() const override { return std::this_thread::get_id() == uiThread_; }
+
+    size_t queued()
+    {
+        std::lock_guard lock(mutex_);
+        return steps_.size();
+    }
+    // Runs the oldest queued step.
+    void runOne()
+    {
+        std::function<void()> step;
+        {
+            std::lock_guard lock(mutex_);
+            step = std::move(steps_.front());
+            steps_.erase(steps_.begin());
+        }
+        step();
+    }
+
+private:
+    std::thread::id uiThread_ = std::this_thread::get_id();
+    std::mutex mutex_;
+    std::vector<std::function<void()>> steps_; // guarded by mutex_
+};
+
+// The workers whose steps ran are woken after a run of steps; a gate closed in between must wake
+// them itself, since what would have woken them no longer runs.
+TEST(RunGate, closing_releases_the_workers_whose_steps_ran_but_who_were_not_yet_woken)
+{
+    StepByStepDispatcher ui;
+    RunGate gate(ui);
+    constexpr size_t Workers = 8;
+    std::vector<std::future<void>> sends;
+    for (size_t i = 0; i < Workers; ++i)
+        sends.push_back(std::async(std::launch::async, [&] { gate.send([] {}); }));
+    for (int i = 0; i < 1000 && ui.queued() < Workers; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_EQ(ui.queued(), Workers);
+    for (size_t i = 0; i < Workers; ++i)
+        ui.runOne();
+    ASSERT_GT(ui.queued(), 0u); // the waking, queued after the steps
+    gate.close();
+    for (auto& send : sends) {
+        ASSERT_EQ(send.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+        EXPECT_NO_THROW(send.get()); // their steps ran: they are not cancelled
+    }
+    while (ui.queued() > 0)
+        ui.runOne();
+}
