@@ -89,6 +89,13 @@ median() { tr ' ' '\n' <<<"${rates[$1]}" | grep . | sort -n | awk '{ v[NR] = $1 
 
 echo "nginx on 127.0.0.1:$NGINX_PORT in a network namespace (tcp_tw_reuse=0), 2 KB page,"
 echo "$ITEMS GETs, $TASKS at a time, $(nproc) CPUs, $ROUNDS rounds; head $(git rev-parse --short=12 HEAD)$(git diff --quiet HEAD -- src || echo ' + work tree changes')"
+# The server's ceiling first, while the namespace holds no closed connection yet.
+wrk_rate() {
+  wrk -t 8 -c "$TASKS" -d 3s "$@" "http://127.0.0.1:$NGINX_PORT/page.html" \
+    | awk '/Requests\/sec/ { printf "%.0f", $2 }'
+}
+wrk_fresh=$(wrk_rate -H "Connection: close")
+wrk_kept=$(wrk_rate)
 contenders=("pollinet fresh" "wget2 fresh" "curl fresh" "pollinet kept" "wget2 kept" "curl kept" "window kept")
 for round in $(seq "$ROUNDS"); do
   for i in "${!contenders[@]}"; do
@@ -105,12 +112,6 @@ for round in $(seq "$ROUNDS"); do
   done
   echo "round $round done" >&2
 done
-wrk_rate() {
-  wrk -t 8 -c "$TASKS" -d 3s "$@" "http://127.0.0.1:$NGINX_PORT/page.html" \
-    | awk '/Requests\/sec/ { printf "%.0f", $2 }'
-}
-wrk_fresh=$(wrk_rate -H "Connection: close")
-wrk_kept=$(wrk_rate)
 
 echo
 printf '%-24s %8s %12s   %s\n' "" "median" "connections" "requests/s of each round"

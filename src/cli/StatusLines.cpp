@@ -13,6 +13,7 @@ namespace pollinet::cli {
 StatusLines::StatusLines(const UrlItemList& items, std::FILE* out)
     : items_(items)
     , out_(out)
+    , outIsTerminal_(out && ::isatty(::fileno(out)))
     , done_(items.size())
 {
     for (size_t row = 0; row < items.size(); ++row)
@@ -43,7 +44,7 @@ void StatusLines::printReady()
     if (!out_)
         return;
     const size_t before = printed_;
-    if (printed_ < items_.size() && done_[printed_] && ::isatty(::fileno(out_)))
+    if (outIsTerminal_ && printed_ < items_.size() && done_[printed_])
         std::fputs("\r\033[K", out_); // the terminal's progress line, redrawn at its next tick
     while (printed_ < items_.size() && done_[printed_])
         print(printed_++);

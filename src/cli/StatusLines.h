@@ -34,6 +34,7 @@ private:
 
     const UrlItemList& items_;
     std::FILE* out_;
+    bool outIsTerminal_; // asked once: the progress line is cleared before new lines
     std::vector<bool> done_;
     size_t printed_ = 0;
     std::string failure_;

@@ -31,6 +31,12 @@ void OneShotEvent::wait()
     }
 }
 
+bool OneShotEvent::setUnlessAsleep()
+{
+    std::uint32_t expected = Unset;
+    return state_.compare_exchange_strong(expected, Set, std::memory_order_release);
+}
+
 void OneShotEvent::set()
 {
     if (state_.exchange(Set, std::memory_order_release) == Sleeping)

@@ -14,6 +14,8 @@ public:
     void wait();
     // Releases the waiter, now or when it comes. Call once.
     void set();
+    // Sets the event only when that wakes nobody: when the waiter is not asleep in wait().
+    bool setUnlessAsleep();
     bool isSet() const { return state_.load(std::memory_order_acquire) == Set; }
 
 private:

@@ -131,6 +131,8 @@ void RunGate::send(std::function<void()> step)
         // The first step done since the last relay starts the next one, after the steps queued
         // now: so one relay takes all the steps that ran in a row. The gate is still there: it is
         // closed, on this thread, before it goes.
+        if (waiter->released.setUnlessAsleep()) // its worker has not gone to sleep yet
+            return;
         const bool first = state->toWake.empty();
         state->toWake.push_back(waiter);
         if (first)

@@ -158,7 +158,11 @@ public:
     MultiHandle multi;
     EasyHandle easy;
     // The connections of this thread that are open now, in use or kept.
-    std::vector<curl_socket_t> sockets;
+    struct Connection {
+        curl_socket_t socket;
+        int localPort = 0; // 0 until asked for
+    };
+    std::vector<Connection> connections;
     Exchange* current = nullptr; // the exchange running on this thread, if one is
 
 private:
@@ -173,19 +177,26 @@ private:
     }
 };
 
-// The one of the thread's open connections whose local port this is; none when none is.
-curl_socket_t connectionWithLocalPort(const std::vector<curl_socket_t>& sockets, int localPort)
+int localPortOf(curl_socket_t socket)
 {
-    for (curl_socket_t socket : sockets) {
-        sockaddr_storage address {};
-        socklen_t size = sizeof address;
-        if (::getsockname(socket, reinterpret_cast<sockaddr*>(&address), &size) != 0)
-            continue;
-        int port = address.ss_family == AF_INET6
-            ? ntohs(reinterpret_cast<const sockaddr_in6&>(address).sin6_port)
-            : ntohs(reinterpret_cast<const sockaddr_in&>(address).sin_port);
-        if (port == localPort)
-            return socket;
+    sockaddr_storage address {};
+    socklen_t size = sizeof address;
+    if (::getsockname(socket, reinterpret_cast<sockaddr*>(&address), &size) != 0)
+        return 0;
+    return address.ss_family == AF_INET6
+        ? ntohs(reinterpret_cast<const sockaddr_in6&>(address).sin6_port)
+        : ntohs(reinterpret_cast<const sockaddr_in&>(address).sin_port);
+}
+
+// The one of the thread's open connections whose local port this is; none when none is.
+curl_socket_t connectionWithLocalPort(
+    std::vector<ThreadHandles::Connection>& connections, int localPort)
+{
+    for (auto& connection : connections) {
+        if (connection.localPort == 0)
+            connection.localPort = localPortOf(connection.socket);
+        if (connection.localPort == localPort)
+            return connection.socket;
     }
     return CURL_SOCKET_BAD;
 }
@@ -408,12 +419,15 @@ void Exchange::drive(CURLM* multi)
 }
 
 // Callbacks see whole header lines and body chunks only; the kernel knows when the last byte of
-// any kind (a part of a line, a TLS record) came or went on the connection.
+// any kind (a part of a line, a TLS record) came or went on the connection. It can only shorten
+// the silence, so it is asked once the callbacks' silence has reached the limit.
 long Exchange::silentMilliseconds() const
 {
     long silent = static_cast<long>(
         std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - lastActivity_)
             .count());
+    if (silent < request_.idle.milliseconds)
+        return silent;
     tcp_info info {};
     socklen_t size = sizeof info;
     if (socket_ != CURL_SOCKET_BAD
@@ -436,7 +450,7 @@ curl_socket_t Exchange::onOpenSocket(void* handles, curlsocktype, curl_sockaddr*
             thread.current->outOfDescriptors_ = true;
         return CURL_SOCKET_BAD;
     }
-    thread.sockets.push_back(socket);
+    thread.connections.push_back({ socket });
     if (thread.current)
         thread.current->socket_ = socket;
     return socket;
@@ -472,7 +486,7 @@ void awaitServerClose(curl_socket_t socket)
 int Exchange::onSocketClosing(void* handles, curl_socket_t socket)
 {
     auto& thread = *static_cast<ThreadHandles*>(handles);
-    std::erase(thread.sockets, socket);
+    std::erase_if(thread.connections, [&](const auto& kept) { return kept.socket == socket; });
     if (Exchange* exchange = thread.current; exchange && exchange->socket_ == socket) {
         if (exchange->awaitsServerClose(socket))
             awaitServerClose(socket);
@@ -519,7 +533,7 @@ int Exchange::onRequestSent(void* self, char*, char*, int, int localPort)
     exchange->result_.requestSent = true;
     exchange->noteActivity();
     if (exchange->request_.reuseConnection)
-        exchange->socket_ = connectionWithLocalPort(exchange->handles_->sockets, localPort);
+        exchange->socket_ = connectionWithLocalPort(exchange->handles_->connections, localPort);
     return CURL_PREREQFUNC_OK;
 }
 
@@ -571,11 +585,10 @@ void Exchange::body(std::string_view chunk)
 
 std::string ExchangeResult::header(std::string_view name) const
 {
-    std::string wanted = asciiLower(name);
-    for (const auto& line : headerLines) {
+    for (std::string_view line : headerLines) {
         size_t colon = line.find(':');
-        if (colon != std::string::npos && asciiLower(trimmed(line.substr(0, colon))) == wanted)
-            return std::string(trimmed(std::string_view(line).substr(colon + 1)));
+        if (colon != std::string::npos && equalsNoCase(trimmed(line.substr(0, colon)), name))
+            return std::string(trimmed(line.substr(colon + 1)));
     }
     return {};
 }
