@@ -3,7 +3,7 @@
 # keeps the ports of closed connections as it does for every address but loopback's
 # (tcp_tw_reuse=0): pollinet-run with fresh connections and with "Reuse Connections" on, the
 # window's run with reuse on, next to wget2 and curl --parallel each way, interleaved round by
-# round; then wrk both ways as the server's ceiling. For each: the median rate, how many
+# round, after wrk both ways as the server's ceiling. For each: the median rate, how many
 # connections nginx accepted, and whether every request was answered.
 # Needs root for the namespace (unshare -n); elsewhere it says so and exits 0.
 #
