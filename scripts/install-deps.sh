@@ -7,7 +7,7 @@ packages=(
   # build
   build-essential cmake ninja-build pkg-config git ccache
   # core libraries
-  libpcre2-dev libcurl4-openssl-dev libssl-dev zlib1g-dev
+  libpcre2-dev libcurl4-openssl-dev libidn2-dev libssl-dev zlib1g-dev
   # the runner's JSON lines
   nlohmann-json3-dev
   # window

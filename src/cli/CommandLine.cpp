@@ -193,7 +193,7 @@ const std::vector<Flag>& flags()
                 c.settingEdits.push_back(edit(keys::ResultDirIncludeParameters, true));
                 c.settingEdits.push_back(edit(keys::ResultFileIncludeParameters, true));
             } },
-        { "--proxies", "FILE", "proxy lines (host:port[:user:password], optional scheme://)",
+        { "--proxies", "FILE", "proxy lines (host:port[:user:password] or user:password@host:port, optional scheme://)",
             [](CommandLine& c, const std::string& v) { c.proxiesFile = v; } },
         { "--cookies", "FILE", "cookie lines, each sent as one Cookie header",
             [](CommandLine& c, const std::string& v) { c.cookiesFile = v; } },

@@ -3,6 +3,7 @@
 #include "support/ProxyServers.h"
 
 #include <algorithm>
+#include <filesystem>
 
 using namespace pollinet::test;
 
@@ -101,18 +102,26 @@ TEST_F(JsonLines, dash_writes_them_to_standard_output_instead_of_the_status_line
     EXPECT_EQ(lines, (std::vector<std::string> { "(0, 'OK')", "(1, 'NEW')", "(2, 'FAILED')" }));
 }
 
+// The line as the proxy bar writes it, and a proxy written as a URL.
 TEST_F(JsonLines, name_the_proxy_without_its_password)
 {
     auto proxy = ProxyServer::tinyproxy(ProxyCredentials { "alice", "s3cret-word" });
-    writeFile(dir.file("proxies.txt"),
-        "127.0.0.1:" + std::to_string(proxy->port()) + ":alice:s3cret-word\r\n");
-    auto file = list({ server.url("/page") });
-    auto result = run({ "--proxies", dir.file("proxies.txt"), "--jsonl", dir.file("out.jsonl"),
-        "--state", dir.file("run.state"), file });
-    EXPECT_EQ(result.status, 0) << result.err;
-    EXPECT_EQ(pythonJsonLines(dir.file("out.jsonl"), "o['proxy']"),
-        std::vector<std::string> { "{'type': 'http', 'host': '127.0.0.1', 'port': '"
-            + std::to_string(proxy->port()) + "', 'user': 'alice'}" });
-    for (const char* written : { "out.jsonl", "run.state" })
-        EXPECT_EQ(readFile(dir.file(written)).find("s3cret"), std::string::npos) << written;
+    const std::string port = std::to_string(proxy->port());
+    for (const std::string& line : { "127.0.0.1:" + port + ":alice:s3cret-word",
+             "http://alice:s3cret-word@127.0.0.1:" + port }) {
+        SCOPED_TRACE(line);
+        writeFile(dir.file("proxies.txt"), line + "\r\n");
+        std::filesystem::remove(dir.file("out.jsonl"));
+        std::filesystem::remove(dir.file("run.state"));
+        auto file = list({ server.url("/page") });
+        auto result = run({ "--proxies", dir.file("proxies.txt"), "--jsonl", dir.file("out.jsonl"),
+            "--state", dir.file("run.state"), file });
+        EXPECT_EQ(result.status, 0) << result.err;
+        EXPECT_EQ(pythonJsonLines(dir.file("out.jsonl"), "o['proxy']"),
+            std::vector<std::string> {
+                "{'type': 'http', 'host': '127.0.0.1', 'port': '" + port + "', 'user': 'alice'}" });
+        for (const char* written : { "out.jsonl", "run.state" })
+            EXPECT_EQ(readFile(dir.file(written)).find("s3cret"), std::string::npos) << written;
+        EXPECT_EQ((result.out + result.err).find("s3cret"), std::string::npos);
+    }
 }

@@ -17,6 +17,10 @@ std::string encodeQueryComponent(std::string_view text);
 // One name or value of an application/x-www-form-urlencoded body.
 std::string encodeFormComponent(std::string_view text);
 
+// Every "%XX" (two hexadecimal digits) as the byte it stands for, as URLs write a user name or
+// password; anything else, a "%" without two digits after it too, as it is.
+std::string decodePercentEscapes(std::string_view text);
+
 // A form body: each "name=value" line split at its first "=" (a line without one is all name),
 // both parts encoded, the lines joined with "&".
 std::string encodeFormBody(const std::vector<std::string>& fieldLines);

@@ -51,6 +51,22 @@ std::string megabytes(size_t bytes)
     return std::to_string(bytes / (1024 * 1024)) + " MB";
 }
 
+// "1.2" for 1.2 MB, rounded up, so a request just past the limit never reads as 1.0.
+std::string tenthsOfMegabytes(size_t bytes)
+{
+    const size_t tenths = (bytes * 10 + 1024 * 1024 - 1) / (1024 * 1024);
+    return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10);
+}
+
+// The request line and header lines as they go out, nearly: what libcurl adds is a few lines.
+size_t requestHeaderBytes(const ExchangeRequest& request)
+{
+    size_t bytes = request.url.size() + sizeof "GET  HTTP/1.1\r\n";
+    for (const auto& line : request.headerLines)
+        bytes += line.size() + 2;
+    return bytes;
+}
+
 struct EasyDeleter {
     void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
 };
@@ -106,6 +122,38 @@ HeaderList buildHeaderList(const std::vector<std::string>& lines)
         list.reset(grown);
     }
     return list;
+}
+
+// The absolute form of a plain-HTTP URL that a proxy is sent, as libcurl writes it (no fragment,
+// no user name or password, no default port), but with the "?" of an empty query, which libcurl
+// drops and the request must keep. Empty when libcurl cannot read the URL.
+std::string absoluteFormTarget(const std::string& url)
+{
+    struct UrlDeleter {
+        void operator()(CURLU* handle) const { curl_url_cleanup(handle); }
+    };
+    struct TextDeleter {
+        void operator()(char* text) const { curl_free(text); }
+    };
+    std::unique_ptr<CURLU, UrlDeleter> parsed(curl_url());
+    if (!parsed || curl_url_set(parsed.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK)
+        return {};
+    char* query = nullptr;
+    const bool emptyQuery
+        = curl_url_get(parsed.get(), CURLUPART_QUERY, &query, 0) == CURLUE_OK && *query == '\0';
+    curl_free(query);
+    for (CURLUPart part : { CURLUPART_FRAGMENT, CURLUPART_USER, CURLUPART_PASSWORD })
+        curl_url_set(parsed.get(), part, nullptr, 0);
+    char* written = nullptr;
+    if (curl_url_get(parsed.get(), CURLUPART_URL, &written, CURLU_NO_DEFAULT_PORT) != CURLUE_OK)
+        return {};
+    std::unique_ptr<char, TextDeleter> owned(written);
+    return std::string(written) + (emptyQuery ? "?" : "");
+}
+
+bool isPlainHttp(const std::string& url)
+{
+    return startsWithNoCase(url, "http://");
 }
 
 // Trusted roots from the environment, as the curl tool reads them.
@@ -243,6 +291,7 @@ private:
     Clock::time_point lastActivity_ = Clock::now();
     curl_socket_t socket_ = CURL_SOCKET_BAD; // the connection's socket while it is open
     ThreadHandles* handles_ = nullptr;
+    std::string requestTarget_; // through an HTTP proxy: the absolute form libcurl sends as it is
 };
 
 // Marks the exchange as the thread's current one for as long as libcurl may call back for it.
@@ -277,11 +326,18 @@ ExchangeResult Exchange::run()
     }
     if (callbackError_)
         std::rethrow_exception(callbackError_);
-    // libcurl refuses a header line beyond its limit as if memory had run out.
-    if (result_.code == CURLE_OUT_OF_MEMORY && !decoder_)
+    // libcurl refuses to write a request beyond its limit, and a response's header line beyond
+    // its limit, as if memory had run out.
+    if (result_.code == CURLE_OUT_OF_MEMORY && !decoder_) {
+        const size_t requestBytes = requestHeaderBytes(request_);
+        if (result_.statusLine.empty() && requestBytes > CURL_MAX_HTTP_HEADER)
+            throw Error(errorkind::RequestField,
+                "The request is " + tenthsOfMegabytes(requestBytes)
+                    + " MB long, more than the 1 MB of header lines that can be sent");
         throw Error(errorkind::ResponseSize,
             "A header line of the response is longer than the limit of "
                 + std::to_string(CURL_MAX_HTTP_HEADER / 1024) + " KB");
+    }
     if (resendRefused_) {
         result_.code = CURLE_GOT_NOTHING;
         result_.errorText = "The connection closed before the POST was answered; it was not sent "
@@ -342,6 +398,9 @@ void Exchange::configure(CURL* easy, curl_slist* headers, ThreadHandles& handles
     }
 
     const CurlProxy& proxy = request_.proxy;
+    if (!proxy.address.empty() && proxy.type == CURLPROXY_HTTP && isPlainHttp(request_.url))
+        if (requestTarget_ = absoluteFormTarget(request_.url); !requestTarget_.empty())
+            setOption(easy, CURLOPT_REQUEST_TARGET, requestTarget_.c_str());
     setOption(easy, CURLOPT_PROXY, proxy.address.c_str());
     setOption(easy, CURLOPT_NOPROXY, ""); // the environment's exceptions do not apply either
     if (!proxy.address.empty()) {

@@ -9,6 +9,7 @@
 #include "core/transport/CurlExchange.h"
 #include "core/transport/CustomHeaderLines.h"
 #include "core/transport/HostHeader.h"
+#include "core/transport/InternationalHost.h"
 #include "core/transport/RedirectCredentials.h"
 #include "core/transport/RequestFieldCheck.h"
 
@@ -18,11 +19,21 @@ namespace pollinet {
 
 namespace {
 
+// What libcurl labels a POST body with, unless a custom line names another type.
+constexpr const char* FormContentType = "application/x-www-form-urlencoded";
+
+bool namesHeader(const std::vector<CustomHeader>& headers, std::string_view name)
+{
+    return std::any_of(headers.begin(), headers.end(),
+        [&](const CustomHeader& header) { return equalsNoCase(header.name, name); });
+}
+
 // The client's own lines (Host first), the custom lines merged as the profile says, then the
-// cookie lines. Without reuse the server is asked, last, to close the connection, so that the port
+// cookie lines. A form's Content-Type is the client's own too: libcurl would leave it out beside a
+// custom one. Without reuse the server is asked, last, to close the connection, so that the port
 // left waiting afterwards is the server's; a custom Connection line holds instead.
-std::vector<std::string> requestHeaders(const BackEndProfile& profile, const std::string& url,
-    const RequestOptions& options, bool reuseConnection)
+std::vector<std::string> requestHeaders(const BackEndProfile& profile, HttpMethod method,
+    const std::string& url, const RequestOptions& options, bool reuseConnection)
 {
     std::vector<CustomHeader> client;
     if (auto host = hostHeaderValue(url))
@@ -50,13 +61,13 @@ std::vector<std::string> requestHeaders(const BackEndProfile& profile, const std
         else
             lines.push_back(own.name + ": " + own.value);
     }
+    if (method == HttpMethod::Post && namesHeader(custom, "Content-Type"))
+        lines.push_back(std::string("Content-Type: ") + FormContentType);
     for (const auto& header : custom)
         lines.push_back(header.name + ": " + header.value);
     for (auto& cookie : cookieHeaderLines(options.cookieLines))
         lines.push_back(std::move(cookie));
-    const bool customConnection = std::any_of(custom.begin(), custom.end(),
-        [](const CustomHeader& header) { return equalsNoCase(header.name, "Connection"); });
-    if (!reuseConnection && !customConnection)
+    if (!reuseConnection && !namesHeader(custom, "Connection"))
         lines.push_back("Connection: close");
     return lines;
 }
@@ -125,20 +136,25 @@ void recordExchange(CallRecord* record, const ExchangeResult& response)
 
 constexpr size_t Megabyte = 1024 * 1024;
 
-std::string perform(HttpMethod method, const std::string& url, const ProxyFields& proxy,
+std::string perform(HttpMethod method, const std::string& itemUrl, const ProxyFields& proxy,
     std::string body, const CallSettings& settings)
 {
-    checkRequestFields(url, settings.options);
+    checkRequestFields(itemUrl, settings.options);
+    // Host names go out in their IDNA form, the target's as the proxy's.
+    const std::string url = withAsciiHost(itemUrl);
     const BackEndProfile& profile = profileOf(settings.options.backEnd);
     const bool reuse = settings.switches.reuseConnections.load();
     ExchangeRequest request;
     request.method = method;
     request.url = url;
     request.reuseConnection = reuse;
-    request.headerLines = requestHeaders(profile, url, settings.options, reuse);
+    request.headerLines = requestHeaders(profile, method, url, settings.options, reuse);
     request.body = std::move(body);
-    if (!proxy.host.empty())
-        request.proxy = profile.proxySetup(proxy);
+    if (!proxy.host.empty()) {
+        ProxyFields asciiProxy = proxy;
+        asciiProxy.host = asciiHostName(proxy.host);
+        request.proxy = profile.proxySetup(asciiProxy);
+    }
     request.sslVersion = profile.tlsVersions;
     profile.applyTimeouts(request, settings.options);
     request.maxBodyBytes
@@ -166,7 +182,8 @@ std::string perform(HttpMethod method, const std::string& url, const ProxyFields
                 if (request.method == HttpMethod::Get)
                     request.body.clear();
                 request.url = response.redirectUrl;
-                request.headerLines = requestHeaders(profile, request.url, settings.options, reuse);
+                request.headerLines
+                    = requestHeaders(profile, request.method, request.url, settings.options, reuse);
                 leftFirstOrigin = leftFirstOrigin || !sameOrigin(url, request.url);
                 if (leftFirstOrigin)
                     request.headerLines = withoutCredentialLines(std::move(request.headerLines));

@@ -1,10 +1,14 @@
 #include "core/transport/ProxyLine.h"
 
 #include "core/common/ErrorKinds.h"
+#include "core/common/PercentEncoding.h"
 #include "core/common/Text.h"
+
+#include <arpa/inet.h>
 
 #include <algorithm>
 #include <cctype>
+#include <utility>
 
 namespace pollinet {
 
@@ -48,16 +52,46 @@ bool isHexGroup(std::string_view field)
             field.begin(), field.end(), [](unsigned char c) { return std::isxdigit(c) != 0; });
 }
 
-// "[::1]:8080", "fe80::1:8080" or "2001:db8:...": split at every ":", such an address gives no
-// host. Told apart from host:port by brackets, "::", or a second hex group holding a letter, which
-// no port does.
+bool isIpv6Address(const std::string& text)
+{
+    in6_addr address {};
+    return ::inet_pton(AF_INET6, text.substr(0, text.find('%')).c_str(), &address) == 1;
+}
+
+// "[::1]:8080", "fe80::1%eth0:8080" or "2001:db8:...": split at every ":", such an address gives
+// no host. Told apart from host:port by brackets, a line starting "::", a second hex group holding
+// a letter, which no port does, or, where the port is empty (host::user), by the first fields
+// reading as such an address, which a host name and a user name do not.
 bool isColonAddress(std::string_view rest, const std::vector<std::string>& fields)
 {
-    if (rest.starts_with('[') || rest.find("::") != std::string_view::npos)
+    if (rest.starts_with('[') || rest.starts_with("::"))
         return true;
-    return fields.size() >= 2 && isHexGroup(fields[0]) && isHexGroup(fields[1])
+    if (fields.size() < 2)
+        return false;
+    if (isHexGroup(fields[0]) && isHexGroup(fields[1])
         && std::any_of(fields[1].begin(), fields[1].end(),
-            [](unsigned char c) { return std::isalpha(c) != 0; });
+            [](unsigned char c) { return std::isalpha(c) != 0; }))
+        return true;
+    if (!fields[1].empty() || !isHexGroup(fields[0]))
+        return false;
+    std::string address = fields[0] + ":";
+    for (size_t i = 2; i < fields.size(); ++i) {
+        address += ":" + fields[i];
+        if (isIpv6Address(address))
+            return true;
+    }
+    return false;
+}
+
+// Where the user name and password of a proxy written as a URL end
+// ("http://user:password@host:port"): its "@" before the second ":", since the user name and
+// password of host:port:user:password come after it.
+std::optional<size_t> userInfoEnd(std::string_view rest)
+{
+    const size_t first = rest.find(':');
+    const size_t second = first == std::string_view::npos ? first : rest.find(':', first + 1);
+    const size_t at = rest.substr(0, second).rfind('@');
+    return at == std::string_view::npos ? std::nullopt : std::optional<size_t>(at);
 }
 
 } // namespace
@@ -81,6 +115,16 @@ ProxyFields parseProxyLine(std::string_view line, ProxyType defaultType)
         proxy.type = proxyTypeOfScheme(scheme).value_or(defaultType);
         rest = stripProxyScheme(line);
     }
+    std::optional<std::pair<std::string, std::string>> userInfo;
+    if (auto at = userInfoEnd(rest)) {
+        const std::string_view given = std::string_view(rest).substr(0, *at);
+        const size_t colon = given.find(':');
+        userInfo = { decodePercentEscapes(given.substr(0, colon)),
+            colon == std::string_view::npos ? std::string()
+                                            : decodePercentEscapes(given.substr(colon + 1)) };
+        rest = rest.substr(*at + 1);
+        rest = rest.substr(0, rest.find('/')); // a URL's path, if any
+    }
     auto fields = splitAt(rest, ':');
     if (isColonAddress(rest, fields))
         throw ProxyLineError("holds an address written with colons, which a proxy line cannot "
@@ -90,9 +134,16 @@ ProxyFields parseProxyLine(std::string_view line, ProxyType defaultType)
             "holds no \":\" after its scheme, so no port can be read (host:port expected)");
     if (fields[0].empty())
         throw ProxyLineError("has an empty host (host:port expected)");
+    if (userInfo && fields.size() > 2)
+        throw ProxyLineError("gives a user name both before its host and after its port "
+                             "(user:password@host:port or host:port:user:password expected)");
     std::string* targets[] = { &proxy.host, &proxy.port, &proxy.user, &proxy.password };
     for (size_t i = 0; i < fields.size() && i < 4; ++i)
         *targets[i] = std::move(fields[i]);
+    if (userInfo) {
+        proxy.user = std::move(userInfo->first);
+        proxy.password = std::move(userInfo->second);
+    }
     return proxy;
 }
 

@@ -35,9 +35,10 @@ private:
 };
 
 // The proxy one line gives: its type from the scheme, else defaultType; host, port, user and
-// password from the fields after it. Fields the line does not supply keep "0", "", "". Raises
-// ProxyLineError for a line with no ":" after its scheme, an empty host, or an address written
-// with colons.
+// password from the fields after it, any of which may be empty ("host:port::password"), or from a
+// proxy written as a URL ("http://user:password@host:port", user and password percent-decoded).
+// Fields the line does not supply keep "0", "", "". Raises ProxyLineError for a line with no ":"
+// after its scheme, an empty host, an address written with colons, or a user name given both ways.
 ProxyFields parseProxyLine(std::string_view line, ProxyType defaultType);
 
 // The proxy bar's Add: "host:port", or "host:port:username:password" when the username (taken as

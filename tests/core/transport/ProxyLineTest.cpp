@@ -34,6 +34,21 @@ TEST(ProxyLine, proxy_lines_give_the_five_texts)
         { "cafe:8080", ProxyType::Http, { ProxyType::Http, "cafe", "8080", "", "" } },
         { "10.0.0.1:3128:u:p", ProxyType::Http, { ProxyType::Http, "10.0.0.1", "3128", "u", "p" } },
         { "socks4a://p:abc", ProxyType::Http, { ProxyType::Socks4A, "p", "abc", "", "" } },
+        // Empty fields, told from an address written with colons.
+        { "p:8080::secret", ProxyType::Http, { ProxyType::Http, "p", "8080", "", "secret" } },
+        { "socks5://p::user:secret", ProxyType::Http,
+            { ProxyType::Socks5, "p", "", "user", "secret" } },
+        { "cafe:8080::beef", ProxyType::Http, { ProxyType::Http, "cafe", "8080", "", "beef" } },
+        { "cafe::user:pw", ProxyType::Http, { ProxyType::Http, "cafe", "", "user", "pw" } },
+        // A proxy written as a URL.
+        { "http://user:pass@proxy.example:3128", ProxyType::Socks5,
+            { ProxyType::Http, "proxy.example", "3128", "user", "pass" } },
+        { "socks5://bob:p%40ss%3Aw@10.0.0.2:1080/", ProxyType::Http,
+            { ProxyType::Socks5, "10.0.0.2", "1080", "bob", "p@ss:w" } },
+        { "alice@p:3128", ProxyType::Http, { ProxyType::Http, "p", "3128", "alice", "" } },
+        { "u:p@ss@p:3128", ProxyType::Http, { ProxyType::Http, "p", "3128", "u", "p@ss" } },
+        { "p:3128:me@mail.example:pw", ProxyType::Http,
+            { ProxyType::Http, "p", "3128", "me@mail.example", "pw" } },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
@@ -69,6 +84,13 @@ TEST(ProxyLine, a_line_without_a_readable_host_raises_naming_its_problem_not_its
         { "http://2001:db8::1:3128", colons },
         { "2001:db8:0:0:0:0:0:1", colons },
         { "fe80::1%eth0:8080", colons },
+        { "fe80::1:8080", colons },
+        { "http://u:hunter2@[::1]:8080", colons },
+        { "http://u:hunter2@:8080", emptyHost },
+        { "http://u:hunter2@p", noPort },
+        { "u:hunter2@p:1:u2:pw",
+            "gives a user name both before its host and after its port "
+            "(user:password@host:port or host:port:user:password expected)" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);

@@ -48,6 +48,62 @@ TEST_F(Proxies, http_proxy_carries_plain_requests_for_both_generations)
     EXPECT_TRUE(tinyproxy->waitForLog("GET " + server.url("/target")));
 }
 
+// An item without keys is requested as its URL and "?", through an HTTP proxy too.
+TEST_F(Proxies, through_an_http_proxy_the_absolute_form_keeps_an_empty_query)
+{
+    const ProxyFields viaServer { ProxyType::Http, "127.0.0.1", std::to_string(server.port()), "",
+        "" };
+    const std::string base = server.baseUrl();
+    struct Case {
+        std::string url;
+        std::string target;
+    } cases[] = {
+        { base + "/target?", base + "/target?" },
+        { base + "/target?x=1#part", base + "/target?x=1" },
+        { base + "/target", base + "/target" },
+        { "http://user:secret@127.0.0.1:" + std::to_string(server.port()) + "/target?",
+            base + "/target?" },
+    };
+    for (int generation : { 1, 3 })
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::to_string(generation) + " " + c.url);
+            get(generation, c.url, viaServer);
+            EXPECT_EQ(server.lastRequest().target, c.target);
+        }
+}
+
+// libcurl takes such a name only where the locale is UTF-8, and then not through every proxy.
+// libcurl itself resolves names under "localhost" to this machine; proxies that resolve a name
+// themselves are shown it by their logs (this machine's resolver does not know it).
+TEST_F(Proxies, an_international_host_name_goes_out_in_its_idna_form_directly_and_through_each)
+{
+    const std::string port = targetPort();
+    const std::string url = "http://b\xC3\xBC"
+                            "cher.localhost:"
+        + port + "/target?";
+    const std::string ascii = "xn--bcher-kva.localhost:" + port;
+    for (int generation : { 1, 3 }) {
+        SCOPED_TRACE(generation);
+        EXPECT_EQ(get(generation, url).substr(0, 7), "through");
+        EXPECT_EQ(server.lastRequest().header("Host"), ascii);
+        const ProxyFields viaServer { ProxyType::Http, "127.0.0.1", port, "", "" };
+        EXPECT_EQ(get(generation, url, viaServer).substr(0, 7), "through");
+        EXPECT_EQ(server.lastRequest().target, "http://" + ascii + "/target?");
+        EXPECT_EQ(server.lastRequest().header("Host"), ascii);
+    }
+    // SOCKS 4 and the TLS 1.3 back end's SOCKS 5 resolve here, and connect to the address.
+    auto dante = ProxyServer::dante();
+    EXPECT_EQ(get(1, url, via(ProxyType::Socks4, *dante)), "through");
+    EXPECT_EQ(get(3, url, via(ProxyType::Socks5, *dante)).substr(0, 7), "through");
+    EXPECT_EQ(server.lastRequest().header("Host"), ascii);
+    // The TLS 1.2 back end's SOCKS 4A and SOCKS 5 let the proxy resolve the name.
+    auto socks4a = ProxyServer::socks4a();
+    failureOf([&] { return get(1, url, via(ProxyType::Socks4A, *socks4a)); });
+    EXPECT_TRUE(socks4a->waitForLog("connect " + ascii)) << socks4a->log();
+    failureOf([&] { return get(1, url, via(ProxyType::Socks5, *dante)); });
+    EXPECT_TRUE(dante->waitForLog("xn--bcher-kva.localhost")) << dante->log();
+}
+
 TEST_F(Proxies, generation1_sends_basic_credentials_without_being_asked)
 {
     auto tinyproxy = ProxyServer::tinyproxy(ProxyCredentials { "alice", "s3cret" });

@@ -111,6 +111,16 @@ TEST_P(PostBody, is_form_encoded_with_its_own_character_set)
     EXPECT_EQ(request.header("Content-Length"), std::to_string(request.body.size()));
 }
 
+TEST_P(PostBody, keeps_its_content_type_beside_a_custom_one)
+{
+    options.headerLines = { "Content-Type=text/plain" };
+    EXPECT_NO_THROW(post(GetParam(), server.url("/echo"), { "q=1" }));
+    EXPECT_EQ(server.lastRequest().headerValues("Content-Type"),
+        (Lines { "application/x-www-form-urlencoded", "text/plain" }));
+    EXPECT_NO_THROW(get(GetParam(), server.url("/echo")));
+    EXPECT_EQ(server.lastRequest().headerValues("Content-Type"), Lines { "text/plain" });
+}
+
 TEST_P(PostBody, of_no_fields_is_empty)
 {
     EXPECT_NO_THROW(post(GetParam(), server.url("/echo"), {}));

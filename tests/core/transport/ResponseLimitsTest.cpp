@@ -147,4 +147,19 @@ TEST_F(ResponseLimits, max_time_ends_a_request_that_trickles_without_pause)
 }
 
 } // namespace
+// libcurl writes no request beyond a megabyte of header lines; it said so as memory run out.
+TEST_F(ResponseLimits, a_request_larger_than_can_be_sent_fails_saying_so_and_its_size)
+{
+    server.route("/page", [](auto&) { return FixtureResponse::withText("ok"); });
+    options.cookieLines = { "big=" + std::string(1200 * 1024, 'a') };
+    for (int generation : { 1, 3 }) {
+        SCOPED_TRACE(generation);
+        Error error = failureOf([&] { return get(generation, server.url("/page")); });
+        EXPECT_EQ(error.kind(), "ERequestFieldError");
+        EXPECT_EQ(error.message(),
+            "The request is 1.2 MB long, more than the 1 MB of header lines that can be sent");
+    }
+    EXPECT_EQ(server.requestCount(), 0u);
+}
+
 } // namespace pollinet::test
