@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -48,6 +49,27 @@ private:
     throw Error(kind, std::string(what) + " \"" + fileName + "\". " + std::strerror(error));
 }
 
+[[noreturn]] void raiseTooLarge(const std::string& fileName, std::size_t maxBytes)
+{
+    throw Error(errorkind::Read,
+        "Cannot read file \"" + fileName + "\". It is larger than the limit of "
+            + std::to_string(maxBytes >> 20) + " MB");
+}
+
+// Why a file of this mode cannot be read or written as a regular file.
+std::string notRegularReason(mode_t mode)
+{
+    if (S_ISDIR(mode))
+        return std::strerror(EISDIR);
+    if (S_ISFIFO(mode))
+        return "It is a named pipe, not a regular file";
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return "It is a device, not a regular file";
+    if (S_ISSOCK(mode))
+        return "It is a socket, not a regular file";
+    return "It is not a regular file";
+}
+
 void closeChecked(FileHandle& file, const std::string& fileName)
 {
     if (!file.close())
@@ -56,27 +78,40 @@ void closeChecked(FileHandle& file, const std::string& fileName)
 
 } // namespace
 
-std::string readFileBytes(const std::string& fileName)
+std::string readFileBytes(const std::string& fileName, FileKinds kinds)
 {
-    FileHandle file(::open(fileName.c_str(), O_RDONLY | O_CLOEXEC));
+    // Without O_NONBLOCK, opening a named pipe waits until something writes to it.
+    const int wait = kinds == FileKinds::RegularOnly ? O_NONBLOCK : 0;
+    FileHandle file(::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | wait));
     if (file.get() < 0)
         raiseFileError(errorkind::FileOpen, "Cannot open file", fileName, errno);
     struct stat st { };
     if (::fstat(file.get(), &st) != 0)
         raiseFileError(errorkind::Read, "Cannot read file", fileName, errno);
-    if (S_ISDIR(st.st_mode))
-        raiseFileError(errorkind::FileOpen, "Cannot open file", fileName, EISDIR);
-    return readOpenFile(file.get(), fileName);
+    if (S_ISDIR(st.st_mode) || (kinds == FileKinds::RegularOnly && !S_ISREG(st.st_mode)))
+        throw Error(errorkind::FileOpen,
+            "Cannot open file \"" + fileName + "\". " + notRegularReason(st.st_mode));
+    if (S_ISREG(st.st_mode) && static_cast<std::uintmax_t>(st.st_size) > LargestFileReadWhole)
+        raiseTooLarge(fileName, LargestFileReadWhole);
+    return readOpenFile(file.get(), fileName, LargestFileReadWhole);
 }
 
 void writeFileBytes(const std::string& fileName, std::string_view bytes, FileAccess access)
 {
     mode_t mode = access == FileAccess::OwnerOnly ? 0600 : 0666;
+    struct stat st { };
+    if (::stat(fileName.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+        throw Error(errorkind::FileCreate,
+            "Cannot create file \"" + fileName + "\". " + notRegularReason(st.st_mode));
     // Overwritten in place and then cut to length: truncating to zero first makes ext4 flush the
-    // file on close, which costs milliseconds on every settings change.
-    FileHandle file(::open(fileName.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, mode));
+    // file on close, which costs milliseconds on every settings change. O_NONBLOCK: a named pipe
+    // put there since is not waited on.
+    FileHandle file(::open(fileName.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK, mode));
     if (file.get() < 0)
         raiseFileError(errorkind::FileCreate, "Cannot create file", fileName, errno);
+    if (::fstat(file.get(), &st) != 0 || !S_ISREG(st.st_mode))
+        throw Error(errorkind::FileCreate,
+            "Cannot create file \"" + fileName + "\". " + notRegularReason(st.st_mode));
     if (access == FileAccess::OwnerOnly && ::fchmod(file.get(), 0600) != 0)
         raiseFileError(errorkind::FileCreate, "Cannot create file", fileName, errno);
     writeOpenFile(file.get(), bytes, fileName);
@@ -103,18 +138,19 @@ bool createFileExclusively(const std::string& fileName, std::string_view bytes)
     return true;
 }
 
-std::string readOpenFile(int fd, const std::string& fileName)
+std::string readOpenFile(int fd, const std::string& fileName, std::size_t maxBytes)
 {
     struct stat st { };
     std::string bytes;
     // The size is a hint only: the file may change while it is read, and /proc files report 0.
     const off_t at = std::max<off_t>(::lseek(fd, 0, SEEK_CUR), 0);
     if (::fstat(fd, &st) == 0 && st.st_size > at)
-        bytes.resize(static_cast<size_t>(st.st_size - at));
+        bytes.resize(std::min(static_cast<std::uintmax_t>(st.st_size - at),
+            static_cast<std::uintmax_t>(maxBytes) + 1));
     size_t used = 0;
     for (;;) {
-        // Whether the file has grown is asked with a small read, not by doubling the buffer.
-        char probe[4096];
+        // Whether the file has grown is asked with a read of its own, not by doubling the buffer.
+        char probe[65536];
         bool full = used == bytes.size();
         ssize_t n = full ? ::read(fd, probe, sizeof probe)
                          : ::read(fd, bytes.data() + used, bytes.size() - used);
@@ -127,6 +163,8 @@ std::string readOpenFile(int fd, const std::string& fileName)
         if (full)
             bytes.append(probe, static_cast<size_t>(n));
         used += static_cast<size_t>(n);
+        if (used > maxBytes)
+            raiseTooLarge(fileName, maxBytes);
     }
     bytes.resize(used);
     return bytes;
@@ -149,7 +187,18 @@ void appendFileBytes(const std::string& fileName, std::string_view bytes)
     FileHandle file(::open(fileName.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666));
     if (file.get() < 0)
         raiseFileError(errorkind::FileOpen, "Cannot open file", fileName, errno);
-    writeOpenFile(file.get(), bytes, fileName);
+    // Where the bytes begin (-1 for a pipe): a write that fails midway is cut back to it, so that
+    // a run started again appends the whole text after whole texts.
+    const off_t before = ::lseek(file.get(), 0, SEEK_END);
+    try {
+        writeOpenFile(file.get(), bytes, fileName);
+    } catch (const Error&) {
+        if (before >= 0) {
+            // The write's error is the one to tell, whether or not this succeeds.
+            [[maybe_unused]] const int cut = ::ftruncate(file.get(), before);
+        }
+        throw;
+    }
     closeChecked(file, fileName);
 }
 
