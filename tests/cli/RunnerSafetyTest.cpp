@@ -238,6 +238,52 @@ TEST_F(HeadlessRunner, refuses_before_sending_anything)
     EXPECT_EQ(server.requestCount(), 0u);
 }
 
+TEST_F(HeadlessRunner, a_file_to_write_that_is_also_a_file_the_run_reads_is_refused_naming_both)
+{
+    auto file = list({ server.url("/page") });
+    const std::string settings = dir.file("settings.ini");
+    writeFile(dir.file("proxies.txt"), "127.0.0.1:9\r\n");
+    writeFile(dir.file("cookies.txt"), "session=1\r\n");
+    writeFile(dir.file("headers.txt"), "X-Test: 1\r\n");
+    std::filesystem::create_directory(dir.file("sub"));
+    // The same files by other names: a hard link, a symbolic link, a longer path.
+    std::filesystem::create_hard_link(dir.file("cookies.txt"), dir.file("cookies-link.txt"));
+    std::filesystem::create_symlink(dir.file("headers.txt"), dir.file("headers-link.txt"));
+    const std::vector<std::string> inputs { "list.csv", "settings.ini", "proxies.txt",
+        "cookies.txt", "headers.txt" };
+    std::vector<std::string> before;
+    for (const auto& name : inputs)
+        before.push_back(readFile(dir.file(name)));
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string message;
+    } cases[] = {
+        { { "--jsonl", file, file },
+            "the JSON lines file \"" + file + "\" is also the list file \"" + file + "\"" },
+        { { "--action", "file", "--file", "./sub/../list.csv", file },
+            "the result file \"./sub/../list.csv\" is also the list file \"" + file + "\"" },
+        { { "--error-log", settings, file },
+            "the error log file \"" + settings + "\" is also the settings file \"" + settings
+                + "\"" },
+        { { "--proxies", "proxies.txt", "--jsonl", dir.file("proxies.txt"), file },
+            "the JSON lines file \"" + dir.file("proxies.txt")
+                + "\" is also the proxy file \"proxies.txt\"" },
+        { { "--cookies", "cookies.txt", "--error-log", "cookies-link.txt", file },
+            "the error log file \"cookies-link.txt\" is also the cookie file \"cookies.txt\"" },
+        { { "--headers", "headers.txt", "--action", "file", "--file", "headers-link.txt", file },
+            "the result file \"./headers-link.txt\" is also the header file \"headers.txt\"" },
+        { { "--state", "settings.ini", file },
+            "the state file \"settings.ini\" is also the settings file \"" + settings + "\"" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        expectRefused(run(c.arguments), c.message);
+        for (size_t i = 0; i < inputs.size(); ++i)
+            EXPECT_EQ(readFile(dir.file(inputs[i])), before[i]) << inputs[i];
+    }
+    EXPECT_EQ(server.requestCount(), 0u);
+}
+
 TEST_F(HeadlessRunner, unknown_words_in_the_settings_file_are_named_and_the_defaults_apply)
 {
     writeFile(dir.file("settings.ini"),
