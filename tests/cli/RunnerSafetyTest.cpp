@@ -238,6 +238,26 @@ TEST_F(HeadlessRunner, refuses_before_sending_anything)
     EXPECT_EQ(server.requestCount(), 0u);
 }
 
+// A stream without end read whole would take all memory: each file stops at the limit.
+TEST_F(HeadlessRunner, a_list_or_option_file_without_end_is_refused_naming_it_and_the_limit)
+{
+    auto file = list({ server.url("/page") });
+    const std::string refusal
+        = "Cannot read file \"/dev/zero\". It is larger than the limit of 1024 MB";
+    const std::vector<std::string> cases[] = {
+        { "/dev/zero" },
+        { "--settings", "/dev/zero", file },
+        { "--proxies", "/dev/zero", file },
+        { "--cookies", "/dev/zero", file },
+        { "--headers", "/dev/zero", file },
+    };
+    for (const auto& arguments : cases) {
+        SCOPED_TRACE(arguments[0]);
+        expectRefused(run(arguments), refusal);
+    }
+    EXPECT_EQ(server.requestCount(), 0u);
+}
+
 TEST_F(HeadlessRunner, a_file_to_write_that_is_also_a_file_the_run_reads_is_refused_naming_both)
 {
     auto file = list({ server.url("/page") });

@@ -160,11 +160,12 @@ std::string readOpenFile(int fd, const std::string& fileName, std::size_t maxByt
             raiseFileError(errorkind::Read, "Cannot read file", fileName, errno);
         if (n == 0)
             break;
+        // Refused before the buffer grows past the limit (a string grows by doubling).
+        if (used + static_cast<size_t>(n) > maxBytes)
+            raiseTooLarge(fileName, maxBytes);
         if (full)
             bytes.append(probe, static_cast<size_t>(n));
         used += static_cast<size_t>(n);
-        if (used > maxBytes)
-            raiseTooLarge(fileName, maxBytes);
     }
     bytes.resize(used);
     return bytes;
