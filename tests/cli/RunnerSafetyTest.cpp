@@ -168,6 +168,30 @@ TEST_F(HeadlessRunner, control_characters_are_escaped_on_the_terminal_and_in_the
     }
 }
 
+// 9B is CSI to a terminal that reads 8-bit controls, as C2 9B is to one reading UTF-8.
+TEST_F(HeadlessRunner, raw_c1_controls_of_a_reason_phrase_are_escaped_in_the_error_line_and_box)
+{
+    server.route("/evil", [](const RecordedRequest&) {
+        return FixtureResponse::withStatus(404,
+            "Not\x9b"
+            "2J\x85\xc2\x9b"
+            "2JFound \xe2\x9b\x94");
+    });
+    auto file = list({ server.url("/evil") });
+    auto result = run({ "--show-errors", "on", file });
+    EXPECT_EQ(result.status, 1);
+    const std::string shown = "HTTP/1.1 404 Not\\x9b2J\\x85\\u009b2JFound \xe2\x9b\x94";
+    EXPECT_NE(result.err.find(" (Error) " + server.url("/evil") + "  " + shown), std::string::npos)
+        << result.err;
+    EXPECT_NE(
+        result.err.find("ERROR: " + server.url("/evil") + "\n\nEIdHTTPProtocolException\n" + shown),
+        std::string::npos)
+        << result.err;
+    // The one 9B left is part of a character (U+26D4).
+    EXPECT_EQ(countOf(result.err, "\x9b"), 2u) << result.err;
+    EXPECT_EQ(result.err.find('\x85'), std::string::npos) << result.err;
+}
+
 TEST_F(HeadlessRunner, statuses_are_printed_as_soon_as_every_item_before_them_is_done)
 {
     std::atomic<bool> release { false };
