@@ -369,7 +369,7 @@ TEST_F(HeadlessRunner, threads_that_cannot_start_end_the_run_with_a_clear_error_
         SCOPED_TRACE(c.moreThreads);
         RunnerProcess runner(
             { "--settings", dir.file("settings.ini"), "--threads", "4", "--action", "none", file },
-            dir.path(), RunnerOutput::File, c.moreThreads);
+            dir.path(), RunnerOutput::File, { .moreThreads = c.moreThreads });
         int status = runner.wait();
         if (status == RunnerProcess::CannotLimitThreads)
             GTEST_SKIP() << "only root can limit the threads of a process of its own";
