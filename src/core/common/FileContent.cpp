@@ -70,6 +70,22 @@ std::string notRegularReason(mode_t mode)
     return "It is not a regular file";
 }
 
+// Writes until every byte is taken or the system refuses the rest; answers how many it took,
+// errno telling why when that is fewer.
+size_t writeAsMuchAsTaken(int fd, std::string_view bytes)
+{
+    size_t written = 0;
+    while (written < bytes.size()) {
+        ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            break;
+        written += static_cast<size_t>(n);
+    }
+    return written;
+}
+
 void closeChecked(FileHandle& file, const std::string& fileName)
 {
     if (!file.close())
@@ -173,14 +189,8 @@ std::string readOpenFile(int fd, const std::string& fileName, std::size_t maxByt
 
 void writeOpenFile(int fd, std::string_view bytes, const std::string& fileName)
 {
-    while (!bytes.empty()) {
-        ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            raiseFileError(errorkind::Write, "Cannot write file", fileName, errno);
-        bytes.remove_prefix(static_cast<size_t>(n));
-    }
+    if (writeAsMuchAsTaken(fd, bytes) < bytes.size())
+        raiseFileError(errorkind::Write, "Cannot write file", fileName, errno);
 }
 
 void appendFileBytes(const std::string& fileName, std::string_view bytes)
@@ -188,17 +198,18 @@ void appendFileBytes(const std::string& fileName, std::string_view bytes)
     FileHandle file(::open(fileName.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666));
     if (file.get() < 0)
         raiseFileError(errorkind::FileOpen, "Cannot open file", fileName, errno);
-    // Where the bytes begin (-1 for a pipe): a write that fails midway is cut back to it, so that
-    // a run started again appends the whole text after whole texts.
-    const off_t before = ::lseek(file.get(), 0, SEEK_END);
-    try {
-        writeOpenFile(file.get(), bytes, fileName);
-    } catch (const Error&) {
-        if (before >= 0) {
+    const size_t written = writeAsMuchAsTaken(file.get(), bytes);
+    if (written < bytes.size()) {
+        const int error = errno;
+        // What was written ends where the descriptor stands (appending): cut back to its start,
+        // so that a run started again appends the whole text after whole texts. A pipe cannot.
+        const off_t end = written > 0 ? ::lseek(file.get(), 0, SEEK_CUR) : -1;
+        if (end >= static_cast<off_t>(written)) {
             // The write's error is the one to tell, whether or not this succeeds.
-            [[maybe_unused]] const int cut = ::ftruncate(file.get(), before);
+            [[maybe_unused]] const int cut
+                = ::ftruncate(file.get(), end - static_cast<off_t>(written));
         }
-        throw;
+        raiseFileError(errorkind::Write, "Cannot write file", fileName, error);
     }
     closeChecked(file, fileName);
 }
