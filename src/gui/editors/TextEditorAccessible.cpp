@@ -4,9 +4,19 @@
 
 #include <QAccessible>
 
+#include <unordered_set>
+
 namespace pollinet::gui {
 
 namespace {
+
+// The editors assistive technology has asked about: only these are worth telling of their caret
+// (counting the characters before it costs a pass over them). Used on the UI thread only.
+std::unordered_set<const TextEditor*>& editorsAskedAbout()
+{
+    static std::unordered_set<const TextEditor*> editors;
+    return editors;
+}
 
 QAccessibleInterface* makeAccessible(const QString& className, QObject* object)
 {
@@ -20,7 +30,14 @@ QAccessibleInterface* makeAccessible(const QString& className, QObject* object)
 
 TextEditorAccessible::TextEditorAccessible(TextEditor* editor)
     : QAccessibleWidget(editor, QAccessible::EditableText)
+    , editor_(editor)
 {
+    editorsAskedAbout().insert(editor);
+}
+
+TextEditorAccessible::~TextEditorAccessible()
+{
+    editorsAskedAbout().erase(editor_);
 }
 
 void TextEditorAccessible::install()
@@ -31,7 +48,7 @@ void TextEditorAccessible::install()
 
 void TextEditorAccessible::caretMoved(TextEditor* editor)
 {
-    if (!QAccessible::isActive())
+    if (!editorsAskedAbout().contains(editor))
         return;
     const long caret = editor->SendScintilla(QsciScintilla::SCI_GETCURRENTPOS);
     QAccessibleTextCursorEvent event(editor,
@@ -41,7 +58,7 @@ void TextEditorAccessible::caretMoved(TextEditor* editor)
 
 void TextEditorAccessible::selectionChanged(TextEditor* editor)
 {
-    if (!QAccessible::isActive())
+    if (!editorsAskedAbout().contains(editor))
         return;
     auto offsetAt = [editor](unsigned int message) {
         return static_cast<int>(editor->SendScintilla(

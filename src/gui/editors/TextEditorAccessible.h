@@ -19,11 +19,12 @@ class TextEditorAccessible : public QAccessibleWidget,
                              public QAccessibleEditableTextInterface {
 public:
     explicit TextEditorAccessible(TextEditor* editor);
+    ~TextEditorAccessible() override;
 
     // Has Qt make one for every TextEditor (once per process).
     static void install();
-    // Tell assistive technology, when some is running, that the caret moved or the selection
-    // changed: QScintilla tells it only through an interface of its own.
+    // Tell assistive technology that the caret moved or the selection changed, once it has asked
+    // about the editor: QScintilla tells it only through an interface of its own.
     static void caretMoved(TextEditor* editor);
     static void selectionChanged(TextEditor* editor);
 
@@ -69,6 +70,8 @@ private:
     // The span of this kind around the byte position; nothing for kinds left to Qt's own reading.
     std::optional<Span> spanAt(long position, QAccessible::TextBoundaryType boundaryType) const;
     QString answer(std::optional<Span> span, int* startOffset, int* endOffset) const;
+
+    const TextEditor* editor_; // as it was asked about: the widget may be gone when this goes
 };
 
 } // namespace pollinet::gui
