@@ -1,5 +1,6 @@
 #include "RunnerProcess.h"
 
+#include "support/FileSizeLimit.h"
 #include "support/TempDir.h"
 
 #include <chrono>
@@ -80,14 +81,8 @@ RunnerProcess::RunnerProcess(const std::vector<std::string>& arguments,
         if (output == RunnerOutput::Closed)
             ::close(1);
         ::setenv("LC_ALL", "C.UTF-8", 1);
-        if (limits.largestFileBytes) {
-            // Ignored, a write past the limit fails with EFBIG instead of ending the process.
-            std::signal(SIGXFSZ, SIG_IGN);
-            rlimit limit { static_cast<rlim_t>(*limits.largestFileBytes),
-                static_cast<rlim_t>(*limits.largestFileBytes) };
-            if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
-                ::_exit(CannotLimitFiles);
-        }
+        if (limits.largestFileBytes && !limitFileSizes(*limits.largestFileBytes))
+            ::_exit(CannotLimitFiles);
         if (limits.smallFileSystem && !mountSmallFileSystem(*limits.smallFileSystem))
             ::_exit(CannotLimitFiles);
         if (limits.moreThreads) {

@@ -177,51 +177,55 @@ QString TextEditorAccessible::answer(
     return shownText(*span);
 }
 
+QString TextEditorAccessible::textBeside(int offset, QAccessible::TextBoundaryType boundaryType,
+    int* startOffset, int* endOffset, Side side) const
+{
+    if (offset < 0 || offset > characterCount())
+        return answer(std::nullopt, startOffset, endOffset);
+    const std::optional<Span> here = spanAt(positionOf(offset), boundaryType);
+    switch (side) {
+    case Side::At:
+        if (!here)
+            return QAccessibleTextInterface::textAtOffset(
+                offset, boundaryType, startOffset, endOffset);
+        return answer(here, startOffset, endOffset);
+    case Side::Before:
+        if (!here)
+            return QAccessibleTextInterface::textBeforeOffset(
+                offset, boundaryType, startOffset, endOffset);
+        if (here->start <= 0)
+            return answer(std::nullopt, startOffset, endOffset);
+        return answer(spanAt(editor()->SendScintilla(QsciScintilla::SCI_POSITIONBEFORE,
+                                 static_cast<unsigned long>(here->start)),
+                          boundaryType),
+            startOffset, endOffset);
+    case Side::After:
+        if (!here)
+            return QAccessibleTextInterface::textAfterOffset(
+                offset, boundaryType, startOffset, endOffset);
+        if (here->end >= editor()->SendScintilla(QsciScintilla::SCI_GETLENGTH))
+            return answer(std::nullopt, startOffset, endOffset);
+        return answer(spanAt(here->end, boundaryType), startOffset, endOffset);
+    }
+    return answer(std::nullopt, startOffset, endOffset);
+}
+
 QString TextEditorAccessible::textAtOffset(
     int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset, int* endOffset) const
 {
-    if (offset < 0 || offset > characterCount()) {
-        *startOffset = *endOffset = -1;
-        return {};
-    }
-    std::optional<Span> span = spanAt(positionOf(offset), boundaryType);
-    if (!span)
-        return QAccessibleTextInterface::textAtOffset(offset, boundaryType, startOffset, endOffset);
-    return answer(span, startOffset, endOffset);
+    return textBeside(offset, boundaryType, startOffset, endOffset, Side::At);
 }
 
 QString TextEditorAccessible::textBeforeOffset(
     int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset, int* endOffset) const
 {
-    if (offset < 0 || offset > characterCount()) {
-        *startOffset = *endOffset = -1;
-        return {};
-    }
-    std::optional<Span> here = spanAt(positionOf(offset), boundaryType);
-    if (!here)
-        return QAccessibleTextInterface::textBeforeOffset(
-            offset, boundaryType, startOffset, endOffset);
-    if (here->start <= 0)
-        return answer(std::nullopt, startOffset, endOffset);
-    const long before = editor()->SendScintilla(
-        QsciScintilla::SCI_POSITIONBEFORE, static_cast<unsigned long>(here->start));
-    return answer(spanAt(before, boundaryType), startOffset, endOffset);
+    return textBeside(offset, boundaryType, startOffset, endOffset, Side::Before);
 }
 
 QString TextEditorAccessible::textAfterOffset(
     int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset, int* endOffset) const
 {
-    if (offset < 0 || offset > characterCount()) {
-        *startOffset = *endOffset = -1;
-        return {};
-    }
-    std::optional<Span> here = spanAt(positionOf(offset), boundaryType);
-    if (!here)
-        return QAccessibleTextInterface::textAfterOffset(
-            offset, boundaryType, startOffset, endOffset);
-    if (here->end >= editor()->SendScintilla(QsciScintilla::SCI_GETLENGTH))
-        return answer(std::nullopt, startOffset, endOffset);
-    return answer(spanAt(here->end, boundaryType), startOffset, endOffset);
+    return textBeside(offset, boundaryType, startOffset, endOffset, Side::After);
 }
 
 void TextEditorAccessible::selection(int selectionIndex, int* startOffset, int* endOffset) const

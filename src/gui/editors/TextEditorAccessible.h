@@ -70,6 +70,10 @@ private:
     // The span of this kind around the byte position; nothing for kinds left to Qt's own reading.
     std::optional<Span> spanAt(long position, QAccessible::TextBoundaryType boundaryType) const;
     QString answer(std::optional<Span> span, int* startOffset, int* endOffset) const;
+    // The span of this kind at the offset, or the one before or after it.
+    enum class Side { At, Before, After };
+    QString textBeside(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
+        int* endOffset, Side side) const;
 
     const TextEditor* editor_; // as it was asked about: the widget may be gone when this goes
 };

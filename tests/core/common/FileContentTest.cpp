@@ -1,20 +1,19 @@
 #include "core/common/FileContent.h"
 
 #include "core/common/Error.h"
+#include "support/FileSizeLimit.h"
 #include "support/NamedPipe.h"
 #include "support/TempDir.h"
 
-#include <csignal>
 #include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
 using namespace pollinet;
+using pollinet::test::exitStatusUnderFileSizeLimit;
 using pollinet::test::NamedPipe;
 using pollinet::test::permissionsOf;
 using pollinet::test::readFile;
@@ -161,22 +160,14 @@ TEST(FileContent, an_append_that_fails_midway_leaves_the_file_as_it_was)
     TempDir dir;
     const std::string file = dir.file("results.txt");
     writeFile(file, "first\n");
-    pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit { 10, 10 };
-        ::setrlimit(RLIMIT_FSIZE, &limit);
+    const int status = exitStatusUnderFileSizeLimit(10, [&] {
         try {
             appendFileBytes(file, "0123456789");
         } catch (const Error& error) {
-            ::_exit(error.kind() == "EWriteError" ? 0 : 2);
+            return error.kind() == "EWriteError" ? 0 : 2;
         }
-        ::_exit(1);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+        return 1;
+    });
+    EXPECT_EQ(status, 0);
     EXPECT_EQ(readFile(file), "first\n");
 }

@@ -1,21 +1,21 @@
 #include "core/response/ResultOutput.h"
 
 #include "core/common/Error.h"
+#include "support/FileSizeLimit.h"
 #include "support/TempDir.h"
 
 #include <algorithm>
-#include <csignal>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <optional>
 #include <set>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
 using namespace pollinet;
+using pollinet::test::exitStatusUnderFileSizeLimit;
 using pollinet::test::readFile;
 using pollinet::test::TempDir;
 using pollinet::test::writeFile;
@@ -219,23 +219,15 @@ TEST_F(ResultOutputTest, a_save_that_fails_midway_leaves_no_partial_file)
 {
     OutputChoice choice = directoryChoice();
     std::filesystem::create_directories(choice.resultDir);
-    pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit { 16, 16 };
-        ::setrlimit(RLIMIT_FSIZE, &limit);
+    const int status = exitStatusUnderFileSizeLimit(16, [&] {
         try {
             (void)runOutputStep(choice, result(std::string(100, 'x')), false, host);
         } catch (const Error& error) {
-            ::_exit(error.kind() == "EWriteError" ? 0 : 2);
+            return error.kind() == "EWriteError" ? 0 : 2;
         }
-        ::_exit(1);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0); // the save raised, which ends the run
+        return 1;
+    });
+    EXPECT_EQ(status, 0); // the save raised, which ends the run
     EXPECT_TRUE(entriesOf(choice.resultDir).empty());
 }
 
