@@ -315,6 +315,7 @@ private slots:
         QCOMPARE(text->characterCount(), int(shown.size()));
         QCOMPARE(text->text(0, text->characterCount()), shown);
         QCOMPARE(text->text(4, 6), symbol + QStringLiteral("t"));
+        QCOMPARE(text->text(10, 1000), QStringLiteral("end")); // past the end: to the end
         QCOMPARE(accessible->text(QAccessible::Value), shown);
         int start = -1;
         int end = -1;

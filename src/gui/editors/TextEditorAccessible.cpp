@@ -102,13 +102,12 @@ void* TextEditorAccessible::interface_cast(QAccessible::InterfaceType type)
 
 long TextEditorAccessible::positionOf(int offset) const
 {
-    // Scintilla answers 0 for an offset past the end.
     if (offset <= 0)
         return 0;
-    if (offset >= characterCount())
-        return editor()->SendScintilla(QsciScintilla::SCI_GETLENGTH);
-    return editor()->SendScintilla(
+    const long position = editor()->SendScintilla(
         QsciScintilla::SCI_POSITIONRELATIVE, 0UL, static_cast<long>(offset));
+    // Scintilla answers 0 for an offset past the end.
+    return position > 0 ? position : editor()->SendScintilla(QsciScintilla::SCI_GETLENGTH);
 }
 
 int TextEditorAccessible::offsetOf(long position) const
