@@ -3,6 +3,7 @@
 #include "cli/InterruptHandler.h"
 #include "cli/ListShard.h"
 #include "cli/ProgressLine.h"
+#include "cli/RunFiles.h"
 #include "cli/RunRecords.h"
 #include "cli/SettingsCheck.h"
 #include "cli/StatusLines.h"
@@ -39,6 +40,28 @@ std::vector<std::string> editorLines(const std::optional<std::string>& file)
     return file ? loadTextLinesWithFallback(*file) : std::vector<std::string> {};
 }
 
+// What the run would write that it also reads is refused before anything is written or sent.
+void checkRunFiles(
+    const CommandLine& line, const std::string& settingsFile, const OutputChoice& output)
+{
+    std::optional<RunFile> journal;
+    if (line.stateFile)
+        journal = RunFile { *line.stateFile, "state" };
+    std::vector<RunFile> written;
+    if (line.jsonlFile && *line.jsonlFile != "-")
+        written.push_back({ *line.jsonlFile, "JSON lines" });
+    if (output.action == OutputAction::AppendToFile)
+        written.push_back({ output.resultFile, "result" });
+    if (line.errorLogFile)
+        written.push_back({ *line.errorLogFile, "error log" });
+    std::vector<RunFile> read { { line.listFile, "list" }, { settingsFile, "settings" } };
+    for (const auto& [file, role] : { std::pair { &line.proxiesFile, "proxy" },
+             std::pair { &line.cookiesFile, "cookie" }, std::pair { &line.headersFile, "header" } })
+        if (*file)
+            read.push_back({ **file, role });
+    checkFilesApart(journal, written, read);
+}
+
 // The run a Ctrl+C stops; static because the signal thread outlives any one call.
 std::atomic<RunController*> stoppable { nullptr };
 
@@ -51,7 +74,8 @@ int runHeadless(const CommandLine& line, std::FILE* out)
             controller->stop();
     });
     const LocaleInfo locale = LocaleInfo::fromEnvironment();
-    SettingsStore settings = loadRunSettings(line.settingsFile, defaultSettingsFile);
+    const std::string settingsFile = line.settingsFile ? *line.settingsFile : defaultSettingsFile();
+    SettingsStore settings = loadRunSettings(line.settingsFile, [&] { return settingsFile; });
     for (const auto& edit : line.settingEdits)
         edit(settings);
     for (const auto& warning : settingsWarnings(settings))
@@ -68,6 +92,7 @@ int runHeadless(const CommandLine& line, std::FILE* out)
     if (output.action == OutputAction::ShowResults)
         throw UsageError("the \"Show Results\" action needs the window; choose --action dir, "
                          "file or none");
+    checkRunFiles(line, settingsFile, output);
     LiveSwitches switches;
     loadLiveSwitches(settings, switches);
 

@@ -3,39 +3,13 @@
 #include "cli/ItemJsonLine.h"
 
 #include <cstdio>
-#include <filesystem>
 
 namespace pollinet::cli {
-
-namespace {
-
-// Whether the two names lead to one file, existing or not yet.
-bool sameFile(const std::string& a, const std::string& b)
-{
-    std::error_code error;
-    if (std::filesystem::equivalent(a, b, error))
-        return true;
-    auto canonical = [&error](const std::string& name) {
-        return std::filesystem::weakly_canonical(std::filesystem::absolute(name, error), error);
-    };
-    auto canonicalA = canonical(a);
-    if (error)
-        return false;
-    auto canonicalB = canonical(b);
-    return !error && canonicalA == canonicalB;
-}
-
-} // namespace
 
 RunRecords::RunRecords(const CommandLine& line, ListShard& shard)
     : shard_(shard)
 {
     if (line.stateFile) {
-        for (const auto& [other, role] : { std::pair { line.listFile, "list" },
-                 std::pair { line.jsonlFile.value_or("-"), "JSON lines" } })
-            if (other != "-" && sameFile(*line.stateFile, other))
-                throw UsageError("the state file \"" + *line.stateFile + "\" is also the " + role
-                    + " file: give the journal a file of its own");
         journal_.emplace(*line.stateFile, shard.reading, line.separator.has_value());
         const bool requestFailedAgain = line.retryFailed.value_or(true);
         size_t skipped = keepPositions(shard, [&](std::int64_t position) {

@@ -18,7 +18,7 @@ public:
     // Opens the journal, locked for the whole run, and takes the items it has finished out of the
     // shard (FAILED ones only with --retry-failed off), saying how many on standard error; then
     // opens the JSON lines file, after the lines of the runs before when the journal goes on from
-    // them. Raises UsageError when the state file is also the list or the JSON lines file.
+    // them.
     RunRecords(const CommandLine& line, ListShard& shard);
 
     // Whether the run has to report its items.

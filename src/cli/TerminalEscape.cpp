@@ -1,13 +1,16 @@
 #include "cli/TerminalEscape.h"
 
+#include "core/common/Utf8.h"
+
 #include <cstdio>
 
 namespace pollinet::cli {
 
 namespace {
 
-// Appends c escaped when it is a control character; answers how many bytes of text at `at` it
-// took (two for a C1 control, which UTF-8 writes as C2 80 to C2 9F).
+// Appends the character at `at` escaped when it is a control character; answers how many bytes
+// of text it took. A C1 control is one whether UTF-8 writes it (C2 80 to C2 9F) or it stands
+// alone as a raw byte 80 to 9F, which a terminal reading 8-bit controls takes as one (9B: CSI).
 size_t appendEscaped(std::string& out, std::string_view text, size_t at)
 {
     const auto c = static_cast<unsigned char>(text[at]);
@@ -30,16 +33,21 @@ size_t appendEscaped(std::string& out, std::string_view text, size_t at)
         out += escape;
         return 1;
     }
-    if (c == 0xC2 && at + 1 < text.size()) {
-        const auto next = static_cast<unsigned char>(text[at + 1]);
-        if (next >= 0x80 && next <= 0x9F) {
-            std::snprintf(escape, sizeof escape, "\\u%04x", next);
-            out += escape;
-            return 2;
-        }
+    if (c < 0x80) {
+        out += text[at];
+        return 1;
     }
-    out += text[at];
-    return 1;
+    const Utf8Char character = decodeUtf8At(text, at);
+    if (character.code >= 0x80 && character.code <= 0x9F) {
+        std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned>(character.code));
+        out += escape;
+    } else if (character.code >= IllFormedUtf8 + 0x80 && character.code <= IllFormedUtf8 + 0x9F) {
+        std::snprintf(escape, sizeof escape, "\\x%02x", c);
+        out += escape;
+    } else {
+        out.append(text.substr(at, character.length));
+    }
+    return character.length;
 }
 
 } // namespace

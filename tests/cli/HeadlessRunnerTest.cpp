@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <set>
 #include <thread>
 
@@ -54,6 +56,36 @@ TEST_F(HeadlessRunner, saves_one_file_per_result_reduced_by_xpath_and_regex)
     // The 404's error text has no tag: XPath leaves nothing, the file keeps the empty line of
     // the parameters.
     EXPECT_EQ(readFile(dir.file("out/result (3).txt")), "\r\n");
+}
+
+TEST_F(HeadlessRunner, a_result_file_name_freed_during_the_run_is_taken_by_the_next_result)
+{
+    // The third item's answer waits (at most a minute) until the second result is deleted.
+    std::atomic<bool> deleted { false };
+    server.route("/third", [&](const RecordedRequest&) {
+        for (int i = 0; i < 6000 && !deleted; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return FixtureResponse::withText("third");
+    });
+    server.route("/text", [](const RecordedRequest& request) {
+        return FixtureResponse::withText(request.target.substr(request.target.find('=') + 1));
+    });
+    auto file = list({ server.url("/text") + ",n,first", server.url("/text") + ",n,second",
+        server.url("/third"), server.url("/text") + ",n,fourth" });
+    const std::string folder = dir.file("out");
+    RunnerProcess runner({ "--settings", dir.file("settings.ini"), "--delay", "0", "--action",
+                             "dir", "--dir", folder, file },
+        dir.path());
+    for (int i = 0; i < 6000 && server.requestCount() < 3; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_EQ(readFile(folder + "/result (2).txt"), "second\r\n");
+    std::filesystem::remove(folder + "/result (2).txt");
+    deleted = true;
+    EXPECT_EQ(runner.wait(), 0) << runner.err();
+    EXPECT_EQ(readFile(folder + "/result.txt"), "first\r\n");
+    EXPECT_EQ(readFile(folder + "/result (2).txt"), "third\r\n");
+    EXPECT_EQ(readFile(folder + "/result (3).txt"), "fourth\r\n");
+    EXPECT_FALSE(std::filesystem::exists(folder + "/result (4).txt"));
 }
 
 TEST_F(HeadlessRunner, appends_results_to_one_file_without_a_byte_order_mark)

@@ -124,7 +124,7 @@ TEST_F(
     server.route("/page", asWebServersAnswer);
     RunnerProcess runner({ "--settings", dir.file("settings.ini"), "--action", "none", "--threads",
                              "200", listOf(server, 300) },
-        dir.path(), RunnerOutput::File, { .moreThreads = {}, .openFiles = 256 });
+        dir.path(), RunnerOutput::File, { .openFiles = 256 });
     EXPECT_EQ(runner.wait(), 1);
     EXPECT_NE(runner.err().find("pollinet-run: 200 threads need up to "), std::string::npos)
         << runner.err();

@@ -1,5 +1,6 @@
 #include "RunnerProcess.h"
 
+#include "support/FileSizeLimit.h"
 #include "support/TempDir.h"
 
 #include <chrono>
@@ -7,7 +8,9 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <grp.h>
+#include <sched.h>
 #include <stdexcept>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
@@ -20,6 +23,35 @@ namespace {
 std::string runnerPath()
 {
     return POLLINET_BINARY_DIR "/src/cli/pollinet-run";
+}
+
+bool writeProcFile(const char* name, const std::string& text)
+{
+    int fd = ::open(name, O_WRONLY | O_CLOEXEC);
+    bool written = fd >= 0 && ::write(fd, text.data(), text.size()) == ssize_t(text.size());
+    if (fd >= 0)
+        ::close(fd);
+    return written;
+}
+
+// In the child, before exec: the folder becomes a tmpfs of that size in a mount namespace of the
+// child's own; an unprivileged child takes a user namespace too, as itself inside it.
+bool mountSmallFileSystem(const SmallFileSystem& system)
+{
+    const uid_t uid = ::getuid();
+    const gid_t gid = ::getgid();
+    if (::unshare(CLONE_NEWNS) != 0) {
+        if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0
+            || !writeProcFile("/proc/self/setgroups", "deny")
+            || !writeProcFile(
+                "/proc/self/uid_map", std::to_string(uid) + " " + std::to_string(uid) + " 1")
+            || !writeProcFile(
+                "/proc/self/gid_map", std::to_string(gid) + " " + std::to_string(gid) + " 1"))
+            return false;
+    }
+    const std::string options = "size=" + std::to_string(system.bytes) + ",mode=0777";
+    return ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0
+        && ::mount("tmpfs", system.folder.c_str(), "tmpfs", 0, options.c_str()) == 0;
 }
 
 } // namespace
@@ -55,13 +87,17 @@ RunnerProcess::RunnerProcess(const std::vector<std::string>& arguments,
             if (::setrlimit(RLIMIT_NOFILE, &files) != 0)
                 ::_exit(127);
         }
-        if (const std::optional<int> moreThreads = limits.moreThreads) {
+        if (limits.largestFileBytes && !limitFileSizes(*limits.largestFileBytes))
+            ::_exit(CannotLimitFiles);
+        if (limits.smallFileSystem && !mountSmallFileSystem(*limits.smallFileSystem))
+            ::_exit(CannotLimitFiles);
+        if (limits.moreThreads) {
             const auto account = 200000 + static_cast<uid_t>(::getpid() % 100000);
             if (::geteuid() != 0 || ::setgroups(0, nullptr) != 0 || ::setgid(account) != 0
                 || ::setuid(account) != 0)
                 ::_exit(CannotLimitThreads);
-            rlimit limit { static_cast<rlim_t>(1 + *moreThreads),
-                static_cast<rlim_t>(1 + *moreThreads) };
+            rlimit limit { static_cast<rlim_t>(1 + *limits.moreThreads),
+                static_cast<rlim_t>(1 + *limits.moreThreads) };
             if (::setrlimit(RLIMIT_NPROC, &limit) != 0)
                 ::_exit(CannotLimitThreads);
         }
@@ -122,9 +158,9 @@ std::string RunnerProcess::err() const
 }
 
 RunnerResult runRunner(const std::vector<std::string>& arguments, const std::string& workDirectory,
-    RunnerOutput output)
+    RunnerOutput output, RunnerLimits limits)
 {
-    RunnerProcess runner(arguments, workDirectory, output);
+    RunnerProcess runner(arguments, workDirectory, output, limits);
     int status = runner.wait();
     return { status, output == RunnerOutput::File ? runner.out() : "", runner.err() };
 }

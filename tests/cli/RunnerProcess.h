@@ -14,14 +14,25 @@ enum class RunnerOutput {
     Closed, // no descriptor at all
 };
 
-// Limits a runner is started under, beyond the user's own.
+// A folder that the runner alone sees as an empty file system of this size (a tmpfs in a mount
+// namespace of its own): writes there fail as on a full disk, while its other files are written
+// as usual. What it writes there is gone once it has ended.
+struct SmallFileSystem {
+    std::string folder; // must exist
+    long bytes;
+};
+
+// What the runner may take of the system.
 struct RunnerLimits {
-    // The runner may start only this many threads beyond its first: it runs under an account of
-    // its own (RLIMIT_NPROC does not bind root), so the work directory and its files must be
-    // readable by others.
-    std::optional<int> moreThreads;
+    // Only that many threads beyond its first: it runs under an account of its own (RLIMIT_NPROC
+    // does not bind root), so the work directory and its files must be readable by others.
+    std::optional<int> moreThreads {};
+    // No file it writes grows beyond this (RLIMIT_FSIZE, its standard output and error too): a
+    // write past it takes what fits and then fails, as one on a disk that fills up does.
+    std::optional<long> largestFileBytes {};
+    std::optional<SmallFileSystem> smallFileSystem {};
     // The most files it may have open, its hard limit too.
-    std::optional<int> openFiles;
+    std::optional<int> openFiles {};
 };
 
 // pollinet-run started as a user would start it, with its output caught in files.
@@ -29,6 +40,9 @@ class RunnerProcess {
 public:
     // The runner did not start: only root can limit the threads of a process of its own.
     static constexpr int CannotLimitThreads = 77;
+    // The runner did not start: the size of its files could not be limited, or the small file
+    // system could not be made (no mount namespace of its own to be had here).
+    static constexpr int CannotLimitFiles = 78;
 
     // Starts the runner with these arguments, in workDirectory, under the C.UTF-8 locale.
     RunnerProcess(const std::vector<std::string>& arguments, const std::string& workDirectory,
@@ -58,6 +72,6 @@ struct RunnerResult {
     std::string err;
 };
 RunnerResult runRunner(const std::vector<std::string>& arguments, const std::string& workDirectory,
-    RunnerOutput output = RunnerOutput::File);
+    RunnerOutput output = RunnerOutput::File, RunnerLimits limits = {});
 
 } // namespace pollinet::test

@@ -168,6 +168,30 @@ TEST_F(HeadlessRunner, control_characters_are_escaped_on_the_terminal_and_in_the
     }
 }
 
+// 9B is CSI to a terminal that reads 8-bit controls, as C2 9B is to one reading UTF-8.
+TEST_F(HeadlessRunner, raw_c1_controls_of_a_reason_phrase_are_escaped_in_the_error_line_and_box)
+{
+    server.route("/evil", [](const RecordedRequest&) {
+        return FixtureResponse::withStatus(404,
+            "Not\x9b"
+            "2J\x85\xc2\x9b"
+            "2JFound \xe2\x9b\x94");
+    });
+    auto file = list({ server.url("/evil") });
+    auto result = run({ "--show-errors", "on", file });
+    EXPECT_EQ(result.status, 1);
+    const std::string shown = "HTTP/1.1 404 Not\\x9b2J\\x85\\u009b2JFound \xe2\x9b\x94";
+    EXPECT_NE(result.err.find(" (Error) " + server.url("/evil") + "  " + shown), std::string::npos)
+        << result.err;
+    EXPECT_NE(
+        result.err.find("ERROR: " + server.url("/evil") + "\n\nEIdHTTPProtocolException\n" + shown),
+        std::string::npos)
+        << result.err;
+    // The one 9B left is part of a character (U+26D4).
+    EXPECT_EQ(countOf(result.err, "\x9b"), 2u) << result.err;
+    EXPECT_EQ(result.err.find('\x85'), std::string::npos) << result.err;
+}
+
 TEST_F(HeadlessRunner, statuses_are_printed_as_soon_as_every_item_before_them_is_done)
 {
     std::atomic<bool> release { false };
@@ -238,6 +262,72 @@ TEST_F(HeadlessRunner, refuses_before_sending_anything)
     EXPECT_EQ(server.requestCount(), 0u);
 }
 
+// A stream without end read whole would take all memory: each file stops at the limit.
+TEST_F(HeadlessRunner, a_list_or_option_file_without_end_is_refused_naming_it_and_the_limit)
+{
+    auto file = list({ server.url("/page") });
+    const std::string refusal
+        = "Cannot read file \"/dev/zero\". It is larger than the limit of 1024 MB";
+    const std::vector<std::string> cases[] = {
+        { "/dev/zero" },
+        { "--settings", "/dev/zero", file },
+        { "--proxies", "/dev/zero", file },
+        { "--cookies", "/dev/zero", file },
+        { "--headers", "/dev/zero", file },
+    };
+    for (const auto& arguments : cases) {
+        SCOPED_TRACE(arguments[0]);
+        expectRefused(run(arguments), refusal);
+    }
+    EXPECT_EQ(server.requestCount(), 0u);
+}
+
+TEST_F(HeadlessRunner, a_file_to_write_that_is_also_a_file_the_run_reads_is_refused_naming_both)
+{
+    auto file = list({ server.url("/page") });
+    const std::string settings = dir.file("settings.ini");
+    writeFile(dir.file("proxies.txt"), "127.0.0.1:9\r\n");
+    writeFile(dir.file("cookies.txt"), "session=1\r\n");
+    writeFile(dir.file("headers.txt"), "X-Test: 1\r\n");
+    std::filesystem::create_directory(dir.file("sub"));
+    // The same files by other names: a hard link, a symbolic link, a longer path.
+    std::filesystem::create_hard_link(dir.file("cookies.txt"), dir.file("cookies-link.txt"));
+    std::filesystem::create_symlink(dir.file("headers.txt"), dir.file("headers-link.txt"));
+    const std::vector<std::string> inputs { "list.csv", "settings.ini", "proxies.txt",
+        "cookies.txt", "headers.txt" };
+    std::vector<std::string> before;
+    for (const auto& name : inputs)
+        before.push_back(readFile(dir.file(name)));
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string message;
+    } cases[] = {
+        { { "--jsonl", file, file },
+            "the JSON lines file \"" + file + "\" is also the list file \"" + file + "\"" },
+        { { "--action", "file", "--file", "./sub/../list.csv", file },
+            "the result file \"./sub/../list.csv\" is also the list file \"" + file + "\"" },
+        { { "--error-log", settings, file },
+            "the error log file \"" + settings + "\" is also the settings file \"" + settings
+                + "\"" },
+        { { "--proxies", "proxies.txt", "--jsonl", dir.file("proxies.txt"), file },
+            "the JSON lines file \"" + dir.file("proxies.txt")
+                + "\" is also the proxy file \"proxies.txt\"" },
+        { { "--cookies", "cookies.txt", "--error-log", "cookies-link.txt", file },
+            "the error log file \"cookies-link.txt\" is also the cookie file \"cookies.txt\"" },
+        { { "--headers", "headers.txt", "--action", "file", "--file", "headers-link.txt", file },
+            "the result file \"./headers-link.txt\" is also the header file \"headers.txt\"" },
+        { { "--state", "settings.ini", file },
+            "the state file \"settings.ini\" is also the settings file \"" + settings + "\"" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        expectRefused(run(c.arguments), c.message);
+        for (size_t i = 0; i < inputs.size(); ++i)
+            EXPECT_EQ(readFile(dir.file(inputs[i])), before[i]) << inputs[i];
+    }
+    EXPECT_EQ(server.requestCount(), 0u);
+}
+
 TEST_F(HeadlessRunner, unknown_words_in_the_settings_file_are_named_and_the_defaults_apply)
 {
     writeFile(dir.file("settings.ini"),
@@ -279,7 +369,7 @@ TEST_F(HeadlessRunner, threads_that_cannot_start_end_the_run_with_a_clear_error_
         SCOPED_TRACE(c.moreThreads);
         RunnerProcess runner(
             { "--settings", dir.file("settings.ini"), "--threads", "4", "--action", "none", file },
-            dir.path(), RunnerOutput::File, { .moreThreads = c.moreThreads, .openFiles = {} });
+            dir.path(), RunnerOutput::File, { .moreThreads = c.moreThreads });
         int status = runner.wait();
         if (status == RunnerProcess::CannotLimitThreads)
             GTEST_SKIP() << "only root can limit the threads of a process of its own";

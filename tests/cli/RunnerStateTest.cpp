@@ -1,3 +1,4 @@
+#include "CannotRunHere.h"
 #include "RefusedRun.h"
 #include "ScaleRunnerFixture.h"
 
@@ -12,8 +13,26 @@ using namespace pollinet::test;
 
 namespace {
 
+// A disk that fills up: no more than this many bytes.
+constexpr long FullDiskBytes = 64 * 1024;
+
 class State : public ScaleRunner {
 protected:
+    // A run under these limits; nothing when they cannot be had here.
+    std::optional<RunnerResult> runOnFullDisk(
+        std::vector<std::string> arguments, const RunnerLimits& limits)
+    {
+        RunnerProcess runner(
+            withSettings(std::move(arguments)), dir.path(), RunnerOutput::File, limits);
+        const int status = runner.wait();
+        if (status == RunnerProcess::CannotLimitFiles) {
+            cannotRunHere("no full disk to be had here: neither RLIMIT_FSIZE nor a tmpfs in a "
+                          "mount namespace of the runner's own");
+            return std::nullopt;
+        }
+        return RunnerResult { status, runner.out(), runner.err() };
+    }
+
     State()
     {
         server.route(
@@ -22,6 +41,15 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(40));
             return FixtureResponse::withText("slow");
         });
+        // 30 KB each, named by the position: two fit the full disk, not three.
+        server.route("/large", [](const RecordedRequest& request) {
+            return FixtureResponse::withText(largeResult(request.target));
+        });
+    }
+
+    static std::string largeResult(const std::string& target)
+    {
+        return "item " + target.substr(target.find("n=") + 2) + " " + std::string(30000, 'x');
     }
 };
 
@@ -325,4 +353,69 @@ TEST_F(State, journal_of_the_first_version_is_resumed_once_the_separator_is_give
         std::string::npos)
         << resumed.err;
     EXPECT_EQ(readFile(dir.file("run.state")), earlier + "1\tOK\n2\tOK\n");
+}
+
+// No file of the runner may grow past FullDiskBytes (RLIMIT_FSIZE): a write past it takes what
+// fits, then fails, as on a disk that fills up, and the file stays for the resumed run.
+TEST_F(
+    State, an_append_cut_short_by_a_full_disk_leaves_nothing_and_the_resumed_run_appends_it_whole)
+{
+    auto file = numberedList("/large", 3);
+    const std::vector<std::string> arguments { "--state", "run.state", "--action", "file", "--file",
+        "results.txt", "--show-errors", "off", "--delay", "0", file };
+    auto full = runOnFullDisk(arguments, { .largestFileBytes = FullDiskBytes });
+    if (!full)
+        return;
+    EXPECT_EQ(full->status, 1) << full->err;
+    EXPECT_NE(
+        full->err.find("Cannot write file \"./results.txt\". File too large"), std::string::npos)
+        << full->err;
+    std::string journal = readFile(dir.file("run.state"));
+    EXPECT_EQ(journal.substr(journal.find('\n') + 1), "0\tOK\n1\tOK\n");
+
+    auto resumed = run(arguments);
+    EXPECT_EQ(resumed.status, 0) << resumed.err;
+    EXPECT_EQ(server.requestCount(), 4u);
+    std::string expected;
+    for (int n = 0; n < 3; ++n)
+        expected += largeResult("/large?n=" + std::to_string(n)) + "\r\n";
+    EXPECT_EQ(readFile(dir.file("results.txt")), expected);
+}
+
+// The result folder alone is on a full disk (a small tmpfs the runner sees in a mount namespace of
+// its own; what it saves there is gone with it), the JSON lines and the journal are not.
+TEST_F(State, a_save_to_a_folder_on_a_full_disk_is_reported_failed_and_not_journalled)
+{
+    server.route("/larger", [](const RecordedRequest&) {
+        return FixtureResponse::withText(std::string(FullDiskBytes, 'y'));
+    });
+    auto file = list({ server.url("/page"), server.url("/larger"), server.url("/page") });
+    std::filesystem::create_directory(dir.file("results"));
+    const std::vector<std::string> arguments { "--state", "run.state", "--jsonl", "out.jsonl",
+        "--action", "dir", "--dir", "results", "--show-errors", "off", "--delay", "0", file };
+    auto full = runOnFullDisk(
+        arguments, { .smallFileSystem = SmallFileSystem { dir.file("results"), FullDiskBytes } });
+    if (!full)
+        return;
+    // The save that failed ends the run; the item's request itself went well.
+    EXPECT_EQ(full->status, 1) << full->err;
+    EXPECT_EQ(full->out,
+        "OK\t" + server.url("/page") + "\nOK\t" + server.url("/larger") + "\nNEW\t"
+            + server.url("/page") + "\n");
+    const std::string refusal
+        = "Cannot write file \"results/result (2).txt\". No space left on device";
+    EXPECT_NE(full->err.find("ERROR: " + refusal), std::string::npos) << full->err;
+    EXPECT_EQ(
+        pythonJsonLines(dir.file("out.jsonl"), "o['position'], o['output'], o.get('output_error')"),
+        (std::vector<std::string> { "(0, 'saved', None)", "(1, 'failed', '" + refusal + "')" }));
+    std::string journal = readFile(dir.file("run.state"));
+    EXPECT_EQ(journal.substr(journal.find('\n') + 1), "0\tOK\n");
+
+    auto resumed = run(arguments);
+    EXPECT_EQ(resumed.status, 0) << resumed.err;
+    EXPECT_EQ(server.requestCount(), 4u);
+    EXPECT_EQ(readFile(dir.file("results/result.txt")), std::string(FullDiskBytes, 'y') + "\r\n");
+    EXPECT_EQ(readFile(dir.file("results/result (2).txt")), "ok\r\n");
+    journal = readFile(dir.file("run.state"));
+    EXPECT_EQ(journal.substr(journal.find('\n') + 1), "0\tOK\n1\tOK\n2\tOK\n");
 }

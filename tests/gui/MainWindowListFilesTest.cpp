@@ -130,6 +130,20 @@ private slots:
         QCOMPARE(h.boxes.boxes.size(), 1);
     }
 
+    void load_of_a_stream_without_end_names_it_and_the_limit_and_appends_nothing()
+    {
+        MainWindowHarness h;
+        gui::MainWindow& window = h.open();
+        h.openAnswer = QStringLiteral("/dev/zero");
+        h.child<QAction>("loadAction")->trigger();
+        QCOMPARE(window.urlList().size(), size_t(3));
+        QCOMPARE(h.boxes.boxes.size(), 1);
+        QCOMPARE(h.boxes.boxes[0].icon, gui::MessageBoxes::Icon::Error);
+        QCOMPARE(h.boxes.boxes[0].text,
+            QStringLiteral(
+                "Cannot read file \"/dev/zero\". It is larger than the limit of 1024 MB."));
+    }
+
     void save_writes_the_list_through_its_dialog()
     {
         MainWindowHarness h;

@@ -5,6 +5,9 @@
 
 #include "core/settings/AgentList.h"
 #include "core/settings/RememberedLists.h"
+#include "support/NamedPipe.h"
+
+#include <algorithm>
 
 #include <QAccessible>
 #include <QAction>
@@ -21,6 +24,8 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QToolButton>
+
+#include <sys/stat.h>
 
 using namespace pollinet;
 using namespace pollinet::test;
@@ -335,6 +340,56 @@ private slots:
             QStringLiteral("10.0.0.1:3128\n10.0.0.2:1080:user:secret"));
         QVERIFY(h.child<gui::TextEditor>("cookieEditor")->text().isEmpty());
         QVERIFY(h.child<QAction>("rememberProxyListAction")->isChecked());
+    }
+
+    void remembered_lists_that_are_named_pipes_are_left_alone_and_start_up_goes_on()
+    {
+        MainWindowHarness h;
+        h.storeSettings({ "RememberURLList=ON", "RememberProxyList=ON" });
+        NamedPipe urlList(h.folder.file("urllist.csv"));
+        NamedPipe proxyList(h.folder.file("proxylist.txt"));
+        // A start-up that opened one would wait for ever for a writer: it is handed it empty.
+        urlList.releaseReaders();
+        proxyList.releaseReaders();
+        gui::MainWindow& window = h.open();
+        QVERIFY(!urlList.stopReleasingReaders());
+        QVERIFY(!proxyList.stopReleasingReaders());
+        QVERIFY(window.isVisible());
+        QCOMPARE(h.boxes.boxes.size(), 2);
+        for (const NamedPipe* pipe : { &proxyList, &urlList }) {
+            const QString expected = QStringLiteral("Cannot open file \"%1\". It is a named pipe, "
+                                                    "not a regular file")
+                                         .arg(QString::fromStdString(pipe->path()));
+            QVERIFY2(std::any_of(h.boxes.boxes.begin(), h.boxes.boxes.end(),
+                         [&](const auto& box) {
+                             return box.icon == gui::MessageBoxes::Icon::Error
+                                 && box.text.startsWith(expected);
+                         }),
+                qPrintable(expected));
+        }
+
+        // Saved on a change or at close, neither is written to: each is refused and named.
+        urlList.holdReadingEnd();
+        proxyList.holdReadingEnd();
+        auto* proxies = h.child<gui::TextEditor>("proxyEditor");
+        proxies->setFocus();
+        QTest::keyClicks(proxies, QStringLiteral("127.0.0.1:9"));
+        QVERIFY(h.boxes.boxes.size() > 2);
+        QVERIFY2(h.boxes.boxes.last().text.contains(QStringLiteral("It is a named pipe")),
+            qPrintable(h.boxes.boxes.last().text));
+        window.close();
+        QVERIFY(!window.isVisible());
+        QVERIFY2(
+            h.boxes.boxes.last().text.startsWith(QStringLiteral(
+                "Failed to save the URL list!\r\rCannot create file \"%1\". It is a named pipe")
+                                                     .arg(QString::fromStdString(urlList.path()))),
+            qPrintable(h.boxes.boxes.last().text));
+        QCOMPARE(urlList.written(), std::string());
+        QCOMPARE(proxyList.written(), std::string());
+        for (const NamedPipe* pipe : { &proxyList, &urlList }) {
+            struct stat st { };
+            QVERIFY(::stat(pipe->path().c_str(), &st) == 0 && S_ISFIFO(st.st_mode));
+        }
     }
 
     void remembering_a_missing_url_list_starts_with_the_samples()

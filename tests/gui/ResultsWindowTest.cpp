@@ -7,6 +7,7 @@
 
 #include <Qsci/qscilexerhtml.h>
 
+#include <QAccessible>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -292,6 +293,48 @@ private slots:
         QTest::keyClicks(window.editor(), QStringLiteral("c"));
         QCOMPARE(window.editor()->text(), QString::fromUtf8("a\0bc", 4));
         QCOMPARE(window.editor()->text(0), QString::fromUtf8("a\0bc", 4));
+    }
+
+    // What assistive technology reads is what the screen shows: each NUL as the symbol the
+    // editor draws for it, and all that follows it.
+    void assistive_technology_reads_the_whole_text_each_nul_as_the_symbol_shown()
+    {
+        ResultsWindow window(QStringLiteral("u"), QStringLiteral("Proxy: None"),
+            QString::fromUtf8("caf\xC3\xA9\0t\xE2\x82\xAC\n\0\0end", 16));
+        pollinet::gui::TextEditor* editor = window.editor();
+        const QString symbol(QChar(0x2400)); // SYMBOL FOR NULL
+        char drawn[8] = {};
+        editor->SendScintilla(QsciScintilla::SCI_GETREPRESENTATION, "", drawn);
+        QCOMPARE(QString::fromUtf8(drawn), symbol);
+        const QString shown = QStringLiteral("caf\u00e9") + symbol + QStringLiteral("t\u20ac\n")
+            + symbol + symbol + QStringLiteral("end");
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(editor);
+        QVERIFY(accessible);
+        QAccessibleTextInterface* text = accessible->textInterface();
+        QVERIFY(text);
+        QCOMPARE(text->characterCount(), int(shown.size()));
+        QCOMPARE(text->text(0, text->characterCount()), shown);
+        QCOMPARE(text->text(4, 6), symbol + QStringLiteral("t"));
+        QCOMPARE(text->text(10, 1000), QStringLiteral("end")); // past the end: to the end
+        QCOMPARE(accessible->text(QAccessible::Value), shown);
+        int start = -1;
+        int end = -1;
+        QCOMPARE(text->textAtOffset(9, QAccessible::LineBoundary, &start, &end),
+            symbol + symbol + QStringLiteral("end"));
+        QCOMPARE(start, 8);
+        QCOMPARE(end, int(shown.size()));
+        QCOMPARE(text->textAtOffset(4, QAccessible::CharBoundary, &start, &end), symbol);
+        QCOMPARE(start, 4);
+        QCOMPARE(end, 5);
+        text->setCursorPosition(9);
+        QCOMPARE(text->cursorPosition(), 9);
+        text->setSelection(0, 2, 5); // "f", "e acute" (two bytes), NUL
+        QCOMPARE(editor->SendScintilla(QsciScintilla::SCI_GETSELECTIONSTART), 2L);
+        QCOMPARE(editor->SendScintilla(QsciScintilla::SCI_GETSELECTIONEND), 6L);
+        QCOMPARE(text->selectionCount(), 1);
+        text->selection(0, &start, &end);
+        QCOMPARE(start, 2);
+        QCOMPARE(end, 5);
     }
 
     void cancel_writes_nothing()

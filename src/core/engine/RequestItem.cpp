@@ -235,21 +235,30 @@ void requestItem(RunContext& run, std::int64_t position)
         if (report.status == ItemStatus::Ok)
             run.events.itemStatusChanged(entry.id, ItemStatus::Ok);
         const OutputChoice choice = run.events.outputChoice();
-        std::optional<Error> failed
-            = runOutputStep(choice, result, run.switches.showErrors, run.events);
+        auto reportOutput = [&](const std::optional<Error>& failed) {
+            if (!run.options.reportItems)
+                return;
+            report.output = failed                    ? OutputOutcome::Failed
+                : choice.action == OutputAction::None ? OutputOutcome::None
+                                                      : OutputOutcome::Saved;
+            if (failed)
+                report.outputError = failed->message();
+            if (run.options.reportResults)
+                report.result = std::move(result.text);
+            run.events.itemReported(report);
+        };
+        std::optional<Error> failed;
+        try {
+            failed = runOutputStep(choice, result, run.switches.showErrors, run.events);
+        } catch (const Error& error) {
+            // A save that ends the run (a full disk) still tells what became of this result.
+            reportOutput(error);
+            throw;
+        }
         if (failed)
             run.events.errorLogged(
                 errorLogLine(run.locale, url, parameters.encoded, failed->message()));
-        if (!run.options.reportItems)
-            return;
-        report.output = failed                    ? OutputOutcome::Failed
-            : choice.action == OutputAction::None ? OutputOutcome::None
-                                                  : OutputOutcome::Saved;
-        if (failed)
-            report.outputError = failed->message();
-        if (run.options.reportResults)
-            report.result = std::move(result.text);
-        run.events.itemReported(report);
+        reportOutput(failed);
     });
 }
 

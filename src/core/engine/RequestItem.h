@@ -9,7 +9,8 @@ namespace pollinet {
 // Requests the item at this position of the run and carries its outcome through status, counters,
 // error log, reduction and output. A transport failure is handled here, and so is a limit the
 // reduction reaches (ItemFailure: the item fails as a failed request does); any other error of the
-// reduction or the output (or a vanished proxy line) escapes and ends the run.
+// reduction or the output (or a vanished proxy line) escapes and ends the run, a failed save
+// being reported first with the item (its output Failed) when the run reports its items.
 void requestItem(RunContext& run, std::int64_t position);
 
 // The error text a failed request leaves: the kind, then CR and the message when there is one.

@@ -56,7 +56,7 @@ bool isUnreadableProtected(const std::string& fileName, const ListProtection& pr
 {
     std::string bytes;
     try {
-        bytes = readFileBytes(fileName);
+        bytes = readFileBytes(fileName, FileKinds::RegularOnly);
     } catch (const Error&) {
         return false; // missing, or not ours to judge: writing reports what stands in the way
     }
@@ -90,7 +90,8 @@ std::optional<std::vector<std::string>> RememberedEditorLists::load(
     struct stat st { };
     if (::stat(fileName.c_str(), &st) != 0 && errno == ENOENT)
         return std::nullopt;
-    std::string bytes = readFileBytes(fileName);
+    // Never a pipe, which would hold start-up until something writes to it.
+    std::string bytes = readFileBytes(fileName, FileKinds::RegularOnly);
     if (!ListProtection::isProtected(bytes))
         return splitLines(decodeTextWithFallback(std::move(bytes)));
     try {

@@ -31,7 +31,8 @@ public:
     // The editor's lines, or nothing when the file is missing. A file without the protection
     // header is read as plain text (UTF-8, else ANSI, a byte-order mark deciding). Raises
     // Error(errorkind::Protection, ...) naming the file and why when it bears the header but
-    // cannot be opened (it is never shown as text then), and raises when the file cannot be read.
+    // cannot be opened (it is never shown as text then), and raises when the file cannot be read
+    // or is not a regular file (a named pipe, a device: left as it is).
     std::optional<std::vector<std::string>> load(const RememberedList& list) const;
 
     // Writes the lines as UTF-8 text with a byte-order mark and CR LF after every line, protected,

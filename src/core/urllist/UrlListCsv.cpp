@@ -296,9 +296,9 @@ UrlItemList parseUrlListCsv(std::string_view text, char separator)
     return items;
 }
 
-void loadUrlListCsv(const std::string& fileName, char separator, UrlItemList& list)
+void loadUrlListCsv(const std::string& fileName, char separator, UrlItemList& list, FileKinds kinds)
 {
-    const std::string bytes = readFileBytes(fileName);
+    const std::string bytes = readFileBytes(fileName, kinds);
     std::string converted;
     list.append(parseUrlListCsv(decodeTextWithFallback(bytes, converted), separator));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/common/FileContent.h"
 #include "core/urllist/UrlItemList.h"
 
 #include <functional>
@@ -25,8 +26,9 @@ std::vector<std::string> splitCsvLine(std::string_view line, char separator);
 UrlItemList parseUrlListCsv(std::string_view text, char separator);
 
 // Appends every item of the file to the list (UTF-8 or UTF-16 by byte-order mark, else
-// UTF-8, else ANSI). Raises when the file cannot be read.
-void loadUrlListCsv(const std::string& fileName, char separator, UrlItemList& list);
+// UTF-8, else ANSI). Raises when the file cannot be read, or is not of the kinds taken.
+void loadUrlListCsv(const std::string& fileName, char separator, UrlItemList& list,
+    FileKinds kinds = FileKinds::Any);
 
 // Whether to keep the record at this position: 0-based, counting the records that make items.
 using CsvRecordFilter = std::function<bool(size_t position)>;

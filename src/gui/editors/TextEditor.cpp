@@ -1,5 +1,7 @@
 #include "gui/editors/TextEditor.h"
 
+#include "gui/editors/TextEditorAccessible.h"
+
 #include "core/common/TextUrls.h"
 
 #include <Qsci/qscilexer.h>
@@ -47,6 +49,14 @@ TextEditor::TextEditor(QWidget* parent)
 {
     setUtf8(true);
     setFont(textFont());
+    // A NUL is drawn as its symbol, the one character assistive technology reads for it (the
+    // empty key is NUL's).
+    SendScintilla(SCI_SETREPRESENTATION, "", QString(QChar(NulSymbol)).toUtf8().constData());
+    TextEditorAccessible::install();
+    connect(this, &QsciScintilla::cursorPositionChanged, this,
+        [this] { TextEditorAccessible::caretMoved(this); });
+    connect(this, &QsciScintilla::selectionChanged, this,
+        [this] { TextEditorAccessible::selectionChanged(this); });
 
     setMargins(1);
     setMarginType(0, NumberMargin);

@@ -21,6 +21,10 @@ namespace pollinet::gui {
 class TextEditor : public QsciScintilla {
     Q_OBJECT
 public:
+    // What the editor draws for a NUL character, and what assistive technology reads for it
+    // (SYMBOL FOR NULL).
+    static constexpr char16_t NulSymbol = 0x2400;
+
     explicit TextEditor(QWidget* parent = nullptr);
 
     // Takes the lexer (it becomes the editor's child) and gives every style the editor's font.
@@ -30,7 +34,7 @@ public:
     void setTabChangesFocus(bool changesFocus) { tabChangesFocus_ = changesFocus; }
     bool tabChangesFocus() const { return tabChangesFocus_; }
 
-    // Holds every character of the text, NUL included (shown as a control-character mark), and
+    // Holds every character of the text, NUL included (shown as NulSymbol in a box), and
     // adopts its first line break (CR LF, CR or LF) for new lines; LF when it has none.
     void setText(const QString& text) override;
     // The whole text, and one line of it with its line break: every character, NUL included,

@@ -278,7 +278,9 @@ void MainWindow::loadRememberedUrlList()
     UrlItemList loaded;
     if (settingsMenu_->applyStoredRemember(RememberedUrlList)
         && QFileInfo::exists(QString::fromStdString(file)))
-        runHandler(this, *setup_.boxes, [&] { loadUrlListCsv(file, listSeparator_, loaded); });
+        // Only a regular file: a named pipe would hold start-up until something writes to it.
+        runHandler(this, *setup_.boxes,
+            [&] { loadUrlListCsv(file, listSeparator_, loaded, FileKinds::RegularOnly); });
     else
         appendSampleItems(loaded);
     urlListTab_->model()->append(std::move(loaded));

@@ -148,3 +148,29 @@ TEST(ItemReports, tell_what_the_output_action_did_with_each_result)
         EXPECT_EQ(e.host.reports[0].outputError, c.error);
     }
 }
+
+// A save that fails ends the run; the item is still reported, its result not kept, so that a
+// journal does not mark it done.
+TEST(ItemReports, tell_a_failed_save_that_ends_the_run)
+{
+    TempDir dir;
+    writeFile(dir.file("taken"), "a file where the folder should be");
+    EngineHarness e;
+    e.switches.showErrors = false;
+    e.host.items.append({ item("http://h.example/a"), item("http://h.example/b") });
+    e.host.output.action = OutputAction::SaveToDirectory;
+    e.host.output.resultDir = dir.file("taken");
+    RunOptions options;
+    options.delayMs = 0;
+    options.reportItems = true;
+    e.run(options);
+    const std::string message
+        = "Cannot create file \"" + dir.file("taken") + "/result.txt\". Not a directory";
+    ASSERT_EQ(e.host.reports.size(), 1u);
+    EXPECT_EQ(e.host.reports[0].position, 0);
+    EXPECT_EQ(e.host.reports[0].output, OutputOutcome::Failed);
+    EXPECT_EQ(e.host.reports[0].outputError, message);
+    ASSERT_EQ(e.host.errorBoxes.size(), 1u);
+    EXPECT_EQ(e.host.errorBoxes[0], message);
+    EXPECT_EQ(e.transport.calls().size(), 1u);
+}

@@ -1,20 +1,21 @@
 #include "core/response/ResultOutput.h"
 
 #include "core/common/Error.h"
+#include "support/FileSizeLimit.h"
 #include "support/TempDir.h"
 
 #include <algorithm>
-#include <csignal>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <optional>
 #include <set>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
 using namespace pollinet;
+using pollinet::test::exitStatusUnderFileSizeLimit;
 using pollinet::test::readFile;
 using pollinet::test::TempDir;
 using pollinet::test::writeFile;
@@ -218,23 +219,15 @@ TEST_F(ResultOutputTest, a_save_that_fails_midway_leaves_no_partial_file)
 {
     OutputChoice choice = directoryChoice();
     std::filesystem::create_directories(choice.resultDir);
-    pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit { 16, 16 };
-        ::setrlimit(RLIMIT_FSIZE, &limit);
+    const int status = exitStatusUnderFileSizeLimit(16, [&] {
         try {
             (void)runOutputStep(choice, result(std::string(100, 'x')), false, host);
         } catch (const Error& error) {
-            ::_exit(error.kind() == "EWriteError" ? 0 : 2);
+            return error.kind() == "EWriteError" ? 0 : 2;
         }
-        ::_exit(1);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0); // the save raised, which ends the run
+        return 1;
+    });
+    EXPECT_EQ(status, 0); // the save raised, which ends the run
     EXPECT_TRUE(entriesOf(choice.resultDir).empty());
 }
 
@@ -291,21 +284,83 @@ TEST(uniqueFileName, takes_the_first_free_number_from_two)
     }
 }
 
-TEST(uniqueFileName, numbers_this_process_has_seen_taken_are_not_probed_again)
+TEST(uniqueFileName, a_name_freed_meanwhile_is_taken_again_and_no_file_is_written_over)
 {
     TempDir dir;
+    const std::string series = dir.file("result.txt");
     for (int i = 0; i < 5; ++i)
-        createUniqueFile(dir.file("result.txt"), "r");
+        createUniqueFile(series, "r");
     std::filesystem::remove(dir.file("result (3).txt"));
-    EXPECT_EQ(uniqueFileName(dir.file("result.txt")), dir.file("result (6).txt"));
+    EXPECT_EQ(uniqueFileName(series), dir.file("result (3).txt"));
+    EXPECT_EQ(createUniqueFile(series, "third again"), dir.file("result (3).txt"));
+    EXPECT_EQ(uniqueFileName(series), dir.file("result (6).txt"));
+
+    // Moved away, it is free too; a name another writer took meanwhile is passed over.
+    std::filesystem::rename(dir.file("result (2).txt"), dir.file("kept.txt"));
+    std::filesystem::remove(dir.file("result (4).txt"));
+    writeFile(dir.file("result (4).txt"), "another writer's");
     writeFile(dir.file("result (6).txt"), "another writer's");
-    EXPECT_EQ(createUniqueFile(dir.file("result.txt"), "mine"), dir.file("result (7).txt"));
-    EXPECT_EQ(readFile(dir.file("result (6).txt")), "another writer's");
+    EXPECT_EQ(createUniqueFile(series, "second again"), dir.file("result (2).txt"));
+    EXPECT_EQ(createUniqueFile(series, "mine"), dir.file("result (7).txt"));
+    for (const char* name : { "result (4).txt", "result (6).txt" })
+        EXPECT_EQ(readFile(dir.file(name)), "another writer's") << name;
+    EXPECT_EQ(readFile(dir.file("result (3).txt")), "third again");
 
     for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
         std::filesystem::remove(entry.path());
-    EXPECT_EQ(createUniqueFile(dir.file("result.txt"), "again"), dir.file("result.txt"));
-    EXPECT_EQ(uniqueFileName(dir.file("result.txt")), dir.file("result (2).txt"));
+    EXPECT_EQ(createUniqueFile(series, "again"), series);
+    EXPECT_EQ(uniqueFileName(series), dir.file("result (2).txt"));
+}
+
+// A folder made anew where the watched one was: what was known of the old one does not hold.
+TEST(uniqueFileName, a_folder_removed_and_made_again_is_probed_anew)
+{
+    TempDir dir;
+    const std::string folder = dir.file("results");
+    std::filesystem::create_directory(folder);
+    for (int i = 0; i < 3; ++i)
+        createUniqueFile(folder + "/result.txt", "r");
+    std::filesystem::rename(folder, dir.file("old"));
+    std::filesystem::create_directory(folder);
+    writeFile(folder + "/result.txt", "");
+    EXPECT_EQ(createUniqueFile(folder + "/result.txt", "r"), folder + "/result (2).txt");
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directory(folder);
+    for (const char* name : { "result.txt", "result (2).txt" })
+        writeFile(folder + "/" + name, "");
+    EXPECT_EQ(createUniqueFile(folder + "/result.txt", "r"), folder + "/result (3).txt");
+}
+
+TEST(uniqueFileName, a_name_has_a_number_in_its_series_only_as_the_series_writes_it)
+{
+    struct Case {
+        std::string series;
+        std::string name;
+        std::optional<unsigned long> number;
+    } cases[] = {
+        { "/d/result.txt", "result.txt", 1 },
+        { "/d/result.txt", "result (2).txt", 2 },
+        { "/d/result.txt", "result (123).txt", 123 },
+        { "/d/result.txt", "result (02).txt", std::nullopt },
+        { "/d/result.txt", "result (1).txt", std::nullopt },
+        { "/d/result.txt", "result (+2).txt", std::nullopt },
+        { "/d/result.txt", "result ().txt", std::nullopt },
+        { "/d/result.txt", "result (2).TXT", std::nullopt },
+        { "/d/result.txt", "result(2).txt", std::nullopt },
+        { "/d/result.txt", "result (18446744073709551616).txt", std::nullopt },
+        { "/d/result.txt", "other (2).txt", std::nullopt },
+        { "/d/a.b.txt", "a.b (3).txt", 3 },
+        { "v1.2/result", "result (4)", 4 },
+        { "result", "result (4).txt", std::nullopt },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.series + " " + c.name);
+        EXPECT_EQ(numberInSeries(c.series, c.name), c.number);
+        if (c.number) {
+            const std::string written = nameInSeries(c.series, *c.number);
+            EXPECT_EQ(written.substr(written.size() - c.name.size()), c.name);
+        }
+    }
 }
 
 // Two processes save into one folder at once: each name is created exclusively, so none is

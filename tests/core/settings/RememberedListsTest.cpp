@@ -1,6 +1,7 @@
 #include "core/settings/RememberedLists.h"
 
 #include "core/common/Error.h"
+#include "support/NamedPipe.h"
 #include "support/SpoiledLists.h"
 #include "support/TempDir.h"
 
@@ -11,6 +12,7 @@
 using namespace pollinet;
 using pollinet::test::ListSpoiling;
 using pollinet::test::ListSpoilings;
+using pollinet::test::NamedPipe;
 using pollinet::test::permissionsOf;
 using pollinet::test::readFile;
 using pollinet::test::TempDir;
@@ -172,6 +174,23 @@ TEST_F(RememberedListsTest, missing_file_is_not_loaded)
 {
     EXPECT_EQ(lists.load(RememberedCookieList), std::nullopt);
     EXPECT_FALSE(std::filesystem::exists(keyFile()));
+}
+
+TEST_F(RememberedListsTest, a_named_pipe_in_a_list_s_place_is_neither_read_nor_written)
+{
+    NamedPipe pipe(lists.filePath(RememberedProxyList));
+    pipe.releaseReaders(); // a load that opened it would wait for a writer
+    try {
+        lists.load(RememberedProxyList);
+        ADD_FAILURE() << "no error";
+    } catch (const Error& error) {
+        EXPECT_EQ(error.message(),
+            "Cannot open file \"" + pipe.path() + "\". It is a named pipe, not a regular file");
+    }
+    EXPECT_FALSE(pipe.stopReleasingReaders());
+    pipe.holdReadingEnd();
+    EXPECT_THROW(lists.save(RememberedProxyList, proxies), Error);
+    EXPECT_EQ(pipe.written(), "");
 }
 
 TEST_F(RememberedListsTest, empty_editor_is_saved_and_loads_empty)
