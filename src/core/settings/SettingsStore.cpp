@@ -16,12 +16,12 @@ namespace pollinet {
 namespace {
 
 // A missing file reads as an empty document; anything else that goes wrong raises.
-IniDocument load(const std::string& fileName)
+IniDocument load(const std::string& fileName, FileKinds kinds)
 {
     struct stat st { };
     if (::lstat(fileName.c_str(), &st) != 0 && errno == ENOENT)
         return {};
-    return IniDocument::parse(readFileBytes(fileName));
+    return IniDocument::parse(readFileBytes(fileName, kinds));
 }
 
 } // namespace
@@ -35,21 +35,22 @@ SettingsStore::SettingsStore(std::string fileName, IniDocument document, bool sa
 
 SettingsStore SettingsStore::loadCopy(const std::string& fileName)
 {
-    return SettingsStore(fileName, load(fileName), false);
+    return SettingsStore(fileName, load(fileName, FileKinds::Any), false);
 }
 
 SettingsStore SettingsStore::open(const std::string& settingsFolder)
 {
     std::string fileName = withTrailingSlash(settingsFolder) + SettingsFileName;
+    // Only a regular file: opening a named pipe there would wait for ever for a writer.
     try {
-        return SettingsStore(fileName, load(fileName));
+        return SettingsStore(fileName, load(fileName, FileKinds::RegularOnly));
     } catch (const Error&) {
         ::unlink(fileName.c_str());
     }
     // Should the file survive the delete, the options stay at their defaults and the first save
     // reports why the file cannot be written.
     try {
-        return SettingsStore(fileName, load(fileName));
+        return SettingsStore(fileName, load(fileName, FileKinds::RegularOnly));
     } catch (const Error&) {
         return SettingsStore(fileName, {});
     }

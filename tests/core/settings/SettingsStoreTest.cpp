@@ -3,6 +3,7 @@
 #include "core/runsettings/RunSettingKeys.h"
 
 #include "core/common/Error.h"
+#include "support/NamedPipe.h"
 #include "support/SettingsFileTest.h"
 #include "support/TempDir.h"
 
@@ -171,6 +172,18 @@ TEST_F(SettingsStoreTest, invalid_utf8_file_is_deleted_and_every_option_returns_
     EXPECT_FALSE(std::filesystem::exists(dir.file("settings.ini")));
     EXPECT_TRUE(settings.read(keys::ShowErrors));
     EXPECT_EQ(settings.readText(keys::RegEx), "");
+}
+
+// As a file that cannot be read: opening a named pipe to read would wait for ever for a writer.
+TEST_F(SettingsStoreTest, a_named_pipe_as_the_settings_file_is_not_waited_on_but_replaced)
+{
+    pollinet::test::NamedPipe pipe(dir.file("settings.ini"));
+    pipe.releaseReaders();
+    SettingsStore settings = SettingsStore::open(dir.path());
+    EXPECT_FALSE(pipe.stopReleasingReaders());
+    EXPECT_FALSE(std::filesystem::exists(dir.file("settings.ini")));
+    settings.write(keys::Delay, 2);
+    EXPECT_TRUE(std::filesystem::is_regular_file(dir.file("settings.ini")));
 }
 
 TEST_F(SettingsStoreTest, failed_save_raises_the_system_message_and_keeps_the_value)
