@@ -15,21 +15,12 @@
 
 namespace pollinet::test {
 
-namespace {
-
-std::string runnerPath()
-{
-    return POLLINET_BINARY_DIR "/src/cli/pollinet-run";
-}
-
-} // namespace
-
 RunnerProcess::RunnerProcess(const std::vector<std::string>& arguments,
     const std::string& workDirectory, RunnerOutput output, std::optional<int> moreThreads)
     : outFile_(workDirectory + "/.runner-stdout")
     , errFile_(workDirectory + "/.runner-stderr")
 {
-    std::string program = runnerPath();
+    std::string program = POLLINET_RUNNER;
     std::vector<std::string> argv { program };
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     pid_ = ::fork();
