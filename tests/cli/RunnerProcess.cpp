@@ -6,6 +6,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
+#include <filesystem>
 #include <grp.h>
 #include <stdexcept>
 #include <sys/resource.h>
@@ -21,6 +22,17 @@ RunnerProcess::RunnerProcess(const std::vector<std::string>& arguments,
     , errFile_(workDirectory + "/.runner-stderr")
 {
     std::string program = POLLINET_RUNNER;
+    if (moreThreads) {
+        // The account of its own may not reach the build tree (a clone in root's home, mode 700):
+        // it runs a copy that any account can.
+        namespace fs = std::filesystem;
+        programCopy_ = std::make_unique<TempDir>();
+        fs::permissions(programCopy_->path(),
+            fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec
+                | fs::perms::others_read | fs::perms::others_exec);
+        program = programCopy_->file("pollinet-run");
+        fs::copy_file(POLLINET_RUNNER, program);
+    }
     std::vector<std::string> argv { program };
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     pid_ = ::fork();

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "support/TempDir.h"
+
+#include <memory>
 #include <optional>
 #include <string>
 #include <sys/types.h>
@@ -23,7 +26,7 @@ public:
     // Starts the runner with these arguments, in workDirectory, under the C.UTF-8 locale. With
     // moreThreads, the runner may start only that many threads beyond its first: it runs under an
     // account of its own (RLIMIT_NPROC does not bind root), so workDirectory and its files must be
-    // readable by others.
+    // readable by others; the runner itself is copied where that account can reach it.
     RunnerProcess(const std::vector<std::string>& arguments, const std::string& workDirectory,
         RunnerOutput output = RunnerOutput::File, std::optional<int> moreThreads = std::nullopt);
     ~RunnerProcess(); // kills a runner still going
@@ -39,6 +42,7 @@ public:
     std::string err() const; // standard error, after wait()
 
 private:
+    std::unique_ptr<TempDir> programCopy_; // the runner an account of its own can reach
     pid_t pid_ = -1;
     std::string outFile_;
     std::string errFile_;
