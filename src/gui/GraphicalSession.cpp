@@ -19,6 +19,7 @@ std::string displaySettings()
     return settings;
 }
 
+// Qt's -platform NAME among the arguments.
 bool choosesPlatform(int argc, char** argv)
 {
     for (int i = 1; i + 1 < argc; ++i)
