@@ -33,9 +33,10 @@ rm -f "$build"/pollinet_*.deb
 # The package's own data, checked as software centres and Debian check them.
 checks=$(mktemp -d)
 trap 'rm -rf "$checks"' EXIT
-dpkg-deb -x "$package" "$checks"
-desktop-file-validate "$checks/usr/share/applications/pollinet.desktop" >&2
-appstreamcli validate --no-net "$checks"/usr/share/metainfo/*.metainfo.xml >&2
-lintian --fail-on error,warning --info "$package" >&2
+dpkg-deb -x "$package" "$checks/package"
+desktop-file-validate "$checks/package/usr/share/applications/pollinet.desktop" >&2
+appstreamcli validate --no-net "$checks"/package/usr/share/metainfo/*.metainfo.xml >&2
+# lintian leaves temporary files behind: in this folder, they go with it.
+TMPDIR="$checks" lintian --fail-on error,warning --info "$package" >&2
 
 echo "$package"
