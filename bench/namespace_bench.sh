@@ -29,7 +29,7 @@ source bench/nginx_fixture.sh
 ITEMS=${ITEMS:-100000}
 TASKS=${TASKS:-64}
 ROUNDS=${ROUNDS:-3}
-runner="$BUILD_DIR/src/cli/pollinet-run"
+runner="$BUILD_DIR/bin/pollinet-run"
 window_run="$BUILD_DIR/bench/bench_window_run"
 for tool in wget2 curl wrk; do
   command -v "$tool" >/dev/null || { echo "namespace_bench.sh needs $tool" >&2; exit 1; }

@@ -21,8 +21,18 @@ BUILD=${BUILD_DIR:-build-bench}
 base=$(git rev-parse --verify "${1:-HEAD~1}^{commit}")
 cache=build-side-by-side/$base
 
-base_runner="$cache/build/src/cli/pollinet-run"
-if [ ! -x "$base_runner" ]; then
+# The base's runner where its commit builds it: build/bin/, or build/src/cli/ in commits from
+# before the two programs shared a folder.
+built_base_runner() {
+  for candidate in "$cache/build/bin/pollinet-run" "$cache/build/src/cli/pollinet-run"; do
+    if [ -x "$candidate" ]; then
+      echo "$candidate"
+      return
+    fi
+  done
+}
+base_runner=$(built_base_runner)
+if [ -z "$base_runner" ]; then
   echo "building pollinet-run at ${base:0:12} in $cache ..." >&2
   rm -rf "$cache"
   mkdir -p "$cache/src"
@@ -30,10 +40,12 @@ if [ ! -x "$base_runner" ]; then
   cmake -S "$cache/src" -B "$cache/build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DPOLLINET_TESTS=OFF >/dev/null
   cmake --build "$cache/build" --target pollinet-run -j "$(nproc)" >/dev/null
+  base_runner=$(built_base_runner)
+  [ -n "$base_runner" ] || { echo "no pollinet-run built at ${base:0:12}" >&2; exit 1; }
 fi
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DPOLLINET_BENCH=ON >/dev/null
 cmake --build "$BUILD" --target pollinet-run bench_window_run -j "$(nproc)" >/dev/null
-head_runner="$BUILD/src/cli/pollinet-run"
+head_runner="$BUILD/bin/pollinet-run"
 window_run="$BUILD/bench/bench_window_run"
 
 work=$(mktemp -d)

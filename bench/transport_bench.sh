@@ -20,7 +20,7 @@ BUILD=${BUILD_DIR:-build-bench}
 
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DPOLLINET_BENCH=ON >/dev/null
 cmake --build "$BUILD" --target pollinet-run -j 2 >/dev/null
-runner="$BUILD/src/cli/pollinet-run"
+runner="$BUILD/bin/pollinet-run"
 
 work=$(mktemp -d)
 trap 'nginx_stop; rm -rf "$work"' EXIT

@@ -14,6 +14,16 @@ function(pollinet_core_library name)
   target_link_libraries(pollinet_${name} PUBLIC ${ARG_DEPENDS})
 endfunction()
 
+# pollinet_program(TARGET): one of the two programs, with its version block, installed to bin/.
+# Both are built into build/bin/, side by side as an installation holds them: a copy in a folder
+# of its own keeps its settings beside itself, so in the build tree the runner reads the
+# settings.ini the window writes.
+function(pollinet_program target)
+  set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin)
+  pollinet_version_block(${target})
+  install(TARGETS ${target} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+endfunction()
+
 # pollinet_test(NAME [LIBS targets...])
 # One test executable per area, made of every .cpp in the calling folder; each GoogleTest case is
 # its own CTest test.

@@ -3,14 +3,14 @@
 # under /usr), checks it with lintian, and prints the package's path as the last line:
 #
 #     bash scripts/package.sh
-#     sudo apt install ./build-package/pollinet_*.deb
+#     sudo apt install ./build-package/pollinet_*.deb    (as root: apt install ./build-package/...)
 #
-# Not part of the test run.
+# Not part of the test run; CI runs it, and fails on a warning of the build or of lintian.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-# The build's packages, and what packaging adds: dpkg-shlibdeps and the checkers.
-bash scripts/install-deps.sh dpkg-dev file lintian appstream desktop-file-utils >&2
+# What building needs, and what packaging adds: dpkg-shlibdeps and the checkers.
+bash scripts/install-deps.sh run dpkg-dev file lintian appstream desktop-file-utils >&2
 
 build=build-package
 # Debian's hardening flags, all of them: stack protector, fortified functions, relocations read
@@ -33,9 +33,10 @@ rm -f "$build"/pollinet_*.deb
 # The package's own data, checked as software centres and Debian check them.
 checks=$(mktemp -d)
 trap 'rm -rf "$checks"' EXIT
-dpkg-deb -x "$package" "$checks"
-desktop-file-validate "$checks/usr/share/applications/pollinet.desktop" >&2
-appstreamcli validate --no-net "$checks"/usr/share/metainfo/*.metainfo.xml >&2
-lintian --fail-on error --info "$package" >&2
+dpkg-deb -x "$package" "$checks/package"
+desktop-file-validate "$checks/package/usr/share/applications/pollinet.desktop" >&2
+appstreamcli validate --no-net "$checks"/package/usr/share/metainfo/*.metainfo.xml >&2
+# lintian leaves temporary files behind: in this folder, they go with it.
+TMPDIR="$checks" lintian --fail-on error,warning --info "$package" >&2
 
 echo "$package"

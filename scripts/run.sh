@@ -1,12 +1,9 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds in build/ and starts the program.
+# Installs what building and running need, builds the two programs in build/ (build/bin/) and
+# starts the window. The tests are not built here: scripts/test.sh builds and runs them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+bash scripts/install-deps.sh run
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPOLLINET_TESTS=OFF
 cmake --build build --parallel "$(nproc)"
-if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
-  echo "No display to show the window on: run it under xvfb-run (xvfb-run build/src/gui/pollinet), or use the headless runner build/src/cli/pollinet-run." >&2
-  exit 1
-fi
-exec build/src/gui/pollinet "$@"
+exec build/bin/pollinet "$@"

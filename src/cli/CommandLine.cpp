@@ -6,8 +6,10 @@
 #include "core/runsettings/RunSettingKeys.h"
 #include "core/settings/SettingKeys.h"
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
+#include <cstring>
 
 namespace pollinet::cli {
 
@@ -15,10 +17,35 @@ namespace {
 
 struct Flag {
     const char* name;
-    const char* value; // nullptr for a flag without a value
+    // What the help shows after the name; nullptr for a flag without a value. A value written
+    // A|B|C is one of those words: the parser takes no other, its refusal names them all, and the
+    // completion offers them.
+    const char* value;
     const char* help;
+    // Given the value; a word as the flag spells it.
     std::function<void(CommandLine&, const std::string&)> apply;
 };
+
+// The words of a value written A|B|C; none for any other value.
+std::vector<std::string> wordsOf(const char* value)
+{
+    if (value == nullptr || std::strchr(value, '|') == nullptr)
+        return {};
+    return splitAt(value, '|');
+}
+
+// The flag's word that the text names, without regard to case, spelt as the flag spells it.
+std::string wordOf(const Flag& flag, const std::vector<std::string>& words, const std::string& text)
+{
+    for (const std::string& word : words)
+        if (asciiLower(word) == asciiLower(text))
+            return word;
+    std::string allowed;
+    for (const std::string& word : words)
+        allowed += (allowed.empty() ? "" : ", ") + word;
+    throw UsageError(
+        std::string(flag.name) + " takes one of " + allowed + ", not \"" + text + "\"");
+}
 
 long parseInteger(const std::string& flag, const std::string& text, long minimum, long maximum)
 {
@@ -31,32 +58,6 @@ long parseInteger(const std::string& flag, const std::string& text, long minimum
     return value;
 }
 
-// The key's choice that the flag value names, matched without regard to case: one of the
-// spellings, or of the key's own words when the flag has no spellings of its own.
-template <class Choice, std::size_t Count>
-Choice parseWord(const std::string& flag, const std::string& text,
-    const WordKey<Choice, Count>& key, std::optional<std::array<const char*, Count>> flagWords = {})
-{
-    const std::array<const char*, Count>& spellings = flagWords ? *flagWords : key.words;
-    for (std::size_t i = 0; i < Count; ++i)
-        if (asciiLower(text) == asciiLower(spellings[i]))
-            return static_cast<Choice>(i);
-    std::string allowed;
-    for (const char* s : spellings)
-        allowed += (allowed.empty() ? "" : ", ") + std::string(s);
-    throw UsageError(flag + " takes one of " + allowed + ", not \"" + text + "\"");
-}
-
-bool parseOnOff(const std::string& flag, const std::string& text)
-{
-    std::string word = asciiLower(text);
-    if (word == "on")
-        return true;
-    if (word == "off")
-        return false;
-    throw UsageError(flag + " takes on or off, not \"" + text + "\"");
-}
-
 template <class Key, class Value> auto edit(const Key& key, Value value)
 {
     return [&key, value](SettingsStore& settings) { settings.write(key, value); };
@@ -67,17 +68,36 @@ template <class Key> auto editText(const Key& key, std::string value)
     return [&key, value](SettingsStore& settings) { settings.writeText(key, value); };
 }
 
+// A flag that turns a switch of the settings on or off.
+Flag switchFlag(const char* name, const char* help, const SwitchKey& key)
+{
+    return { name, "on|off", help, [&key](CommandLine& c, const std::string& word) {
+                c.settingEdits.push_back(edit(key, word == "on"));
+            } };
+}
+
+// A flag whose words (A|B|C) stand, in their order, for these choices of the key.
+template <class Choice, std::size_t Count>
+Flag choiceFlag(const char* name, const char* words, std::vector<Choice> choices, const char* help,
+    const WordKey<Choice, Count>& key)
+{
+    return { name, words, help,
+        [words, choices = std::move(choices), &key](CommandLine& c, const std::string& word) {
+            std::vector<std::string> all = wordsOf(words);
+            auto position = std::find(all.begin(), all.end(), word) - all.begin();
+            c.settingEdits.push_back(edit(key, choices.at(static_cast<std::size_t>(position))));
+        } };
+}
+
 const std::vector<Flag>& flags()
 {
     static const std::vector<Flag> table {
         { "--settings", "FILE",
             "options from this settings file (default: the settings folder's settings.ini)",
             [](CommandLine& c, const std::string& v) { c.settingsFile = v; } },
-        { "--method", "GET|POST|HEAD", "request method",
-            [](CommandLine& c, const std::string& v) {
-                c.settingEdits.push_back(
-                    edit(keys::Method, parseWord("--method", v, keys::Method)));
-            } },
+        choiceFlag("--method", "GET|POST|HEAD",
+            { HttpMethod::Get, HttpMethod::Post, HttpMethod::Head }, "request method",
+            keys::Method),
         { "--agent", "TEXT", "User-Agent (empty: no User-Agent header at all)",
             [](CommandLine& c, const std::string& v) { c.agent = v; } },
         { "--connect-timeout", "MS", "connection time-out in milliseconds",
@@ -119,46 +139,28 @@ const std::vector<Flag>& flags()
             [](CommandLine& c, const std::string&) {
                 c.settingEdits.push_back(edit(keys::ClassicMultiThreads, true));
             } },
-        { "--openssl", "1|3", "HTTP back end: OpenSSL v1 or OpenSSL v3",
-            [](CommandLine& c, const std::string& v) {
-                c.settingEdits.push_back(
-                    edit(keys::OpenSSL, parseWord("--openssl", v, keys::OpenSSL)));
-            } },
-        { "--proxy-type", "http|socks5|socks4a|socks4", "type of proxy lines without a scheme",
-            [](CommandLine& c, const std::string& v) {
-                c.settingEdits.push_back(
-                    edit(keys::ProxyType, parseWord("--proxy-type", v, keys::ProxyType)));
-            } },
-        { "--follow-redirects", "on|off", "follow redirects (OpenSSL v1 back end)",
-            [](CommandLine& c, const std::string& v) {
-                c.settingEdits.push_back(
-                    edit(keys::FollowRedirects, parseOnOff("--follow-redirects", v)));
-            } },
-        { "--convert-utf8", "on|off", "convert results to UTF-8 (OpenSSL v1 back end)",
-            [](CommandLine& c, const std::string& v) {
-                c.settingEdits.push_back(
-                    edit(keys::ConvertResultsToUTF8, parseOnOff("--convert-utf8", v)));
-            } },
-        { "--reuse-connections", "on|off",
+        choiceFlag("--openssl", "1|3", { BackEnd::Tls12, BackEnd::Tls13 },
+            "HTTP back end: OpenSSL v1 or OpenSSL v3", keys::OpenSSL),
+        choiceFlag("--proxy-type", "http|socks5|socks4a|socks4",
+            { ProxyType::Http, ProxyType::Socks5, ProxyType::Socks4A, ProxyType::Socks4 },
+            "type of proxy lines without a scheme", keys::ProxyType),
+        switchFlag(
+            "--follow-redirects", "follow redirects (OpenSSL v1 back end)", keys::FollowRedirects),
+        switchFlag("--convert-utf8", "convert results to UTF-8 (OpenSSL v1 back end)",
+            keys::ConvertResultsToUTF8),
+        switchFlag("--reuse-connections",
             "keep each thread's connections for its next requests (off: one connection per "
             "request, which the server is asked to close)",
-            [](CommandLine& c, const std::string& v) {
-                c.settingEdits.push_back(
-                    edit(keys::ReuseConnections, parseOnOff("--reuse-connections", v)));
-            } },
-        { "--show-errors", "on|off", "print each failure and XPath error as the window's box would",
-            [](CommandLine& c, const std::string& v) {
-                c.settingEdits.push_back(edit(keys::ShowErrors, parseOnOff("--show-errors", v)));
-            } },
+            keys::ReuseConnections),
+        switchFlag("--show-errors", "print each failure and XPath error as the window's box would",
+            keys::ShowErrors),
         { "--xpath", "EXPR", "reduce each response to the nodes this XPath selects",
             [](CommandLine& c, const std::string& v) {
                 c.settingEdits.push_back(editText(keys::XPath, v));
             } },
-        { "--xpath-mode", "tagvalue|tag|value", "how each selected node is written",
-            [](CommandLine& c, const std::string& v) {
-                c.settingEdits.push_back(
-                    edit(keys::XPathType, parseWord("--xpath-mode", v, keys::XPathType)));
-            } },
+        choiceFlag("--xpath-mode", "tagvalue|tag|value",
+            { XPathOutput::TagAndValue, XPathOutput::Tag, XPathOutput::Value },
+            "how each selected node is written", keys::XPathType),
         { "--xpath-include-url", nullptr, "append the list separator and the URL to XPath results",
             [](CommandLine& c, const std::string&) {
                 c.settingEdits.push_back(edit(keys::XPathIncludeURL, true));
@@ -175,11 +177,9 @@ const std::vector<Flag>& flags()
             [](CommandLine& c, const std::string&) {
                 c.settingEdits.push_back(edit(keys::RegExIncludeURL, true));
             } },
-        { "--action", "dir|file|none", "save each result to --dir, append it to --file, or drop it",
-            [](CommandLine& c, const std::string& v) {
-                c.settingEdits.push_back(edit(keys::Action,
-                    parseWord("--action", v, keys::Action, { { "dir", "file", "show", "none" } })));
-            } },
+        choiceFlag("--action", "dir|file|none",
+            { OutputAction::SaveToDirectory, OutputAction::AppendToFile, OutputAction::None },
+            "save each result to --dir, append it to --file, or drop it", keys::Action),
         { "--dir", "DIR", "result directory (result.txt, result (2).txt, ...)",
             [](CommandLine& c, const std::string& v) {
                 c.settingEdits.push_back(editText(keys::ResultDir, v));
@@ -193,7 +193,9 @@ const std::vector<Flag>& flags()
                 c.settingEdits.push_back(edit(keys::ResultDirIncludeParameters, true));
                 c.settingEdits.push_back(edit(keys::ResultFileIncludeParameters, true));
             } },
-        { "--proxies", "FILE", "proxy lines (host:port[:user:password] or user:password@host:port, optional scheme://)",
+        { "--proxies", "FILE",
+            "proxy lines (host:port[:user:password] or user:password@host:port, optional "
+            "scheme://)",
             [](CommandLine& c, const std::string& v) { c.proxiesFile = v; } },
         { "--cookies", "FILE", "cookie lines, each sent as one Cookie header",
             [](CommandLine& c, const std::string& v) { c.cookiesFile = v; } },
@@ -226,9 +228,7 @@ const std::vector<Flag>& flags()
             "them",
             [](CommandLine& c, const std::string& v) { c.stateFile = v; } },
         { "--retry-failed", "on|off", "request the items FAILED in the state file again (on)",
-            [](CommandLine& c, const std::string& v) {
-                c.retryFailed = parseOnOff("--retry-failed", v);
-            } },
+            [](CommandLine& c, const std::string& v) { c.retryFailed = v == "on"; } },
         { "--retries", "N", "send a request that failed on the network again, up to N times",
             [](CommandLine& c, const std::string& v) {
                 c.retry.retries = static_cast<int>(parseInteger("--retries", v, 0, 100));
@@ -308,6 +308,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments)
                 throw UsageError(name + " needs a value: " + flag->value);
             value = arguments[++i];
         }
+        if (std::vector<std::string> words = wordsOf(flag->value); !words.empty())
+            value = wordOf(*flag, words, *value);
         flag->apply(line, *value);
     }
     if (line.help || line.version)

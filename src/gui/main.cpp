@@ -1,4 +1,5 @@
 // The pollinet program: the main window over the GUI library.
+#include "gui/GraphicalSession.h"
 #include "gui/InformationFlags.h"
 #include "gui/desktop/GeneralErrorBox.h"
 #include "gui/desktop/MessageBoxes.h"
@@ -15,8 +16,8 @@ int main(int argc, char** argv)
 {
     if (auto status = pollinet::gui::answerInformationFlags({ argv + 1, argv + argc }, stdout))
         return *status;
+    auto application = pollinet::gui::openApplication(argc, argv);
     pollinet::InstanceLock lock(pollinet::InstanceLock::defaultFolder(), "KELPMAR_Pollinet");
-    QApplication application(argc, argv);
     QApplication::setApplicationName(QString::fromLatin1(pollinet::gui::ApplicationTitle));
     QApplication::setDesktopFileName(QStringLiteral("pollinet"));
     QApplication::setWindowIcon(QIcon(pollinet::gui::IconLibrary::applicationIconPath()));

@@ -18,8 +18,8 @@ TEST_F(ScaleRunner, gnu_parallel_form_run_here_brings_back_every_position_once)
     const char* source = std::getenv("POLLINET_SOURCE_DIR");
     ASSERT_NE(source, nullptr);
     const std::string command = "cd '" + dir.path() + "' && LC_ALL=C.UTF-8 RUNNER='"
-        + POLLINET_BINARY_DIR + "/src/cli/pollinet-run' SHARDS=3 JOBS_PER_HOST=3 SETTINGS='"
-        + dir.file("settings.ini") + "' bash '" + source
+        + POLLINET_RUNNER + "' SHARDS=3 JOBS_PER_HOST=3 SETTINGS='" + dir.file("settings.ini")
+        + "' bash '" + source
         + "/deploy/parallel/run-shards.sh' list.csv out --threads 2 >script.log 2>&1";
     int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status));
@@ -52,11 +52,10 @@ TEST_F(ScaleRunner, gnu_parallel_over_ssh_sends_the_list_out_and_brings_the_shar
     const char* source = std::getenv("POLLINET_SOURCE_DIR");
     ASSERT_NE(source, nullptr);
     SshServer ssh;
-    auto ran = runShellCommand("cd " + shellQuoted(dir.path()) + " && LC_ALL=C.UTF-8 PARALLEL_SSH="
-        + shellQuoted("ssh -F " + ssh.clientConfig()) + " HOSTS=" + SshServer::HostAlias
-        + " SHARDS=" + std::to_string(Shards) + " JOBS_PER_HOST=3 RUNNER="
-        + shellQuoted(std::string(POLLINET_BINARY_DIR) + "/src/cli/pollinet-run")
-        + " SETTINGS=settings.ini bash "
+    auto ran = runShellCommand("cd " + shellQuoted(dir.path())
+        + " && LC_ALL=C.UTF-8 PARALLEL_SSH=" + shellQuoted("ssh -F " + ssh.clientConfig())
+        + " HOSTS=" + SshServer::HostAlias + " SHARDS=" + std::to_string(Shards)
+        + " JOBS_PER_HOST=3 RUNNER=" + shellQuoted(POLLINET_RUNNER) + " SETTINGS=settings.ini bash "
         + shellQuoted(std::string(source) + "/deploy/parallel/run-shards.sh")
         + " list.csv out --threads 2");
     EXPECT_EQ(ran.status, 0) << ran.output;

@@ -30,7 +30,7 @@ TEST_F(ScaleRunner, slurm_array_task_requeued_midway_resumes_and_merge_holds_eve
         return FixtureResponse::withText("ok");
     });
     auto file = numberedList("/slow", Items);
-    const std::string runner = std::string(POLLINET_BINARY_DIR) + "/src/cli/pollinet-run";
+    const std::string runner = POLLINET_RUNNER;
     const std::string environment = "LC_ALL=C.UTF-8 RUNNER=" + shellQuoted(runner)
         + " SETTINGS=" + shellQuoted(dir.file("settings.ini")) + " ";
 

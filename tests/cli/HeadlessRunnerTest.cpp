@@ -239,6 +239,8 @@ TEST_F(HeadlessRunner, invalid_item_regex_ends_the_run_with_status_1_and_the_win
 TEST_F(HeadlessRunner, bad_usage_and_unreadable_files_exit_2_with_one_line)
 {
     auto file = list({ server.url("/page") });
+    // The window's "Show Results", stored in its settings file.
+    writeFile(dir.file("show.ini"), "[Settings]\r\nAction=ShowResult\r\n");
     struct Case {
         std::vector<std::string> arguments;
         std::string message;
@@ -251,7 +253,9 @@ TEST_F(HeadlessRunner, bad_usage_and_unreadable_files_exit_2_with_one_line)
         { {}, "no list file given" },
         { { dir.file("nothing.csv") }, "Cannot open file" },
         { { "--proxies", dir.file("nothing.txt"), file }, "Cannot open file" },
-        { { "--action", "show", file }, "needs the window" },
+        { { "--action", "show", file }, "--action takes one of dir, file, none, not \"show\"" },
+        { { "--settings", dir.file("show.ini"), file },
+            "the \"Show Results\" action needs the window; choose --action dir, file or none" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);

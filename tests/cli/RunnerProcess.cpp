@@ -7,6 +7,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
+#include <filesystem>
 #include <grp.h>
 #include <sched.h>
 #include <stdexcept>
@@ -19,11 +20,6 @@
 namespace pollinet::test {
 
 namespace {
-
-std::string runnerPath()
-{
-    return POLLINET_BINARY_DIR "/src/cli/pollinet-run";
-}
 
 bool writeProcFile(const char* name, const std::string& text)
 {
@@ -61,7 +57,18 @@ RunnerProcess::RunnerProcess(const std::vector<std::string>& arguments,
     : outFile_(workDirectory + "/.runner-stdout")
     , errFile_(workDirectory + "/.runner-stderr")
 {
-    std::string program = runnerPath();
+    std::string program = POLLINET_RUNNER;
+    if (limits.moreThreads) {
+        // The account of its own may not reach the build tree (a clone in root's home, mode 700):
+        // it runs a copy that any account can.
+        namespace fs = std::filesystem;
+        programCopy_ = std::make_unique<TempDir>();
+        fs::permissions(programCopy_->path(),
+            fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec
+                | fs::perms::others_read | fs::perms::others_exec);
+        program = programCopy_->file("pollinet-run");
+        fs::copy_file(POLLINET_RUNNER, program);
+    }
     std::vector<std::string> argv { program };
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     pid_ = ::fork();

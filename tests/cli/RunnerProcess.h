@@ -1,5 +1,8 @@
 #pragma once
 
+#include "support/TempDir.h"
+
+#include <memory>
 #include <optional>
 #include <string>
 #include <sys/types.h>
@@ -44,7 +47,8 @@ public:
     // system could not be made (no mount namespace of its own to be had here).
     static constexpr int CannotLimitFiles = 78;
 
-    // Starts the runner with these arguments, in workDirectory, under the C.UTF-8 locale.
+    // Starts the runner with these arguments, in workDirectory, under the C.UTF-8 locale. With
+    // moreThreads the runner is copied where the account of its own can reach it.
     RunnerProcess(const std::vector<std::string>& arguments, const std::string& workDirectory,
         RunnerOutput output = RunnerOutput::File, RunnerLimits limits = {});
     ~RunnerProcess(); // kills a runner still going
@@ -60,6 +64,7 @@ public:
     std::string err() const; // standard error, after wait()
 
 private:
+    std::unique_ptr<TempDir> programCopy_; // the runner an account of its own can reach
     pid_t pid_ = -1;
     std::string outFile_;
     std::string errFile_;

@@ -43,7 +43,8 @@ std::optional<std::string> SlurmCluster::unavailableReason()
     for (const char* program :
         { "munged", "munge", "slurmctld", "slurmd", "sbatch", "scontrol", "squeue", "scancel" })
         if (installedProgram(program).empty())
-            return std::string(program) + " is not installed (scripts/install-deps.sh installs it)";
+            return std::string(program)
+                + " is not installed (scripts/install-deps.sh test installs it)";
     return std::nullopt;
 }
 

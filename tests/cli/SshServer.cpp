@@ -41,7 +41,8 @@ std::optional<std::string> SshServer::unavailableReason()
 {
     for (const char* program : { "sshd", "ssh", "ssh-keygen", "rsync" })
         if (installedProgram(program).empty())
-            return std::string(program) + " is not installed (scripts/install-deps.sh installs it)";
+            return std::string(program)
+                + " is not installed (scripts/install-deps.sh test installs it)";
     return std::nullopt;
 }
 

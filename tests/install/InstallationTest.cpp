@@ -1,6 +1,8 @@
 #include "InstalledTree.h"
 
 #include <filesystem>
+#include <stdexcept>
+#include <string>
 
 using namespace pollinet::test;
 
@@ -79,6 +81,55 @@ TEST_F(InstalledTree, installed_runner_reads_the_config_folder_and_a_portable_co
         EXPECT_EQ(std::count(result.out.begin(), result.out.end(), '='), 1) << result.out;
     }
     EXPECT_FALSE(fs::exists(installed("bin/chk.tmp")));
+}
+
+namespace {
+
+// An X display number no server of this machine has taken.
+std::string unusedDisplay()
+{
+    for (int number = 900; number < 1000; ++number) {
+        const std::string n = std::to_string(number);
+        if (!fs::exists("/tmp/.X11-unix/X" + n) && !fs::exists("/tmp/.X" + n + "-lock"))
+            return ":" + n;
+    }
+    throw std::runtime_error("every X display from 900 to 999 is taken");
+}
+
+} // namespace
+
+// Without a graphical session the window says why it cannot open and exits 1 (not Qt's abort
+// with its advice to reinstall), before it takes the instance lock.
+TEST_F(InstalledTree, installed_window_without_a_graphical_session_says_so_and_exits_1)
+{
+    const std::string display = unusedDisplay();
+    struct Case {
+        std::string environment;
+        std::string why;
+    } cases[] = {
+        { "-u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM",
+            "there is none here (neither DISPLAY nor WAYLAND_DISPLAY is set)" },
+        // Named, but no server answers.
+        { "-u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY=" + display,
+            "no display could be opened (DISPLAY=" + display + ")" },
+        { "-u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb",
+            "no display could be opened (QT_QPA_PLATFORM=xcb)" },
+    };
+    const std::string runtime = dir.file("runtime");
+    fs::create_directories(runtime);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.environment);
+        auto result = runCommand("env " + c.environment + " XDG_RUNTIME_DIR=" + shellQuoted(runtime)
+            + " " + shellQuoted(installed("bin/pollinet")) + " 2>&1");
+        EXPECT_EQ(result.status, 1) << result.out;
+        EXPECT_NE(result.out.find("pollinet: the window needs a graphical session: " + c.why
+                      + ". Start pollinet in a desktop session; pollinet-run runs URL lists "
+                        "without one.\n"),
+            std::string::npos)
+            << result.out;
+        EXPECT_EQ(result.out.find("Reinstalling"), std::string::npos) << result.out;
+        EXPECT_TRUE(fs::is_empty(runtime)) << "left behind in XDG_RUNTIME_DIR";
+    }
 }
 
 TEST_F(InstalledTree, desktop_entry_and_appstream_data_validate)

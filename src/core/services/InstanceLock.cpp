@@ -2,31 +2,58 @@
 
 #include "core/common/FileSystem.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace pollinet {
 
+namespace {
+
+// Whether the descriptor's file is the one the name now stands for.
+bool isNamedBy(int fd, const std::string& fileName)
+{
+    struct stat opened { };
+    struct stat named { };
+    return ::fstat(fd, &opened) == 0 && ::lstat(fileName.c_str(), &named) == 0
+        && opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
+}
+
+} // namespace
+
 InstanceLock::InstanceLock(const std::string& folder, const std::string& name)
     : fileName_(withTrailingSlash(folder) + name + ".lock")
 {
-    // No symbolic link is followed: in a shared temporary folder another account could plant one.
-    int fd = ::open(fileName_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0)
-        return;
-    if (::flock(fd, LOCK_SH | LOCK_NB) != 0) {
+    // The last instance removes the file while it holds it alone, and an instance ending holds it
+    // so for a moment: a file that is locked but no longer named is left for the one named now,
+    // and a lock that is briefly taken is waited for.
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        // No symbolic link is followed: in a shared temporary folder another account could plant
+        // one.
+        int fd = ::open(fileName_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (fd < 0)
+            return;
+        if (::flock(fd, LOCK_SH | LOCK_NB) == 0 && isNamedBy(fd, fileName_)) {
+            fd_ = fd;
+            return;
+        }
         ::close(fd);
-        return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    fd_ = fd;
 }
 
 InstanceLock::~InstanceLock()
 {
-    if (fd_ >= 0)
-        ::close(fd_); // releases the lock; the file stays for the other instances
+    if (fd_ < 0)
+        return;
+    // Alone on it, the last instance takes the file away; otherwise it stays for the others.
+    if (::flock(fd_, LOCK_EX | LOCK_NB) == 0 && isNamedBy(fd_, fileName_))
+        ::unlink(fileName_.c_str());
+    ::close(fd_);
 }
 
 std::string InstanceLock::defaultFolder()
