@@ -149,8 +149,7 @@ const std::vector<Flag>& flags()
         switchFlag("--convert-utf8", "convert results to UTF-8 (OpenSSL v1 back end)",
             keys::ConvertResultsToUTF8),
         switchFlag("--reuse-connections",
-            "keep each thread's connections for its next requests (off: one connection per "
-            "request, which the server is asked to close)",
+            "keep each thread's connections for its next requests (off: one per request)",
             keys::ReuseConnections),
         switchFlag("--show-errors", "print each failure and XPath error as the window's box would",
             keys::ShowErrors),
