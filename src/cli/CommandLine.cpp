@@ -193,8 +193,7 @@ const std::vector<Flag>& flags()
                 c.settingEdits.push_back(edit(keys::ResultFileIncludeParameters, true));
             } },
         { "--proxies", "FILE",
-            "proxy lines (host:port[:user:password] or user:password@host:port, optional "
-            "scheme://)",
+            "proxy lines (host:port[:user:password], or scheme://user:password@host:port)",
             [](CommandLine& c, const std::string& v) { c.proxiesFile = v; } },
         { "--cookies", "FILE", "cookie lines, each sent as one Cookie header",
             [](CommandLine& c, const std::string& v) { c.cookiesFile = v; } },
