@@ -359,8 +359,9 @@ std::string usageText()
             "  1  any item failed, an error was logged, the statuses could not be written, or the "
             "run was\n     stopped or ended on an error\n"
             "  2  bad usage, a file that cannot be read, an expression that cannot work on any "
-            "page, or a\n     state file that is in use, not a journal, or made for another "
-            "reading of the list\n";
+            "page, a file\n     to write that is one the run reads (or another it writes), or a "
+            "state file that is in\n     use, not a journal, or made for another reading of the "
+            "list\n";
     return text;
 }
 
