@@ -127,6 +127,7 @@ public:
 
 private:
     void configure(CURL* easy, curl_slist* headers);
+    void measure(CURL* easy);
     void drive(CURLM* multi);
     void noteActivity() { lastActivity_ = Clock::now(); }
     long silentMilliseconds() const;
@@ -165,6 +166,7 @@ ExchangeResult Exchange::run()
         Attachment attachment(multi.get(), easy.get());
         drive(multi.get());
     }
+    measure(easy.get());
     if (callbackError_)
         std::rethrow_exception(callbackError_);
     // libcurl refuses a header line beyond its limit as if memory had run out.
@@ -240,6 +242,24 @@ void Exchange::configure(CURL* easy, curl_slist* headers)
     setOption(easy, CURLOPT_SOCKOPTDATA, this);
     setOption(easy, CURLOPT_CLOSESOCKETFUNCTION, &Exchange::onSocketClosing);
     setOption(easy, CURLOPT_CLOSESOCKETDATA, this);
+}
+
+void Exchange::measure(CURL* easy)
+{
+    char* text = nullptr;
+    if (curl_easy_getinfo(easy, CURLINFO_EFFECTIVE_URL, &text) == CURLE_OK && text)
+        result_.effectiveUrl = text;
+    text = nullptr;
+    if (curl_easy_getinfo(easy, CURLINFO_CONTENT_TYPE, &text) == CURLE_OK && text)
+        result_.contentType = text;
+    curl_easy_getinfo(easy, CURLINFO_CONNECT_TIME_T, &result_.connectMicroseconds);
+    curl_easy_getinfo(easy, CURLINFO_STARTTRANSFER_TIME_T, &result_.firstByteMicroseconds);
+    curl_off_t body = 0;
+    long header = 0;
+    curl_easy_getinfo(easy, CURLINFO_SIZE_DOWNLOAD_T, &body);
+    curl_easy_getinfo(easy, CURLINFO_HEADER_SIZE, &header);
+    result_.wireBytes = static_cast<std::uint64_t>(std::max<curl_off_t>(body, 0))
+        + static_cast<std::uint64_t>(std::max(header, 0L));
 }
 
 // Runs the transfer, waking at least once a second and exactly when the idle limit or the deadline
