@@ -4,6 +4,7 @@
 #include "cli/ListShard.h"
 #include "cli/ProgressLine.h"
 #include "cli/RunRecords.h"
+#include "cli/RunSummaryTable.h"
 #include "cli/SettingsCheck.h"
 #include "cli/StatusLines.h"
 #include "cli/TerminalHost.h"
@@ -111,7 +112,10 @@ int runHeadless(const CommandLine& line, std::FILE* out)
     stoppable = &controller;
     {
         ProgressLine progress(controller.counters());
-        ui.send([&] { host.setProxyLines(controller.start(items, proxies, options)); });
+        ui.send([&] {
+            records.runStarting(items.snapshot());
+            host.setProxyLines(controller.start(items, proxies, options));
+        });
         controller.waitForEnd();
     }
     stoppable = nullptr;
@@ -125,8 +129,18 @@ int runHeadless(const CommandLine& line, std::FILE* out)
     if (!statusLines.failure().empty())
         std::fprintf(stderr, "pollinet-run: cannot write the statuses to standard output: %s\n",
             statusLines.failure().c_str());
+    bool summaryWritten = true;
+    try {
+        RunSummary summary = records.finish(host.elapsedMs(), controller.stopRequested());
+        if (!line.quiet)
+            std::fputs(runSummaryTable(summary).c_str(), stderr);
+    } catch (const Error& e) {
+        std::fprintf(
+            stderr, "pollinet-run: cannot write the summary: %s\n", terminalText(e.what()).c_str());
+        summaryWritten = false;
+    }
     // A failure the run went on after (an append, a search) still makes the run a failure.
-    return anyFailed || host.errorsLogged() > 0 || !statusLines.failure().empty()
+    return anyFailed || host.errorsLogged() > 0 || !statusLines.failure().empty() || !summaryWritten
             || controller.runError() || controller.stopRequested()
         ? ExitFailed
         : ExitAllOk;

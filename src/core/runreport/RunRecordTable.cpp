@@ -57,7 +57,7 @@ void RunRecordTable::add(const ItemReport& report, std::uint32_t endedMs)
 std::string_view RunRecordTable::url(const RunRecord& record) const noexcept
 {
     return record.position < items_.size() ? items_[record.position].item.url()
-                                            : std::string_view();
+                                           : std::string_view();
 }
 
 ItemId RunRecordTable::id(const RunRecord& record) const noexcept

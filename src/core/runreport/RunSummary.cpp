@@ -41,7 +41,8 @@ std::vector<HostFigures> hostFigures(const RunRecordTable& records)
     figures.reserve(hosts.size());
     for (auto& [host, totals] : hosts)
         figures.push_back({ host, totals.requests, totals.failed,
-            static_cast<std::uint32_t>(totals.totalMs / static_cast<std::uint64_t>(totals.requests)),
+            static_cast<std::uint32_t>(
+                totals.totalMs / static_cast<std::uint64_t>(totals.requests)),
             totals.maxMs });
     return figures;
 }
@@ -56,8 +57,8 @@ std::vector<HostFigures> topHosts(std::vector<HostFigures> hosts, Before before)
         return a.host < b.host;
     };
     const size_t shown = std::min(hosts.size(), RunSummary::HostsShown);
-    std::partial_sort(hosts.begin(), hosts.begin() + static_cast<std::ptrdiff_t>(shown),
-        hosts.end(), order);
+    std::partial_sort(
+        hosts.begin(), hosts.begin() + static_cast<std::ptrdiff_t>(shown), hosts.end(), order);
     hosts.resize(shown);
     return hosts;
 }
@@ -99,8 +100,8 @@ RunSummary summarizeRun(const RunRecordTable& records, std::uint32_t elapsedMs, 
         1, (summary.maxMs + RunSummary::HistogramBuckets) / RunSummary::HistogramBuckets);
     summary.timeHistogram.assign(RunSummary::HistogramBuckets, 0);
     for (std::uint32_t time : times)
-        summary.timeHistogram[std::min<size_t>(time / summary.bucketMs,
-            RunSummary::HistogramBuckets - 1)]++;
+        summary.timeHistogram[std::min<size_t>(
+            time / summary.bucketMs, RunSummary::HistogramBuckets - 1)]++;
 
     std::vector<HostFigures> hosts = hostFigures(records);
     summary.slowestHosts = topHosts(
