@@ -93,6 +93,13 @@ std::string_view RunRecordTable::errorKind(const RunRecord& record) const noexce
     return text.substr(0, text.find(CR));
 }
 
+std::string_view RunRecordTable::errorMessage(const RunRecord& record) const noexcept
+{
+    std::string_view text = errorText(record);
+    size_t cr = text.find(CR);
+    return cr == std::string_view::npos ? std::string_view() : text.substr(cr + 1);
+}
+
 size_t RunRecordTable::memoryBytes() const noexcept
 {
     return records_.capacity() * sizeof(RunRecord) + finalUrls_.memoryBytes()

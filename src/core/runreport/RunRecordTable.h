@@ -37,6 +37,7 @@ public:
     // The error text (kind, CR, message), and the kind alone.
     std::string_view errorText(const RunRecord& record) const noexcept;
     std::string_view errorKind(const RunRecord& record) const noexcept;
+    std::string_view errorMessage(const RunRecord& record) const noexcept;
 
     // What the records take beside the URLs they share with the list.
     size_t memoryBytes() const noexcept;
