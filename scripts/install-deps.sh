@@ -11,7 +11,7 @@ packages=(
   # the runner's JSON lines
   nlohmann-json3-dev
   # window
-  qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqscintilla2-qt6-dev libgl-dev
+  qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-charts-dev libqt6opengl6-dev libqscintilla2-qt6-dev libgl-dev
   # manual pages from the programs' --help
   help2man
   # tests
