@@ -1,8 +1,9 @@
 // A whole run of a URL list in the main window: the list remembered, START clicked, and the time
 // until the window is idle again. The run's own pause before its first request (RunHost::
 // StartPause) is left out of the rate, since a runner has none.
-//   bench_window_run LIST [THREADS] [ROUNDS]   (LIST: one URL per line; THREADS 64, ROUNDS 1;
-//                                               needs a display: QT_QPA_PLATFORM=offscreen)
+//   bench_window_run LIST [THREADS] [ROUNDS] [report]   (LIST: one URL per line; THREADS 64,
+//                                    ROUNDS 1; report: with the Run Report window open;
+//                                    needs a display: QT_QPA_PLATFORM=offscreen)
 // Prints one line per round: requests per second, then the seconds from the click to idle.
 #include "GuiBenchSupport.h"
 
@@ -47,13 +48,14 @@ long rememberList(const char* listFile, const std::string& folder)
 int main(int argc, char** argv)
 {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: bench_window_run LIST [THREADS] [ROUNDS]\n");
+        std::fprintf(stderr, "usage: bench_window_run LIST [THREADS] [ROUNDS] [report]\n");
         return 2;
     }
     QApplication application(argc, argv);
     initHttpTransports();
     const int threads = argc > 2 ? std::atoi(argv[2]) : 64;
     const int rounds = argc > 3 ? std::atoi(argv[3]) : 1;
+    const bool withReport = argc > 4 && std::string(argv[4]) == "report";
 
     QTemporaryDir settings;
     const std::string folder = settings.path().toStdString() + "/";
@@ -65,6 +67,8 @@ int main(int argc, char** argv)
     PrintedMessageBoxes boxes;
     gui::MainWindow window(benchWindowSetup(folder, boxes));
     window.show();
+    if (withReport)
+        window.showRunReport();
     for (int i = 0; i < 20; ++i)
         QApplication::processEvents();
     auto* start = window.findChild<QPushButton*>(QStringLiteral("startButton"));

@@ -16,6 +16,8 @@ packages=(
   help2man
   # tests
   libgtest-dev libgmock-dev openssl curl python3 xvfb xauth
+  # the Run Report checked through AT-SPI
+  dbus at-spi2-core python3-pyatspi
   tinyproxy microsocks dante-server
   libio-socket-socks-perl
   # the installed desktop entry and AppStream data, validated by a test

@@ -48,13 +48,13 @@ std::optional<ExportTarget> askForExportTarget(QWidget* parent)
 }
 
 // Widths that fit typical contents, so that no column is measured over a million rows.
-constexpr int ColumnWidths[] = { 60, 280, 60, 50, 70, 80, 150, 220, 70, 160, 300 };
+constexpr int ColumnWidths[] = { 60, 280, 60, 50, 80, 80, 150, 220, 75, 160, 300 };
 
 } // namespace
 
 RunReportWindow::RunReportWindow(
     RunReport& report, const LocaleInfo& locale, MessageBoxes& boxes, QWidget* parent)
-    : QWidget(parent, Qt::Window)
+    : QMainWindow(parent)
     , report_(report)
     , locale_(locale)
     , boxes_(boxes)
@@ -70,9 +70,8 @@ RunReportWindow::RunReportWindow(
     summary_ = new RunSummaryView(report, locale, tabs_);
     summary_->setObjectName(QStringLiteral("summaryView"));
     tabs_->addTab(summary_, QStringLiteral("Summary"));
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(4, 4, 4, 4);
-    column->addWidget(tabs_);
+    tabs_->setContentsMargins(4, 4, 4, 4);
+    setCentralWidget(tabs_);
     resize(980, 620);
 }
 
@@ -179,7 +178,7 @@ void RunReportWindow::openResult(const QModelIndex& index)
 
 void RunReportWindow::showEvent(QShowEvent* event)
 {
-    QWidget::showEvent(event);
+    QMainWindow::showEvent(event);
     if (placed_)
         return;
     placed_ = true;

@@ -2,7 +2,7 @@
 
 #include "core/common/LocaleInfo.h"
 
-#include <QWidget>
+#include <QMainWindow>
 
 #include <functional>
 #include <optional>
@@ -33,8 +33,9 @@ using ExportTargetChooser = std::function<std::optional<ExportTarget>(QWidget* p
 // The "Run Report" window: the last run's items in a table of their own ("Items": sortable by
 // every column, "Show:" by code class or failure, "Filter:" by text, "Export..." of the rows
 // shown, a double click opening an item's result) and what the run came to ("Summary"). One per
-// main window, not modal; it fills while the run goes on.
-class RunReportWindow : public QWidget {
+// main window, not modal; it fills while the run goes on. A window of its own to assistive
+// technology too (a frame, not a pane).
+class RunReportWindow : public QMainWindow {
     Q_OBJECT
 public:
     RunReportWindow(RunReport& report, const LocaleInfo& locale, MessageBoxes& boxes,

@@ -14,6 +14,7 @@
 #include <QValueAxis>
 
 #include <algorithm>
+#include <cmath>
 
 namespace pollinet::gui {
 
@@ -196,8 +197,21 @@ void RunSummaryView::showSummary()
         buckets << QString::number(static_cast<qulonglong>(i) * s.bucketMs);
         bucketCounts << static_cast<qreal>(s.timeHistogram[i]);
     }
-    if (s.requested() > 0)
-        showBars(timesChart_, buckets, bucketCounts, QStringLiteral("Time (ms), from"));
+    if (s.requested() > 0) {
+        showBars(timesChart_, buckets, bucketCounts, QString());
+        // The bars are too narrow for captions: a scale of milliseconds runs under them instead.
+        QChart* chart = timesChart_->chart();
+        for (QAbstractAxis* axis : chart->axes(Qt::Horizontal)) {
+            axis->setLabelsVisible(false);
+            axis->setGridLineVisible(false);
+        }
+        auto* scale = new QValueAxis;
+        scale->setTitleText(QStringLiteral("Time (ms)"));
+        scale->setLabelFormat(QStringLiteral("%d"));
+        scale->setRange(0, static_cast<qreal>(s.bucketMs) * RunSummary::HistogramBuckets);
+        scale->setTickCount(5);
+        chart->addAxis(scale, Qt::AlignBottom);
+    }
     if (!s.requestsEachSecond.empty()) {
         QChart* chart = rateChart_->chart();
         auto* series = new QLineSeries;
@@ -211,8 +225,12 @@ void RunSummaryView::showSummary()
         auto* seconds = new QValueAxis;
         seconds->setTitleText(QStringLiteral("Second of the run"));
         seconds->setLabelFormat(QStringLiteral("%d"));
-        seconds->setRange(
-            0, std::max<qreal>(1, static_cast<qreal>(s.requestsEachSecond.size() - 1)));
+        const qreal last = std::max<qreal>(1, static_cast<qreal>(s.requestsEachSecond.size() - 1));
+        seconds->setRange(0, last);
+        // Whole seconds only, about six of them named at most.
+        seconds->setTickType(QValueAxis::TicksDynamic);
+        seconds->setTickAnchor(0);
+        seconds->setTickInterval(std::max<qreal>(1, std::ceil(last / 6)));
         chart->addAxis(seconds, Qt::AlignBottom);
         series->attachAxis(seconds);
         auto* rate = new QValueAxis;
