@@ -2,6 +2,7 @@
 
 #include "support/LoopbackPorts.h"
 
+#include <regex>
 #include <thread>
 
 using namespace pollinet::test;
@@ -69,9 +70,14 @@ TEST_F(RunnerSummary, table_goes_to_standard_error_unless_quiet_and_the_outputs_
         << loud.err;
     EXPECT_NE(loud.err.find("  Codes      200: 1  404: 1\n"), std::string::npos) << loud.err;
     EXPECT_EQ(quiet.err.find("Summary"), std::string::npos) << quiet.err;
-    // Everything else on standard error is as it was: the quiet run's lines lead the loud one's.
-    EXPECT_EQ(loud.err.substr(0, loud.err.find("Summary (")).substr(loud.err.find("Requesting: ")),
-        quiet.err.substr(quiet.err.find("Requesting: ")));
+    // Everything else on standard error is as it was: the quiet run's lines lead the loud one's
+    // (the times of day and the elapsed times aside).
+    auto untimed = [](const std::string& text) {
+        return std::regex_replace(
+            std::regex_replace(text, std::regex("Elapsed Time: [0-9.]+ sec"), "Elapsed Time"),
+            std::regex("[^ \n]+ [0-9:]+ \\(Error\\)"), "(Error)");
+    };
+    EXPECT_EQ(untimed(loud.err.substr(0, loud.err.find("Summary ("))), untimed(quiet.err));
 }
 
 TEST_F(RunnerSummary, file_that_is_the_list_or_another_output_is_refused_before_the_run)

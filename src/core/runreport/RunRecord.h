@@ -7,7 +7,7 @@
 
 namespace pollinet {
 
-// What a run learnt of one item, packed: a million of them take 56 MB. Texts are numbers in the
+// What a run learnt of one item, packed: a million of them take 48 MB. Texts are numbers in the
 // run's TextPools; the URL is the run's own item, at `position`.
 struct RunRecord {
     static constexpr std::uint32_t NoTime = std::numeric_limits<std::uint32_t>::max();
@@ -19,10 +19,10 @@ struct RunRecord {
     std::uint32_t connectMs = NoTime; // NoTime: no connection was made
     std::uint32_t firstByteMs = NoTime; // NoTime: no answer came
     std::uint32_t endedMs = 0; // when the item ended, from the start of the run
-    std::uint32_t finalUrl = 0; // 0: the item's own URL (or none, when nothing was requested)
     std::uint32_t error = 0; // the error text: kind, CR, message; 0 unless FAILED
-    std::uint32_t proxy = 0; // "scheme://host:port"; 0: none
-    std::uint32_t contentType = 0;
+    // The content type, the proxy ("scheme://host:port") and the final URL when it is not the
+    // item's own, kept as one text: runs repeat the first two from item to item.
+    std::uint32_t details = 0;
     std::uint16_t httpStatus = 0; // 0: no answer came
     ItemStatus status = ItemStatus::New;
     std::uint8_t redirects = 0; // at most 255 told

@@ -16,6 +16,9 @@ std::uint32_t saturated32(std::int64_t value)
         std::clamp<std::int64_t>(value, 0, RunRecord::NoTime - std::int64_t { 1 }));
 }
 
+// Between the parts of a record's details: no content type, proxy line or URL holds it.
+constexpr char DetailSeparator = '\0';
+
 std::uint32_t timeOrNone(std::int64_t milliseconds)
 {
     return milliseconds < 0 ? RunRecord::NoTime : saturated32(milliseconds);
@@ -42,15 +45,18 @@ void RunRecordTable::add(const ItemReport& report, std::uint32_t endedMs)
     record.endedMs = endedMs;
     record.bytesDecoded = report.bytesReceived;
     record.bytesOnWire = report.bytesOnWire;
-    if (report.position >= 0 && static_cast<size_t>(report.position) < items_.size()
-        && report.finalUrl != url(record))
-        record.finalUrl = finalUrls_.add(report.finalUrl);
     if (report.status == ItemStatus::Failed)
         record.error = errors_.add(pollinet::errorText(report.errorKind, report.errorMessage));
+    std::string details = report.contentType;
+    details += DetailSeparator;
     if (!report.proxy.host.empty())
-        record.proxy = proxies_.add(std::string(proxyTypeWord(report.proxy.type)) + "://"
-            + report.proxy.host + ":" + report.proxy.port);
-    record.contentType = contentTypes_.add(report.contentType);
+        details += std::string(proxyTypeWord(report.proxy.type)) + "://" + report.proxy.host + ":"
+            + report.proxy.port;
+    details += DetailSeparator;
+    if (report.position >= 0 && static_cast<size_t>(report.position) < items_.size()
+        && report.finalUrl != url(record))
+        details += report.finalUrl;
+    record.details = details.size() > 2 ? details_.add(details) : TextPool::None;
     records_.push_back(record);
 }
 
@@ -65,21 +71,30 @@ ItemId RunRecordTable::id(const RunRecord& record) const noexcept
     return record.position < items_.size() ? items_[record.position].id : 0;
 }
 
+std::string_view RunRecordTable::detail(const RunRecord& record, int part) const noexcept
+{
+    std::string_view rest = details_.at(record.details);
+    for (; part > 0 && !rest.empty(); --part)
+        rest.remove_prefix(std::min(rest.size(), rest.find(DetailSeparator) + 1));
+    return rest.substr(0, rest.find(DetailSeparator));
+}
+
 std::string_view RunRecordTable::finalUrl(const RunRecord& record) const noexcept
 {
-    if (record.finalUrl == TextPool::None)
+    std::string_view other = detail(record, 2);
+    if (other.empty())
         return record.status == ItemStatus::New ? std::string_view() : url(record);
-    return finalUrls_.at(record.finalUrl);
+    return other;
 }
 
 std::string_view RunRecordTable::contentType(const RunRecord& record) const noexcept
 {
-    return contentTypes_.at(record.contentType);
+    return detail(record, 0);
 }
 
 std::string_view RunRecordTable::proxy(const RunRecord& record) const noexcept
 {
-    return proxies_.at(record.proxy);
+    return detail(record, 1);
 }
 
 std::string_view RunRecordTable::errorText(const RunRecord& record) const noexcept
@@ -102,8 +117,7 @@ std::string_view RunRecordTable::errorMessage(const RunRecord& record) const noe
 
 size_t RunRecordTable::memoryBytes() const noexcept
 {
-    return records_.capacity() * sizeof(RunRecord) + finalUrls_.memoryBytes()
-        + errors_.memoryBytes() + proxies_.memoryBytes() + contentTypes_.memoryBytes();
+    return records_.capacity() * sizeof(RunRecord) + errors_.memoryBytes() + details_.memoryBytes();
 }
 
 } // namespace pollinet

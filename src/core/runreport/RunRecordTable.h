@@ -45,10 +45,11 @@ public:
 private:
     UrlItemSnapshot items_;
     std::vector<RunRecord> records_;
-    TextPool finalUrls_;
+    // The three parts of a record's details, by number: content type, proxy, final URL.
+    std::string_view detail(const RunRecord& record, int part) const noexcept;
+
     TextPool errors_;
-    TextPool proxies_;
-    TextPool contentTypes_;
+    TextPool details_;
 };
 
 } // namespace pollinet

@@ -1,5 +1,6 @@
 #include "core/runreport/TextPool.h"
 
+#include <algorithm>
 #include <limits>
 #include <stdexcept>
 
@@ -15,7 +16,13 @@ std::uint32_t TextPool::add(std::string_view text)
         throw std::length_error("A run's record holds at most 4,294,967,294 texts");
     if (recent_.size() >= RecentTexts)
         recent_.clear();
-    bytes_.append(text);
+    // Grown by a quarter at a time, not doubled: a pool of a million final URLs would otherwise
+    // hold up to twice their size.
+    if (bytes_.size() + text.size() > bytes_.capacity())
+        bytes_.reserve(bytes_.size() + text.size() + std::max<size_t>(bytes_.size() / 4, 4096));
+    if (ends_.size() == ends_.capacity())
+        ends_.reserve(ends_.size() + std::max<size_t>(ends_.size() / 4, 64));
+    bytes_.insert(bytes_.end(), text.begin(), text.end());
     ends_.push_back(bytes_.size());
     const auto number = static_cast<std::uint32_t>(ends_.size() - 1);
     recent_.emplace(std::string(text), number);
@@ -27,7 +34,7 @@ std::string_view TextPool::at(std::uint32_t number) const noexcept
     if (number == None || number >= ends_.size())
         return {};
     const std::uint64_t begin = ends_[number - 1];
-    return std::string_view(bytes_).substr(begin, ends_[number] - begin);
+    return std::string_view(bytes_.data() + begin, ends_[number] - begin);
 }
 
 size_t TextPool::memoryBytes() const noexcept

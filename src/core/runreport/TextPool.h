@@ -26,7 +26,7 @@ private:
     // from item to item (an error naming its time) cost their bytes, not a lookup entry each.
     static constexpr size_t RecentTexts = 4096;
 
-    std::string bytes_;
+    std::vector<char> bytes_; // a vector: it grows to exactly what it is asked for
     std::vector<std::uint64_t> ends_ { 0 }; // text n is bytes_[ends_[n - 1], ends_[n])
     std::unordered_map<std::string, std::uint32_t> recent_;
 };

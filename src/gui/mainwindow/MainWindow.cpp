@@ -110,8 +110,10 @@ MainWindow::MainWindow(MainWindowSetup setup, QWidget* parent)
 
 MainWindow::~MainWindow()
 {
-    // The run ends first; then the controls go while the list they show is still there (a URL
-    // being edited in place is stored as its editor closes).
+    // The report window goes before the report it shows; the run ends next; then the controls
+    // go while the list they show is still there (a URL being edited in place is stored as its
+    // editor closes).
+    delete reportWindow_;
     runHost_.reset();
     delete centralWidget();
 }

@@ -2,6 +2,7 @@
 
 #include "gui/desktop/GeneralErrorBox.h"
 #include "gui/desktop/MessageBoxes.h"
+#include "gui/desktop/WindowPlacement.h"
 #include "gui/report/RunReport.h"
 #include "gui/report/RunReportFilter.h"
 #include "gui/report/RunReportModel.h"
@@ -18,7 +19,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -182,8 +182,7 @@ void RunReportWindow::showEvent(QShowEvent* event)
     if (placed_)
         return;
     placed_ = true;
-    if (QScreen* screen = this->screen())
-        move(screen->availableGeometry().center() - frameGeometry().center() + pos());
+    centreOnScreen(*this);
 }
 
 } // namespace pollinet::gui

@@ -63,7 +63,6 @@ TEST(RunRecordTable, keeps_each_report_packed_with_the_texts_it_names)
     EXPECT_EQ(table.proxy(first), "socks5://127.0.0.1:1080"); // no user, no password
     EXPECT_EQ(table.contentType(first), "text/html");
     EXPECT_EQ(table.finalUrl(first), "http://b.example/x"); // its own: no text kept for it
-    EXPECT_EQ(first.finalUrl, TextPool::None);
 
     const RunRecord& second = table[1];
     EXPECT_EQ(table.finalUrl(second), "http://a.example/new");
@@ -74,9 +73,9 @@ TEST(RunRecordTable, keeps_each_report_packed_with_the_texts_it_names)
     EXPECT_EQ(table.proxy(second), "");
 }
 
-TEST(RunRecordTable, a_million_records_take_about_64_bytes_each_beside_their_urls)
+TEST(RunRecordTable, a_million_records_take_48_bytes_each_beside_their_urls_and_new_texts)
 {
-    EXPECT_LE(sizeof(RunRecord), 56u);
+    EXPECT_LE(sizeof(RunRecord), 48u);
     UrlItemList list;
     list.reserve(1'000'000);
     for (int i = 0; i < 1'000'000; ++i)
@@ -91,8 +90,12 @@ TEST(RunRecordTable, a_million_records_take_about_64_bytes_each_beside_their_url
         report.finalUrl = "http://h.example/page/" + std::to_string(position) + "?";
         table.add(report, 0);
     }
-    // Each record its 56 bytes, and each final URL that differs from its item's its text.
-    const size_t finalUrlText = 1'000'000 * (sizeof("http://h.example/page/999999?") + 8);
-    EXPECT_LE(table.memoryBytes(), 1'000'000 * 64 + finalUrlText);
+    // Each record its 48 bytes; each final URL that differs from its item's its text (with the
+    // content type it is kept with) and 8 bytes, a quarter more at most while the pool grows.
+    size_t detailText = 0;
+    for (int i = 0; i < 1'000'000; ++i)
+        detailText += sizeof("text/html") + 1
+            + ("http://h.example/page/" + std::to_string(i) + "?").size() + 8;
+    EXPECT_LE(table.memoryBytes(), 1'000'000 * 48 + detailText * 5 / 4 + 1024 * 1024);
     EXPECT_EQ(table.errorKind(table[999'999]), "EIdHTTPProtocolException");
 }
