@@ -26,7 +26,7 @@ bool writeAt(int fd, std::string_view bytes, std::uint64_t offset)
 } // namespace
 
 ResultSpool::ResultSpool(const std::string& folder, std::uint64_t limitBytes)
-    : limitBytes_(limitBytes)
+    : limitBytes_(std::min(limitBytes, LargestLimitBytes))
 {
     if (!folder.empty())
         fd_ = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
@@ -59,11 +59,11 @@ ResultSpool& ResultSpool::operator=(ResultSpool&& other) noexcept
 
 void ResultSpool::add(const std::optional<std::string>& result)
 {
-    const std::uint64_t begin = ends_.back() & ~NotKept;
-    const bool fits
-        = result && fd_ >= 0 && result->size() <= limitBytes_ - std::min(begin, limitBytes_);
+    // Every end stays below the limit, itself below NotKept.
+    const std::uint32_t begin = ends_.back() & ~NotKept;
+    const bool fits = result && fd_ >= 0 && result->size() <= limitBytes_ - begin;
     if (fits && writeAt(fd_, *result, begin))
-        ends_.push_back(begin + result->size());
+        ends_.push_back(begin + static_cast<std::uint32_t>(result->size()));
     else
         ends_.push_back(begin | NotKept);
 }
@@ -72,7 +72,7 @@ std::optional<std::string> ResultSpool::at(size_t entry) const
 {
     if (entry + 1 >= ends_.size() || (ends_[entry + 1] & NotKept))
         return std::nullopt;
-    const std::uint64_t begin = ends_[entry] & ~NotKept;
+    const std::uint32_t begin = ends_[entry] & ~NotKept;
     std::string text(static_cast<size_t>(ends_[entry + 1] - begin), '\0');
     size_t done = 0;
     while (done < text.size()) {

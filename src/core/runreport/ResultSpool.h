@@ -10,8 +10,8 @@ namespace pollinet {
 
 // The results of a run's items, one after another in an unnamed file of a temporary folder (it
 // never has a name, and goes with the process), so that a report can show any item's result
-// without holding them in memory: 8 bytes an item beside the file. Up to a limit: results past
-// it are not kept.
+// without holding them in memory: 4 bytes an item beside the file. Up to a limit (at most
+// 2 GiB): results past it are not kept.
 class ResultSpool {
 public:
     static constexpr std::uint64_t DefaultLimitBytes = 1024ull * 1024 * 1024;
@@ -34,11 +34,12 @@ public:
     std::optional<std::string> at(size_t entry) const;
 
 private:
-    static constexpr std::uint64_t NotKept = 1ull << 63; // flag on an entry's end
+    static constexpr std::uint32_t NotKept = 1u << 31; // flag on an entry's end
+    static constexpr std::uint64_t LargestLimitBytes = NotKept - 1;
 
     int fd_ = -1;
     std::uint64_t limitBytes_ = 0;
-    std::vector<std::uint64_t> ends_ { 0 }; // entry n is [end of n - 1, end of n), flags aside
+    std::vector<std::uint32_t> ends_ { 0 }; // entry n is [end of n - 1, end of n), flags aside
 };
 
 } // namespace pollinet
