@@ -66,6 +66,8 @@ RunRecords::RunRecords(const CommandLine& line, ListShard& shard)
 
 void RunRecords::runStarting(UrlItemSnapshot items)
 {
+    if (!summaryWanted_)
+        return; // --quiet without --summary: no records to keep
     table_ = RunRecordTable(std::move(items));
     started_ = std::chrono::steady_clock::now();
 }
