@@ -1,9 +1,9 @@
 // A whole run of a URL list in the main window: the list remembered, START clicked, and the time
 // until the window is idle again. The run's own pause before its first request (RunHost::
 // StartPause) is left out of the rate, since a runner has none.
-//   bench_window_run LIST [THREADS] [ROUNDS] [reuse]
-//       (LIST: one URL per line; THREADS 64, ROUNDS 1; reuse: "Reuse Connections" on;
-//        needs a display: QT_QPA_PLATFORM=offscreen)
+//   bench_window_run LIST [THREADS] [ROUNDS] [reuse] [report]
+//       (LIST: one URL per line; THREADS 64, ROUNDS 1; reuse: "Reuse Connections" on; report:
+//        with the Run Report window open; needs a display: QT_QPA_PLATFORM=offscreen)
 // Prints one line per round: requests per second, then the seconds from the click to idle.
 #include "GuiBenchSupport.h"
 
@@ -19,11 +19,13 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <vector>
 
 using namespace pollinet;
 
@@ -48,14 +50,16 @@ long rememberList(const char* listFile, const std::string& folder)
 int main(int argc, char** argv)
 {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: bench_window_run LIST [THREADS] [ROUNDS] [reuse]\n");
+        std::fprintf(stderr, "usage: bench_window_run LIST [THREADS] [ROUNDS] [reuse] [report]\n");
         return 2;
     }
     QApplication application(argc, argv);
     initHttpTransports();
     const int threads = argc > 2 ? std::atoi(argv[2]) : 64;
     const int rounds = argc > 3 ? std::atoi(argv[3]) : 1;
-    const bool reuse = argc > 4 && std::string(argv[4]) == "reuse";
+    const std::vector<std::string> words(argv + std::min(argc, 4), argv + argc);
+    const bool reuse = std::find(words.begin(), words.end(), "reuse") != words.end();
+    const bool withReport = std::find(words.begin(), words.end(), "report") != words.end();
 
     QTemporaryDir settings;
     const std::string folder = settings.path().toStdString() + "/";
@@ -68,6 +72,8 @@ int main(int argc, char** argv)
     PrintedMessageBoxes boxes;
     gui::MainWindow window(benchWindowSetup(folder, boxes));
     window.show();
+    if (withReport)
+        window.showRunReport();
     for (int i = 0; i < 20; ++i)
         QApplication::processEvents();
     auto* start = window.findChild<QPushButton*>(QStringLiteral("startButton"));

@@ -23,7 +23,8 @@ run=(
   # the runner's JSON lines
   nlohmann-json3-dev
   # window
-  qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqscintilla2-qt6-dev libgl-dev
+  qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-charts-dev libqt6opengl6-dev
+  libqscintilla2-qt6-dev libgl-dev
   # manual pages from the programs' --help
   help2man
 )
@@ -31,6 +32,8 @@ test=(
   libgtest-dev libgmock-dev python3
   # real proxies: HTTP, SOCKS 5, SOCKS 4 (and Perl's SOCKS for a 4A one of the tests' own)
   tinyproxy microsocks dante-server libio-socket-socks-perl
+  # the Run Report checked through AT-SPI: an X server, a session bus, the accessibility bus
+  xvfb xauth dbus at-spi2-core python3-pyatspi
   # the installed desktop entry and AppStream data, validated by a test
   desktop-file-utils appstream
   # the runner's shards on several machines (deploy/parallel over ssh, deploy/slurm), run here by

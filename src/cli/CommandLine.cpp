@@ -263,6 +263,11 @@ const std::vector<Flag>& flags()
                         + "\"");
                 c.perHostRate = rate;
             } },
+        { "--summary", "FILE",
+            "write the run's summary (counts, codes, times, hosts) here as one JSON object",
+            [](CommandLine& c, const std::string& v) { c.summaryFile = v; } },
+        { "--quiet", nullptr, "print no summary table on standard error at the end",
+            [](CommandLine& c, const std::string&) { c.quiet = true; } },
         { "--help", nullptr, "show this help",
             [](CommandLine& c, const std::string&) { c.help = true; } },
         { "--version", nullptr, "show the program's name and version",

@@ -46,6 +46,8 @@ struct CommandLine {
     RetryPolicy retry;
     double perHostRate = 0; // 0: no limit
     std::optional<long> maxTimeMs; // --max-time: the longest one request may take
+    std::optional<std::string> summaryFile; // the run's summary as one JSON object
+    bool quiet = false; // no summary table on standard error
 };
 
 // Raises UsageError for an unknown flag, a missing or invalid value, or a missing list (none is

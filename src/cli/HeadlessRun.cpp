@@ -5,6 +5,7 @@
 #include "cli/ProgressLine.h"
 #include "cli/RunFiles.h"
 #include "cli/RunRecords.h"
+#include "cli/RunSummaryTable.h"
 #include "cli/SettingsCheck.h"
 #include "cli/StatusLines.h"
 #include "cli/TerminalHost.h"
@@ -54,6 +55,8 @@ void checkRunFiles(
         written.push_back({ output.resultFile, "result" });
     if (line.errorLogFile)
         written.push_back({ *line.errorLogFile, "error log" });
+    if (line.summaryFile)
+        written.push_back({ *line.summaryFile, "summary" });
     std::vector<RunFile> read { { line.listFile, "list" }, { settingsFile, "settings" } };
     for (const auto& [file, role] : { std::pair { &line.proxiesFile, "proxy" },
              std::pair { &line.cookiesFile, "cookie" }, std::pair { &line.headersFile, "header" } })
@@ -136,7 +139,10 @@ int runHeadless(const CommandLine& line, std::FILE* out)
     stoppable = &controller;
     {
         ProgressLine progress(controller.counters());
-        ui.send([&] { host.setProxyLines(controller.start(items, proxies, options)); });
+        ui.send([&] {
+            records.runStarting(items.snapshot());
+            host.setProxyLines(controller.start(items, proxies, options));
+        });
         controller.waitForEnd();
     }
     stoppable = nullptr;
@@ -150,8 +156,18 @@ int runHeadless(const CommandLine& line, std::FILE* out)
     if (!statusLines.failure().empty())
         std::fprintf(stderr, "pollinet-run: cannot write the statuses to standard output: %s\n",
             statusLines.failure().c_str());
+    bool summaryWritten = true;
+    try {
+        RunSummary summary = records.finish(host.elapsedMs(), controller.stopRequested());
+        if (!line.quiet)
+            std::fputs(runSummaryTable(summary).c_str(), stderr);
+    } catch (const Error& e) {
+        std::fprintf(
+            stderr, "pollinet-run: cannot write the summary: %s\n", terminalText(e.what()).c_str());
+        summaryWritten = false;
+    }
     // A failure the run went on after (an append, a search) still makes the run a failure.
-    return anyFailed || host.errorsLogged() > 0 || !statusLines.failure().empty()
+    return anyFailed || host.errorsLogged() > 0 || !statusLines.failure().empty() || !summaryWritten
             || controller.runError() || controller.stopRequested()
         ? ExitFailed
         : ExitAllOk;

@@ -50,6 +50,17 @@ std::string itemJsonLine(std::int64_t position, UrlItemView item, const ItemRepo
         }
         line["elapsed_ms"] = report.elapsedMs;
         line["bytes_received"] = report.bytesReceived;
+        if (!report.finalUrl.empty())
+            line["final_url"] = report.finalUrl;
+        line["redirects"] = report.redirects;
+        if (report.connectMs >= 0)
+            line["connect_ms"] = report.connectMs;
+        if (report.firstByteMs >= 0)
+            line["first_byte_ms"] = report.firstByteMs;
+        line["bytes_decoded"] = report.bytesReceived;
+        line["bytes_on_wire"] = report.bytesOnWire;
+        if (!report.contentType.empty())
+            line["content_type"] = report.contentType;
         line["retries"] = report.retries;
         line["output"] = outputWord(report.output);
         if (report.output == OutputOutcome::Failed)

@@ -48,9 +48,12 @@ void checkFilesApart(const std::optional<RunFile>& journal, const std::vector<Ru
         for (const RunFile& other : written)
             refuseSame(*journal, other);
     }
-    for (const RunFile& file : written)
+    for (size_t i = 0; i < written.size(); ++i) {
         for (const RunFile& other : read)
-            refuseSame(file, other);
+            refuseSame(written[i], other);
+        for (size_t j = i + 1; j < written.size(); ++j)
+            refuseSame(written[j], written[i]);
+    }
 }
 
 } // namespace pollinet::cli

@@ -18,7 +18,8 @@ bool sameFile(const std::string& a, const std::string& b);
 
 // Raises UsageError naming both files when a file the run writes is also one it reads (its
 // list, settings, proxy, cookie or header file would be rewritten or appended to before the first
-// request), or when the state journal is also another file the run writes.
+// request), when two files it writes are one, or when the state journal is also another file the
+// run reads or writes.
 void checkFilesApart(const std::optional<RunFile>& journal, const std::vector<RunFile>& written,
     const std::vector<RunFile>& read);
 

@@ -1,6 +1,8 @@
 #include "cli/RunRecords.h"
 
 #include "cli/ItemJsonLine.h"
+#include "cli/RunSummaryJson.h"
+#include "core/common/FileContent.h"
 
 #include <cstdio>
 
@@ -23,8 +25,18 @@ RunRecords::RunRecords(const CommandLine& line, ListShard& shard)
                 "pollinet-run: %zu items finished in \"%s\" are skipped; requesting %zu\n", skipped,
                 line.stateFile->c_str(), shard.items.size());
     }
+    summaryFile_ = line.summaryFile;
+    summaryWanted_ = line.summaryFile || !line.quiet;
     if (line.jsonlFile)
         jsonl_.emplace(*line.jsonlFile, journal_ && journal_->resumed());
+}
+
+void RunRecords::runStarting(UrlItemSnapshot items)
+{
+    if (!summaryWanted_)
+        return; // --quiet without --summary: no records to keep
+    table_ = RunRecordTable(std::move(items));
+    started_ = std::chrono::steady_clock::now();
 }
 
 void RunRecords::record(const ItemReport& report)
@@ -36,6 +48,19 @@ void RunRecords::record(const ItemReport& report)
     // A result that was not kept is worth requesting again.
     if (journal_ && report.output != OutputOutcome::Failed)
         journal_->append(position, report.status);
+    if (summaryWanted_)
+        table_.add(report,
+            static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                std::chrono::steady_clock::now() - started_)
+                                           .count()));
+}
+
+RunSummary RunRecords::finish(std::uint32_t elapsedMs, bool stopped) const
+{
+    RunSummary summary = summarizeRun(table_, elapsedMs, stopped);
+    if (summaryFile_)
+        writeFileBytes(*summaryFile_, runSummaryJson(summary) + "\n");
+    return summary;
 }
 
 } // namespace pollinet::cli

@@ -51,6 +51,7 @@ void TerminalHost::runFinished(const RunOutcome& outcome)
     if (outcome.error)
         errorToShow(*outcome.error);
     statusText_ = outcome.elapsedText;
+    elapsedMs_ = outcome.elapsedMs;
 }
 
 void TerminalHost::waitResponsively(std::int32_t milliseconds)

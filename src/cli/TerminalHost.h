@@ -47,6 +47,8 @@ public:
 
     // What the window's status bar would show now: after a run, its elapsed time.
     const std::string& statusText() const { return statusText_; }
+    // The elapsed time of the run that ended last.
+    std::uint32_t elapsedMs() const { return elapsedMs_; }
     // Lines the error log has received: failures the run went on after count too.
     size_t errorsLogged() const { return errorsLogged_; }
 
@@ -59,6 +61,7 @@ private:
     std::function<void(const ItemReport&)> reportHandler_;
     std::function<void(ItemId)> itemDone_;
     size_t errorsLogged_ = 0;
+    std::uint32_t elapsedMs_ = 0;
 };
 
 } // namespace pollinet::cli

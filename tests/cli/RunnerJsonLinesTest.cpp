@@ -1,5 +1,6 @@
 #include "ScaleRunnerFixture.h"
 
+#include "support/LoopbackPorts.h"
 #include "support/ProxyServers.h"
 
 #include <algorithm>
@@ -123,5 +124,31 @@ TEST_F(JsonLines, name_the_proxy_without_its_password)
         for (const char* written : { "out.jsonl", "run.state" })
             EXPECT_EQ(readFile(dir.file(written)).find("s3cret"), std::string::npos) << written;
         EXPECT_EQ((result.out + result.err).find("s3cret"), std::string::npos);
+    }
+}
+
+TEST_F(JsonLines, tell_the_final_url_redirects_times_sizes_and_content_type)
+{
+    server.route("/moved",
+        [&](const RecordedRequest&) { return FixtureResponse::redirectTo(302, "/page"); });
+    const std::string refused = "http://127.0.0.1:" + std::to_string(unusedLoopbackPort()) + "/";
+    auto file = list({ server.url("/moved"), refused });
+    for (const char* backEnd : { "1", "3" }) {
+        SCOPED_TRACE(backEnd);
+        auto result = run({ "--openssl", backEnd, "--follow-redirects", "on", "--jsonl",
+            dir.file("out.jsonl"), "--show-errors", "off", "--delay", "0", file });
+        EXPECT_EQ(result.status, 1) << result.err;
+        auto lines = pythonJsonLines(dir.file("out.jsonl"),
+            "o.get('final_url'), o['redirects'], o.get('content_type'), o['bytes_decoded'], "
+            "o['bytes_received'], o['bytes_on_wire'] > o['bytes_decoded'], "
+            "o.get('first_byte_ms', -1) >= o.get('connect_ms', -1) >= 0");
+        EXPECT_EQ(lines,
+            (std::vector<std::string> { "('" + server.url("/page")
+                    + "', 1, 'text/html; charset=utf-8', 12, 12, True, True)",
+                "('" + refused + "', 0, None, 0, 0, False, False)" }));
+        // No connection was made to the refused port: no times to tell.
+        EXPECT_EQ(
+            pythonJsonLines(dir.file("out.jsonl"), "'connect_ms' in o, 'first_byte_ms' in o")[1],
+            "(False, False)");
     }
 }

@@ -318,6 +318,9 @@ TEST_F(HeadlessRunner, a_file_to_write_that_is_also_a_file_the_run_reads_is_refu
             "the result file \"./headers-link.txt\" is also the header file \"headers.txt\"" },
         { { "--state", "settings.ini", file },
             "the state file \"settings.ini\" is also the settings file \"" + settings + "\"" },
+        // Two outputs in one file would each corrupt the other.
+        { { "--jsonl", "out.txt", "--action", "file", "--file", "out.txt", file },
+            "the result file \"./out.txt\" is also the JSON lines file \"out.txt\"" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);

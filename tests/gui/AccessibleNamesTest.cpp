@@ -10,6 +10,8 @@
 #include "gui/dialogs/MultiThreadingDialog.h"
 #include "gui/dialogs/UrlVariationsWindow.h"
 #include "gui/list/UrlListModel.h"
+#include "gui/report/RunReport.h"
+#include "gui/report/RunReportWindow.h"
 #include "gui/results/ResultsWindow.h"
 
 #include "support/FixtureHttpServer.h"
@@ -130,6 +132,7 @@ struct Windows {
     SettingsStore settings = SettingsStore::open(h.folder.path() + "/");
     UrlItemList items;
     gui::UrlListModel list { items };
+    gui::RunReport report { QString() };
 
     std::unique_ptr<QWidget> make(const QString& name)
     {
@@ -153,6 +156,8 @@ struct Windows {
                 gui::AboutLinks { QUrl(QStringLiteral("https://www.pollinet.example/")),
                     QUrl(QStringLiteral("https://www.pollinet.example/thanks/")),
                     QUrl(QStringLiteral("https://www.pollinet.example/uninstall/")) });
+        if (name == QLatin1String("run report window"))
+            return std::make_unique<gui::RunReportWindow>(report, h.locale, h.boxes);
         if (name == QLatin1String("results window"))
             return std::make_unique<gui::ResultsWindow>(
                 QStringLiteral("https://a.example/page?q=1"),
@@ -163,8 +168,9 @@ struct Windows {
     }
 };
 
-const char* const WindowNames[] = { "main window", "Add/Edit dialog", "URL variations window",
-    "multi-threading dialog", "feedback dialog", "about box", "results window" };
+const char* const WindowNames[]
+    = { "main window", "Add/Edit dialog", "URL variations window", "multi-threading dialog",
+          "feedback dialog", "about box", "results window", "run report window" };
 
 class AccessibleNamesTest : public QObject {
     Q_OBJECT

@@ -11,7 +11,9 @@
 #include <QAction>
 #include <QClipboard>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -286,6 +288,92 @@ private slots:
         QCOMPARE(server->requestCount(), size_t(1));
         QCOMPARE(h.boxes.beeps, 1);
         QVERIFY(ElapsedText.match(window.statusText()).hasMatch());
+    }
+
+    void continue_after_stop_requests_only_the_items_still_new()
+    {
+        MainWindowHarness h;
+        h.storeSettings({ "RememberURLList=ON", "Delay=0", "ShowErrors=OFF" });
+        h.storeUrlList({ server->url("/held"), server->url("/missing"), server->url("/a") });
+        gui::MainWindow& window = h.open();
+        auto* start = h.child<QPushButton>("startButton");
+        QTest::keyClick(&window, Qt::Key_F5); // START
+        QTRY_COMPARE_WITH_TIMEOUT(server->requestCount(), size_t(1), RunTimeoutMs);
+        QVERIFY(!h.child<QAction>("continueAction")->isEnabled());
+        QTest::keyClick(&window, Qt::Key_F5, Qt::ShiftModifier); // STOP
+        QCOMPARE(start->text(), QStringLiteral("STOP"));
+        held->release();
+        QTRY_VERIFY_WITH_TIMEOUT(!window.isRunning(), RunTimeoutMs);
+        QCOMPARE(statusWords(window.urlList()), QStringList({ "OK", "NEW", "NEW" }));
+
+        QVERIFY(h.child<QAction>("continueAction")->isEnabled());
+        QTest::keyClick(&window, Qt::Key_F6); // Continue
+        QCOMPARE(start->text(), QStringLiteral("STOP"));
+        // The item already done keeps its status while the others are requested.
+        QCOMPARE(statusWords(window.urlList()), QStringList({ "OK", "NEW", "NEW" }));
+        QTRY_VERIFY_WITH_TIMEOUT(!window.isRunning(), RunTimeoutMs);
+        QCOMPARE(statusWords(window.urlList()), QStringList({ "OK", "FAILED", "OK" }));
+        QStringList paths;
+        for (const RecordedRequest& request : server->requests())
+            paths << QString::fromStdString(request.path);
+        QCOMPARE(paths, QStringList({ "/held", "/missing", "/a" }));
+        QVERIFY(ElapsedText.match(window.statusText()).hasMatch());
+        QCOMPARE(h.boxes.beeps, 2);
+    }
+
+    void progress_shows_done_of_total_and_the_rate_while_running_only()
+    {
+        for (const char* threads : { "OFF", "ON" }) {
+            MainWindowHarness h;
+            h.storeSettings({ "RememberURLList=ON", "Delay=0", "ShowErrors=OFF",
+                std::string("MultiThreaded=") + threads, "MultiThreads=1" });
+            h.storeUrlList({ server->url("/a"), server->url("/held"), server->url("/c") });
+            gui::MainWindow& window = h.open();
+            auto* progress = h.child<QWidget>("runProgress");
+            auto* bar = h.child<QProgressBar>("runProgressBar");
+            auto* rate = h.child<QLabel>("runRateLabel");
+            QVERIFY(!progress->isVisible());
+            held->hold();
+            QTest::mouseClick(h.child<QPushButton>("startButton"), Qt::LeftButton);
+            QTRY_VERIFY_WITH_TIMEOUT(progress->isVisible(), RunTimeoutMs);
+            QTRY_COMPARE_WITH_TIMEOUT(bar->text(), QStringLiteral("1 / 3"), RunTimeoutMs);
+            QCOMPARE(bar->maximum(), 3);
+            QCOMPARE(bar->value(), 1);
+            QTRY_VERIFY_WITH_TIMEOUT(rate->text().endsWith(QStringLiteral(" left")), RunTimeoutMs);
+            QVERIFY2(
+                rate->text().contains(QStringLiteral(" requests/s, ")), qPrintable(rate->text()));
+            // The status text the run always shows is still there beside it.
+            QVERIFY(!window.statusText().isEmpty());
+            held->release();
+            QTRY_VERIFY_WITH_TIMEOUT(!window.isRunning(), RunTimeoutMs);
+            QVERIFY(!progress->isVisible());
+            QVERIFY(ElapsedText.match(window.statusText()).hasMatch());
+        }
+    }
+
+    void the_error_log_takes_every_line_in_order_however_many_fail()
+    {
+        MainWindowHarness h;
+        h.storeSettings({ "RememberURLList=ON", "Delay=0", "ShowErrors=OFF" });
+        std::vector<std::string> urls;
+        for (int i = 0; i < 300; ++i)
+            urls.push_back(server->url("/missing/" + std::to_string(i)));
+        h.storeUrlList(urls);
+        gui::MainWindow& window = h.open();
+        QTest::mouseClick(h.child<QPushButton>("startButton"), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!window.isRunning(), RunTimeoutMs);
+        const QStringList lines = h.child<gui::TextEditor>("logEditor")
+                                      ->text()
+                                      .split(QRegularExpression(QStringLiteral("\r\n|\n|\r")));
+        QCOMPARE(lines.size(), 300);
+        const QRegularExpression line(
+            QStringLiteral("^\\S+ \\S+ \\(Error\\) (\\S+)  HTTP/1\\.1 404 Not Found$"));
+        for (int i = 0; i < 300; ++i) {
+            const QRegularExpressionMatch match = line.match(lines[i]);
+            QVERIFY2(match.hasMatch(), qPrintable(lines[i]));
+            QCOMPARE(match.captured(1),
+                QString::fromStdString(server->url("/missing/" + std::to_string(i))));
+        }
     }
 
     void an_unwritable_result_folder_starts_nothing_data()

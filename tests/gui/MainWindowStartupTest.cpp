@@ -110,7 +110,15 @@ private slots:
         QVERIFY(!h.child<gui::TextEditor>("proxyEditor")->isReadOnly());
 
         QCOMPARE(entriesOf(h.child<QMenu>("fileMenu")),
-            QStringList({ "Clear", "Load...", "Save...", "-", "Exit" }));
+            QStringList({ "Clear", "Load...", "Save...", "-", "Continue", "-", "Exit" }));
+        QCOMPARE(h.child<QAction>("continueAction")->shortcut(), QKeySequence(Qt::Key_F6));
+        QCOMPARE(entriesOf(h.child<QMenu>("viewMenu")), QStringList({ "Run Report" }));
+        QCOMPARE(
+            h.child<QAction>("runReportAction")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_R));
+        QStringList menus;
+        for (QAction* menu : window.menuBar()->actions())
+            menus << menu->text();
+        QCOMPARE(menus, QStringList({ "&File", "&View", "&Settings", "&Help" }));
         QCOMPARE(entriesOf(h.child<QMenu>("settingsMenu")),
             QStringList({ "Multi-Threading", "OpenSSL", "Proxy Type", "-",
                 "Convert Results to UTF-8 Encoding", "Follow Redirects", "Reuse Connections",

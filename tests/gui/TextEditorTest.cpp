@@ -81,6 +81,19 @@ private slots:
         QCOMPARE(editor.isReadOnly(), readOnly);
     }
 
+    void append_lines_adds_them_in_order_as_one_change()
+    {
+        TextEditor editor;
+        editor.setText(QStringLiteral("a\r\nb"));
+        editor.setReadOnly(true);
+        QSignalSpy changed(&editor, &QsciScintilla::textChanged);
+        editor.appendLines({ QStringLiteral("x"), QString(), QStringLiteral("y") });
+        QCOMPARE(editor.text(), QStringLiteral("a\r\nb\r\nx\r\n\r\ny"));
+        QCOMPARE(changed.size(), 1);
+        editor.appendLines({});
+        QCOMPARE(changed.size(), 1);
+    }
+
     void an_appended_line_is_undone_on_its_own()
     {
         TextEditor editor;

@@ -29,6 +29,15 @@ struct ItemReport {
     ProxyFields proxy;
     std::int64_t elapsedMs = 0; // from the first request's start to the last one's end
     std::uint64_t bytesReceived = 0; // the last response's body, content coding undone
+    std::uint64_t bytesOnWire = 0; // what the last request's exchanges received, headers included
+    // Of the last request: its final URL (redirects followed), how many it followed, the content
+    // type of its answer, and the times from its start to the connection (-1: none made) and to
+    // the answer's first byte (-1: none came).
+    std::string finalUrl;
+    int redirects = 0;
+    std::string contentType;
+    std::int64_t connectMs = -1;
+    std::int64_t firstByteMs = -1;
     int retries = 0;
     OutputOutcome output = OutputOutcome::None;
     std::string outputError; // the message of a Failed output

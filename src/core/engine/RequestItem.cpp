@@ -177,6 +177,12 @@ void requestItem(RunContext& run, std::int64_t position)
     const ProxyFields& proxy = sent->proxy;
     report.httpStatus = sent->record.httpStatus;
     report.bytesReceived = sent->record.bodyBytes;
+    report.bytesOnWire = sent->record.wireBytes;
+    report.finalUrl = std::move(sent->record.finalUrl);
+    report.redirects = sent->record.redirects;
+    report.contentType = std::move(sent->record.contentType);
+    report.connectMs = sent->record.connectMs;
+    report.firstByteMs = sent->record.firstByteMs;
     report.retries = sent->retries;
     report.elapsedMs = sent->elapsedMs;
     report.proxy = proxy;

@@ -31,8 +31,8 @@ void RunController::waitForEnd()
     ended_.wait(lock, [&] { return !running_; });
 }
 
-std::vector<std::string> RunController::start(
-    UrlItemList& items, const std::vector<std::string>& proxyLines, RunOptions options)
+std::vector<std::string> RunController::start(UrlItemList& items,
+    const std::vector<std::string>& proxyLines, RunOptions options, RunScope scope)
 {
     if (running_)
         throw Error(errorkind::InvalidOperation, "A run is still going");
@@ -44,7 +44,8 @@ std::vector<std::string> RunController::start(
     if (auto shortage = openFileShortage(threads, env_.switches.transport.reuseConnections))
         throw Error(errorkind::Thread, *shortage);
     thread_.reset(); // the previous run thread has ended its body; release it
-    items.setAllStatuses(ItemStatus::New);
+    if (scope == RunScope::EveryItem)
+        items.setAllStatuses(ItemStatus::New);
     std::vector<std::string> proxies = removeBlankLines(proxyLines);
     setProxyLineCount(options, proxies.size());
     proxies_.reset(options.proxyLastIndex, options.defaultProxyType);
@@ -52,7 +53,8 @@ std::vector<std::string> RunController::start(
     runError_.reset();
     options.reduction.listSeparator = env_.listSeparator.value_or(env_.locale.listSeparator());
     run_ = std::make_unique<RunContext>(gate_, env_.events, env_.http, env_.switches, env_.locale,
-        proxies_, counters_, stopRequested_, std::move(options), items.snapshot());
+        proxies_, counters_, stopRequested_, std::move(options),
+        scope == RunScope::EveryItem ? items.snapshot() : items.snapshotOf(ItemStatus::New));
     thread_ = std::make_unique<RunThread>(*run_, env_.workers, env_.tick, env_.startPause);
     running_ = true;
     try {
@@ -65,6 +67,11 @@ std::vector<std::string> RunController::start(
         throw;
     }
     return proxies;
+}
+
+UrlItemSnapshot RunController::runItems() const
+{
+    return run_ ? run_->items : UrlItemSnapshot(emptyItemTable());
 }
 
 std::string RunController::multiThreadStatusText() const

@@ -27,6 +27,12 @@ namespace pollinet {
 class RunThread;
 struct RunContext;
 
+// Which items a run requests.
+enum class RunScope {
+    EveryItem, // START: every item, each back to "NEW" first
+    StillNew, // Continue: only those still "NEW", the others keeping their statuses
+};
+
 // Runs over the item list, one run at a time, for a front end. Lives on the UI thread and keeps
 // what outlasts a run: the stop flag, the counters the status timer shows, the proxy rotation.
 class RunController {
@@ -60,8 +66,12 @@ public:
     // end's proxy list. Raises Error(EThreadError), the controller staying idle and the items as
     // they were, when the run's threads could not have their connections (too few file
     // descriptors), and the controller staying idle when the run thread cannot be started.
-    std::vector<std::string> start(
-        UrlItemList& items, const std::vector<std::string>& proxyLines, RunOptions options);
+    // With RunScope::StillNew (Continue) only the items still "NEW" are requested and every
+    // other status stays as it is.
+    std::vector<std::string> start(UrlItemList& items, const std::vector<std::string>& proxyLines,
+        RunOptions options, RunScope scope = RunScope::EveryItem);
+    // The items of the run going, in the order its reports number them.
+    UrlItemSnapshot runItems() const;
     // STOP: items not yet started are passed over.
     void stop() { stopRequested_ = true; }
     // Kept after a run until the next START.

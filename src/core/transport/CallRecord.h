@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdint>
 #include <optional>
+#include <string>
 
 namespace pollinet {
 
@@ -21,6 +22,18 @@ struct CallRecord {
     // How long the last response asked the client to wait (Retry-After, in seconds or as an HTTP
     // date, counted from when it came); nothing when it did not say.
     std::optional<std::chrono::milliseconds> retryAfter;
+
+    // Where the call ended up and how it went there: the last request's URL, the redirects
+    // followed, and the last response's content type (empty when it named none).
+    std::string finalUrl;
+    int redirects = 0;
+    std::string contentType;
+    // Of the last request, from its start: until connected (-1 when no connection was made) and
+    // until the answer's first byte (-1 when no answer came).
+    std::int64_t connectMs = -1;
+    std::int64_t firstByteMs = -1;
+    // Every byte received for the call's requests, headers included, content coding not undone.
+    std::uint64_t wireBytes = 0;
 };
 
 } // namespace pollinet

@@ -261,6 +261,7 @@ public:
 
 private:
     void configure(CURL* easy, curl_slist* headers, ThreadHandles& handles);
+    void measure(CURL* easy);
     void drive(CURLM* multi);
     void noteActivity() { lastActivity_ = Clock::now(); }
     long silentMilliseconds() const;
@@ -324,6 +325,7 @@ ExchangeResult Exchange::run()
         drive(handles.multi.get());
         abandoned_ = result_.idleTimedOut || result_.deadlinePassed;
     }
+    measure(easy);
     if (callbackError_)
         std::rethrow_exception(callbackError_);
     // libcurl refuses to write a request beyond its limit, and a response's header line beyond
@@ -432,6 +434,24 @@ void Exchange::configure(CURL* easy, curl_slist* headers, ThreadHandles& handles
     setOption(easy, CURLOPT_OPENSOCKETDATA, &handles);
     setOption(easy, CURLOPT_CLOSESOCKETFUNCTION, &Exchange::onSocketClosing);
     setOption(easy, CURLOPT_CLOSESOCKETDATA, &handles);
+}
+
+void Exchange::measure(CURL* easy)
+{
+    char* text = nullptr;
+    if (curl_easy_getinfo(easy, CURLINFO_EFFECTIVE_URL, &text) == CURLE_OK && text)
+        result_.effectiveUrl = text;
+    text = nullptr;
+    if (curl_easy_getinfo(easy, CURLINFO_CONTENT_TYPE, &text) == CURLE_OK && text)
+        result_.contentType = text;
+    curl_easy_getinfo(easy, CURLINFO_CONNECT_TIME_T, &result_.connectMicroseconds);
+    curl_easy_getinfo(easy, CURLINFO_STARTTRANSFER_TIME_T, &result_.firstByteMicroseconds);
+    curl_off_t body = 0;
+    long header = 0;
+    curl_easy_getinfo(easy, CURLINFO_SIZE_DOWNLOAD_T, &body);
+    curl_easy_getinfo(easy, CURLINFO_HEADER_SIZE, &header);
+    result_.wireBytes = static_cast<std::uint64_t>(std::max<curl_off_t>(body, 0))
+        + static_cast<std::uint64_t>(std::max(header, 0L));
 }
 
 // Runs the transfer, waking at least once a second and exactly when the idle limit or the deadline

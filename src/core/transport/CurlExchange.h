@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -70,6 +71,13 @@ struct ExchangeResult {
     std::vector<std::string> headerLines; // of the last response, without CR LF
     std::string body; // content coding undone
     std::string redirectUrl; // Location of a 3xx response, made absolute
+
+    // What libcurl measured of the exchange, also when it failed.
+    std::string effectiveUrl; // the URL requested
+    std::string contentType; // of the last response; empty when it named none
+    curl_off_t connectMicroseconds = 0; // from the start until connected; 0 when never
+    curl_off_t firstByteMicroseconds = 0; // until the first byte of the answer; 0 when none
+    std::uint64_t wireBytes = 0; // header and body bytes received, content coding not undone
 
     bool failed() const { return code != CURLE_OK || idleTimedOut || deadlinePassed; }
     // The value of the first header of that name, trimmed; empty when there is none.

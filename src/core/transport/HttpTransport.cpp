@@ -132,6 +132,14 @@ void recordExchange(CallRecord* record, const ExchangeResult& response)
     // Of any exchange of the call: a redirect followed after a POST does not unsend it.
     record->requestSent = record->requestSent || response.requestSent;
     record->retryAfter = retryAfter(response);
+    record->finalUrl = response.effectiveUrl;
+    record->contentType = response.contentType;
+    record->connectMs = response.connectMicroseconds > 0 || response.requestSent
+        ? response.connectMicroseconds / 1000
+        : -1;
+    record->firstByteMs
+        = response.firstByteMicroseconds > 0 ? response.firstByteMicroseconds / 1000 : -1;
+    record->wireBytes += response.wireBytes;
 }
 
 constexpr size_t Megabyte = 1024 * 1024;
@@ -178,6 +186,8 @@ std::string perform(HttpMethod method, const std::string& itemUrl, const ProxyFi
                 = profile.followsRedirects(settings.switches) && followed < profile.redirectLimit;
             if (follow) {
                 ++followed;
+                if (settings.record)
+                    settings.record->redirects = followed;
                 request.method = profile.methodAfterRedirect(request.method, response.status);
                 if (request.method == HttpMethod::Get)
                     request.body.clear();

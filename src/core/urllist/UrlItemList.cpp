@@ -314,6 +314,18 @@ UrlItemSnapshot UrlItemList::snapshot()
     return UrlItemSnapshot(table_);
 }
 
+UrlItemSnapshot UrlItemList::snapshotOf(ItemStatus status)
+{
+    auto table = std::make_shared<ItemTable>();
+    table->blocks = table_->blocks;
+    for (size_t row = 0; row < size(); ++row)
+        if (statuses_[row] == status) {
+            table->items.push_back(table_->items[row]);
+            table->ids.push_back(table_->ids[row]);
+        }
+    return UrlItemSnapshot(std::move(table));
+}
+
 size_t UrlItemList::storageBytes() const noexcept
 {
     size_t bytes = 0;

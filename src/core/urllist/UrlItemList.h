@@ -73,6 +73,9 @@ public:
     // A run's view of every item, in list order, sharing the list's storage: nothing is copied
     // now. The list's next change of its rows copies the row table (16 bytes a row) first.
     UrlItemSnapshot snapshot();
+    // The same of the items that have this status only, in list order: a table of their rows
+    // (16 bytes each) over the list's storage.
+    UrlItemSnapshot snapshotOf(ItemStatus status);
 
     // The bytes of the blocks the list keeps its items in.
     size_t storageBytes() const noexcept;

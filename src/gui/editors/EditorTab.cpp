@@ -107,6 +107,11 @@ void EditorTab::appendLine(const QString& line)
     editor_->appendLine(line);
 }
 
+void EditorTab::appendLines(const QStringList& lines)
+{
+    editor_->appendLines(lines);
+}
+
 void EditorTab::loadFile(const QString& fileName)
 {
     setLines(loadTextLinesWithFallback(QFile::encodeName(fileName).toStdString()));

@@ -40,6 +40,8 @@ public:
     std::optional<std::string> line(int index) const;
     // Adds a line at the end, also to a read-only editor.
     void appendLine(const QString& line);
+    // The same for several lines, in order, as one change.
+    void appendLines(const QStringList& lines);
     // Replaces the text with the lines of a text file (UTF-8, else Windows-1252, a byte-order
     // mark deciding) and puts the caret on the first line. Raises when the file cannot be read;
     // the text stays as it was then.

@@ -158,16 +158,23 @@ QString TextEditor::text(int line) const
 
 void TextEditor::appendLine(const QString& line)
 {
-    QString text = line;
+    appendLines({ line });
+}
+
+void TextEditor::appendLines(const QStringList& added)
+{
+    if (added.isEmpty())
+        return;
+    const EolMode mode = eolMode();
+    const QString lineBreak = mode == EolWindows ? QStringLiteral("\r\n")
+        : mode == EolMac                         ? QStringLiteral("\r")
+                                                 : QStringLiteral("\n");
+    QString text = added.join(lineBreak);
     const long length = SendScintilla(SCI_GETLENGTH);
     if (length > 0) {
         const int last = static_cast<int>(SendScintilla(SCI_GETCHARAT, length - 1));
-        if (last != '\n' && last != '\r') {
-            const EolMode mode = eolMode();
-            text.prepend(mode == EolWindows ? QStringLiteral("\r\n")
-                    : mode == EolMac        ? QStringLiteral("\r")
-                                            : QStringLiteral("\n"));
-        }
+        if (last != '\n' && last != '\r')
+            text.prepend(lineBreak);
     }
     const QByteArray bytes = text.toUtf8();
     const int linesBefore = lines();

@@ -45,6 +45,8 @@ public:
     // Adds a line at the end, as a line of its own, also to a read-only editor; it can be undone
     // where undo is collected. Costs the same however long the text already is.
     void appendLine(const QString& line);
+    // The same for several lines at once, in order, as one change (one undo step).
+    void appendLines(const QStringList& lines);
 
     // Shows every http:// and https:// address as a link that opens on Ctrl+click.
     void setLinkOpener(std::function<void(const QUrl& url)> open);

@@ -18,7 +18,9 @@
 #include "gui/mainwindow/OutputActionRow.h"
 #include "gui/mainwindow/RunHost.h"
 #include "gui/mainwindow/RunOptionsPanel.h"
+#include "gui/mainwindow/RunProgress.h"
 #include "gui/mainwindow/SettingsMenu.h"
+#include "gui/report/RunReportWindow.h"
 #include "gui/results/ResultsWindows.h"
 #include "gui/widgets/IconLibrary.h"
 #include "gui/widgets/WindowFonts.h"
@@ -41,6 +43,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -78,6 +81,8 @@ MainWindow::MainWindow(MainWindowSetup setup, QWidget* parent)
     // Named by the message it shows, so that assistive technology tells each new one.
     statusLabel_->setAccessibleDescription(QStringLiteral("Status"));
     statusBar()->addWidget(statusLabel_, 1);
+    progress_ = new RunProgress(setup_.locale, this);
+    statusBar()->addPermanentWidget(progress_);
 
     runHost_ = std::make_unique<RunHost>(
         RunHost::WindowParts {
@@ -93,6 +98,8 @@ MainWindow::MainWindow(MainWindowSetup setup, QWidget* parent)
         setup_.locale, setup_.workers);
     connect(runHost_.get(), &RunHost::statusTextChanged, this, &MainWindow::setStatusText);
     connect(runHost_.get(), &RunHost::runEnded, this, &MainWindow::returnToIdle);
+    connect(runHost_.get(), &RunHost::runGoing, this,
+        [this] { progress_->start(runHost_->counters()); });
 
     applyStoredSettings();
     optionsPanel_->setHints();
@@ -103,8 +110,10 @@ MainWindow::MainWindow(MainWindowSetup setup, QWidget* parent)
 
 MainWindow::~MainWindow()
 {
-    // The run ends first; then the controls go while the list they show is still there (a URL
-    // being edited in place is stored as its editor closes).
+    // The report window goes before the report it shows; the run ends next; then the controls
+    // go while the list they show is still there (a URL being edited in place is stored as its
+    // editor closes).
+    delete reportWindow_;
     runHost_.reset();
     delete centralWidget();
 }
@@ -126,10 +135,34 @@ void MainWindow::buildMenus()
     saveAction->setObjectName(QStringLiteral("saveAction"));
     saveAction->setShortcut(QKeySequence::Save);
     fileMenu->addSeparator();
+    continueAction_
+        = fileMenu->addAction(QStringLiteral("Continue"), this, &MainWindow::continueRun);
+    continueAction_->setObjectName(QStringLiteral("continueAction"));
+    continueAction_->setShortcut(QKeySequence(Qt::Key_F6));
+    fileMenu->addSeparator();
     QAction* exitAction = fileMenu->addAction(
         IconLibrary::icon(QStringLiteral("exit")), QStringLiteral("Exit"), this, &QWidget::close);
     exitAction->setObjectName(QStringLiteral("exitAction"));
     exitAction->setShortcut(QKeySequence::Quit);
+
+    QMenu* viewMenu = menuBar()->addMenu(QStringLiteral("&View"));
+    viewMenu->setObjectName(QStringLiteral("viewMenu"));
+    QAction* reportAction
+        = viewMenu->addAction(QStringLiteral("Run Report"), this, &MainWindow::showRunReport);
+    reportAction->setObjectName(QStringLiteral("runReportAction"));
+    reportAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
+
+    // START and STOP from the keyboard, wherever the focus is.
+    auto* startShortcut = new QShortcut(QKeySequence(Qt::Key_F5), this);
+    connect(startShortcut, &QShortcut::activated, this, [this] {
+        if (!running_)
+            startOrStop();
+    });
+    auto* stopShortcut = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F5), this);
+    connect(stopShortcut, &QShortcut::activated, this, [this] {
+        if (running_)
+            startOrStop();
+    });
 
     settingsMenu_ = new SettingsMenu(*binder_, switches_, this);
     menuBar()->addMenu(settingsMenu_);
@@ -327,6 +360,8 @@ void MainWindow::setStatusText(const QString& text)
 void MainWindow::setRunning(bool running)
 {
     running_ = running;
+    if (continueAction_)
+        continueAction_->setEnabled(!running);
     startButton_->setText(running ? QStringLiteral("STOP") : QStringLiteral("START"));
     if (running) {
         startButton_->setIcon(IconLibrary::icon(QStringLiteral("stop")));
@@ -342,23 +377,49 @@ void MainWindow::setRunning(bool running)
 
 void MainWindow::returnToIdle()
 {
+    progress_->stop();
     setRunning(false);
 }
 
 void MainWindow::startOrStop()
 {
-    runHandler(this, *setup_.boxes, [this] {
-        if (running_) {
-            runHost_->stop();
-            return;
-        }
+    if (running_) {
+        runHost_->stop();
+        return;
+    }
+    startRun(RunScope::EveryItem);
+}
+
+void MainWindow::continueRun()
+{
+    if (!running_)
+        startRun(RunScope::StillNew);
+}
+
+void MainWindow::showRunReport()
+{
+    if (!reportWindow_) {
+        reportWindow_ = new RunReportWindow(runHost_->report(), setup_.locale, *setup_.boxes, this);
+        connect(reportWindow_, &RunReportWindow::resultRequested, this,
+            [this](const QString& url, const QString& proxyLine, const QString& text) {
+                results_->show(url, proxyLine, text);
+            });
+    }
+    reportWindow_->show();
+    reportWindow_->raise();
+    reportWindow_->activateWindow();
+}
+
+void MainWindow::startRun(RunScope scope)
+{
+    runHandler(this, *setup_.boxes, [this, scope] {
         OutputActionRow* action = optionsPanel_->actionRow();
         if (std::optional<std::string> refusal = checkOutputDirectory(action->outputChoice())) {
             setup_.boxes->show(this, MessageBoxes::Icon::Error, QStringLiteral("ERROR"),
                 QString::fromStdString(*refusal));
             return;
         }
-        proxyTab_->setLines(runHost_->start(items_, proxyTab_->lines(), startOptions()));
+        proxyTab_->setLines(runHost_->start(items_, proxyTab_->lines(), startOptions(), scope));
         urlListTab_->allStatusesChanged();
         setRunning(true);
     });

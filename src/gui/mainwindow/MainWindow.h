@@ -4,6 +4,7 @@
 #include "gui/widgets/SettingsBinder.h"
 
 #include "core/engine/LiveSwitches.h"
+#include "core/engine/RunController.h"
 #include "core/engine/RunOptions.h"
 #include "core/settings/RememberedLists.h"
 #include "core/settings/SettingsStore.h"
@@ -24,6 +25,8 @@ namespace pollinet::gui {
 
 class EditorTab;
 class ResultsWindows;
+class RunProgress;
+class RunReportWindow;
 class RunHost;
 class RunOptionsPanel;
 class SettingsMenu;
@@ -57,6 +60,10 @@ signals:
 public slots:
     // START, or STOP while a run is going.
     void startOrStop();
+    // Continue: a run over the items still NEW, the others keeping their statuses.
+    void continueRun();
+    // The "Run Report" window, made at its first opening and shown again after.
+    void showRunReport();
     void openMultiThreadingDialog();
     void resetToDefaults();
     void showOnlineHelp();
@@ -90,6 +97,8 @@ private:
     void saveRememberedList(const RememberedList& list);
     void setStatusText(const QString& text);
     void setRunning(bool running);
+    // START's checks, then the run over the items of this scope.
+    void startRun(RunScope scope);
     void returnToIdle();
     std::string rememberedUrlListFile() const;
 
@@ -113,6 +122,9 @@ private:
     RunOptionsPanel* optionsPanel_ = nullptr;
     QPushButton* startButton_ = nullptr;
     QLabel* statusLabel_ = nullptr;
+    RunProgress* progress_ = nullptr;
+    QAction* continueAction_ = nullptr;
+    RunReportWindow* reportWindow_ = nullptr;
     ResultsWindows* results_ = nullptr;
     // Last, so that it goes first: a run must end before the parts it reaches.
     std::unique_ptr<RunHost> runHost_;

@@ -7,6 +7,7 @@
 #include "gui/mainwindow/OutputActionRow.h"
 #include "gui/results/ResultsWindows.h"
 
+#include <QDir>
 #include <QEventLoop>
 #include <QTimer>
 
@@ -26,6 +27,8 @@ RunHost::RunHost(
         runHandler(parts_.window, parts_.boxes, [&] { std::rethrow_exception(error); });
     })
     , countersTimer_(new QTimer(this))
+    , logTimer_(new QTimer(this))
+    , report_(QDir::tempPath())
 {
     controller_ = std::make_unique<RunController>(RunController::Environment {
         .ui = dispatcher_,
@@ -38,6 +41,9 @@ RunHost::RunHost(
     });
     countersTimer_->setInterval(CountersIntervalMs);
     connect(countersTimer_, &QTimer::timeout, this, &RunHost::showCounters);
+    logTimer_->setSingleShot(true);
+    logTimer_->setInterval(LogIntervalMs);
+    connect(logTimer_, &QTimer::timeout, this, &RunHost::flushLog);
 }
 
 RunHost::~RunHost()
@@ -45,12 +51,17 @@ RunHost::~RunHost()
     endRun();
 }
 
-std::vector<std::string> RunHost::start(
-    UrlItemList& items, const std::vector<std::string>& proxyLines, RunOptions options)
+std::vector<std::string> RunHost::start(UrlItemList& items,
+    const std::vector<std::string>& proxyLines, RunOptions options, RunScope scope)
 {
     if (!controller_)
         return proxyLines;
-    return controller_->start(items, proxyLines, std::move(options));
+    options.reportItems = true;
+    options.reportResults = true;
+    std::vector<std::string> left
+        = controller_->start(items, proxyLines, std::move(options), scope);
+    report_.begin(controller_->runItems());
+    return left;
 }
 
 void RunHost::stop()
@@ -69,6 +80,7 @@ void RunHost::endRun()
     if (delayLoop_)
         delayLoop_->quit();
     countersTimer_->stop();
+    logTimer_->stop();
     // Joins the run thread: the requests in flight end, every step still to come is dropped and
     // every worker waiting for one is let go.
     controller_.reset();
@@ -76,6 +88,8 @@ void RunHost::endRun()
 
 void RunHost::runStarted(bool multiThreaded)
 {
+    report_.markStarted();
+    emit runGoing();
     if (multiThreaded) {
         showCounters();
         countersTimer_->start();
@@ -100,12 +114,34 @@ void RunHost::itemStatusChanged(ItemId item, ItemStatus status)
 
 void RunHost::errorLogged(const std::string& line)
 {
-    parts_.log.appendLine(QString::fromStdString(line));
+    // A failing run may log a line per item: the log takes them a frame's worth at a time.
+    pendingLog_ << QString::fromStdString(line);
+    if (!logTimer_->isActive())
+        logTimer_->start();
+}
+
+void RunHost::flushLog()
+{
+    logTimer_->stop();
+    if (pendingLog_.isEmpty())
+        return;
+    const QStringList lines = std::exchange(pendingLog_, {});
+    parts_.log.appendLines(lines);
+}
+
+void RunHost::itemReported(const ItemReport& report)
+{
+    report_.add(report);
 }
 
 void RunHost::runFinished(const RunOutcome& outcome)
 {
+    flushLog();
     countersTimer_->stop();
+    report_.finish(outcome.elapsedMs,
+        outcome.error                      ? RunEnd::Failed
+            : controller_->stopRequested() ? RunEnd::Stopped
+                                           : RunEnd::Finished);
     if (outcome.error)
         parts_.boxes.show(parts_.window, MessageBoxes::Icon::Error, ErrorCaption,
             QString::fromStdString(*outcome.error));
@@ -144,6 +180,7 @@ void RunHost::resultToShow(
 
 void RunHost::errorToShow(const std::string& message)
 {
+    flushLog(); // the log shows the failure before its box does
     parts_.boxes.show(
         parts_.window, MessageBoxes::Icon::Error, ErrorCaption, QString::fromStdString(message));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gui/mainwindow/WindowDispatcher.h"
+#include "gui/report/RunReport.h"
 
 #include "core/engine/RunController.h"
 #include "core/engine/RunEvents.h"
@@ -9,6 +10,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -45,15 +47,18 @@ public:
 
     static constexpr std::chrono::milliseconds StartPause { 250 };
     static constexpr int CountersIntervalMs = 100;
+    // How often lines waiting for the error log are added to it: once a frame.
+    static constexpr int LogIntervalMs = RunReport::FrameMs;
 
     RunHost(WindowParts parts, const LocaleInfo& locale, WorkerDefaults workers,
         QObject* parent = nullptr);
     // Ends a run still going, as endRun does.
     ~RunHost() override;
 
-    // START, once the window's checks have passed. Answers the proxy lines left.
-    std::vector<std::string> start(
-        UrlItemList& items, const std::vector<std::string>& proxyLines, RunOptions options);
+    // START (or Continue, with RunScope::StillNew), once the window's checks have passed.
+    // Answers the proxy lines left. Every run reports its items to report().
+    std::vector<std::string> start(UrlItemList& items, const std::vector<std::string>& proxyLines,
+        RunOptions options, RunScope scope = RunScope::EveryItem);
     void stop();
     bool isRunning() const;
     // Ends the run for good, as the window closes: STOP, a delay under way ends at once, the
@@ -61,11 +66,17 @@ public:
     // started afterwards.
     void endRun();
 
+    // The last run's records and summary.
+    RunReport& report() { return report_; }
+    // The counters of the run going (or of the last one).
+    const RunCounters& counters() const { return controller_ ? controller_->counters() : idle_; }
+
     // RunEvents, on the window's thread.
     void runStarted(bool multiThreaded) override;
     void progressChanged(const std::string& text) override;
     void itemStatusChanged(ItemId item, ItemStatus status) override;
     void errorLogged(const std::string& line) override;
+    void itemReported(const ItemReport& report) override;
     void runFinished(const RunOutcome& outcome) override;
     std::optional<std::string> proxyLine(std::int32_t index) override;
     OutputChoice outputChoice() override;
@@ -77,18 +88,26 @@ public:
 signals:
     // The status bar's text: progress, the counters of a parallel run, the elapsed time.
     void statusTextChanged(const QString& text);
+    // The run's thread has begun: its counters count from now on.
+    void runGoing();
     // The run is over and the window may return to idle (after any "ERROR" box and the beep).
     void runEnded();
 
 private:
     void showCounters();
+    // Adds the lines waiting for the error log, in the order they came.
+    void flushLog();
 
     WindowParts parts_;
     WindowDispatcher dispatcher_;
     HttpTransport transport_;
     std::unique_ptr<RunController> controller_;
     QTimer* countersTimer_;
+    QTimer* logTimer_;
+    QStringList pendingLog_;
     QPointer<QEventLoop> delayLoop_; // the delay under way, if any
+    RunReport report_;
+    RunCounters idle_;
 };
 
 } // namespace pollinet::gui

@@ -86,9 +86,11 @@ EngineHarness::~EngineHarness()
     ui.send([&] { controller.reset(); });
 }
 
-void EngineHarness::start(RunOptions options)
+void EngineHarness::start(RunOptions options, RunScope scope)
 {
-    ui.send([&] { host.proxyEditor = controller->start(host.items, host.proxyEditor, options); });
+    ui.send([&] {
+        host.proxyEditor = controller->start(host.items, host.proxyEditor, options, scope);
+    });
 }
 
 void EngineHarness::finish()

@@ -133,7 +133,7 @@ public:
     // START as a front end does it, then waits for the end of the run.
     void run(RunOptions options);
     // START only; the run goes on.
-    void start(RunOptions options);
+    void start(RunOptions options, RunScope scope = RunScope::EveryItem);
     void finish();
     // Waits (up to 5 s) until the transport was called, then presses STOP and waits for the end.
     void stopOnceCalled(const std::atomic<int>& calls);

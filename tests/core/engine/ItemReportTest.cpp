@@ -174,3 +174,50 @@ TEST(ItemReports, tell_a_failed_save_that_ends_the_run)
     EXPECT_EQ(e.host.errorBoxes[0], message);
     EXPECT_EQ(e.transport.calls().size(), 1u);
 }
+
+TEST(ItemReports, carry_what_the_transport_learnt_of_the_last_request)
+{
+    for (bool multiThreaded : { false, true }) {
+        SCOPED_TRACE(multiThreaded);
+        EngineHarness e;
+        e.host.items.append({ item("http://h.example/moved"), item("http://h.example/down") });
+        e.transport.respond = [](const TransportCall& call) -> std::string {
+            CallRecord& record = *call.record;
+            if (call.url.find("down") != std::string::npos) {
+                record.connectMs = -1;
+                throw Error(errorkind::HttpProtocol, "refused");
+            }
+            record.httpStatus = 200;
+            record.bodyBytes = 900;
+            record.wireBytes = 400;
+            record.finalUrl = "http://h.example/new";
+            record.redirects = 2;
+            record.contentType = "text/html";
+            record.connectMs = 3;
+            record.firstByteMs = 7;
+            return "page";
+        };
+        RunOptions options;
+        options.delayMs = 0;
+        options.multiThreaded = multiThreaded;
+        options.reportItems = true;
+        e.host.output.action = OutputAction::None;
+        e.run(options);
+
+        auto reports = e.host.reports;
+        std::sort(reports.begin(), reports.end(),
+            [](const ItemReport& a, const ItemReport& b) { return a.position < b.position; });
+        ASSERT_EQ(reports.size(), 2u);
+        EXPECT_EQ(reports[0].finalUrl, "http://h.example/new");
+        EXPECT_EQ(reports[0].redirects, 2);
+        EXPECT_EQ(reports[0].contentType, "text/html");
+        EXPECT_EQ(reports[0].connectMs, 3);
+        EXPECT_EQ(reports[0].firstByteMs, 7);
+        EXPECT_EQ(reports[0].bytesReceived, 900u);
+        EXPECT_EQ(reports[0].bytesOnWire, 400u);
+        EXPECT_EQ(reports[1].status, ItemStatus::Failed);
+        EXPECT_EQ(reports[1].connectMs, -1);
+        EXPECT_EQ(reports[1].firstByteMs, -1);
+        EXPECT_EQ(reports[1].finalUrl, "");
+    }
+}

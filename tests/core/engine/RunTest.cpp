@@ -1,5 +1,6 @@
 #include "EngineFixtures.h"
 
+#include "core/common/ErrorKinds.h"
 #include "core/engine/RequestItem.h"
 #include "support/TempDir.h"
 
@@ -301,6 +302,52 @@ TEST(Run, stop_lets_the_current_item_finish_and_leaves_the_rest_new)
     EXPECT_EQ(e.host.statusTexts.back().rfind("Elapsed Time: ", 0), 0u);
     EXPECT_EQ(e.host.waits.size(), 2u); // the stopped item still has its delay
     EXPECT_TRUE(e.controller->stopRequested()); // kept until the next START
+}
+
+TEST(Run, continue_requests_only_the_items_still_new_and_keeps_the_other_statuses)
+{
+    for (bool multiThreaded : { false, true }) {
+        SCOPED_TRACE(multiThreaded);
+        EngineHarness e;
+        for (int i = 0; i < 5; ++i)
+            e.host.items.append(item("http://h.example/" + std::to_string(i)));
+        e.host.items.append(item(" ")); // never requested: NEW whatever is continued
+        e.transport.respond = [&](const TransportCall& call) -> std::string {
+            if (call.url == "http://h.example/1?")
+                throw Error(errorkind::HttpProtocol, "HTTP/1.1 500 Internal Server Error");
+            return "ok";
+        };
+        RunOptions options = singleThreaded();
+        options.reportItems = true;
+        options.multiThreaded = multiThreaded;
+        options.threadCount = 1; // in list order, so STOP after item 2 leaves 3 to 5 NEW
+        e.transport.respond = [&, first = e.transport.respond](const TransportCall& call) {
+            std::string text = first(call);
+            if (call.url == "http://h.example/2?")
+                e.controller->stop();
+            return text;
+        };
+        e.run(options);
+        ASSERT_EQ(e.host.statuses(),
+            (std::vector<std::string> { "OK", "FAILED", "OK", "NEW", "NEW", "NEW" }));
+
+        e.host.reports.clear();
+        e.transport.respond = [](const TransportCall&) { return std::string("ok"); };
+        e.start(options, RunScope::StillNew);
+        e.finish();
+        EXPECT_EQ(e.host.statuses(),
+            (std::vector<std::string> { "OK", "FAILED", "OK", "OK", "OK", "NEW" }));
+        auto calls = e.transport.calls();
+        ASSERT_EQ(calls.size(), 5u); // three the first time, two now
+        EXPECT_EQ(calls[3].url, "http://h.example/3?");
+        EXPECT_EQ(calls[4].url, "http://h.example/4?");
+        // The run's positions are those of its own items: the three still NEW.
+        ASSERT_EQ(e.host.reports.size(), 3u);
+        EXPECT_EQ(e.host.reports[0].position, 0);
+        EXPECT_EQ(e.host.reports[0].id, e.host.items.idAt(3));
+        EXPECT_EQ(e.host.reports[2].id, e.host.items.idAt(5));
+        EXPECT_EQ(e.controller->counters().totalCount, 3);
+    }
 }
 
 TEST(Run, a_vanished_proxy_line_ends_the_run_with_an_error_box)

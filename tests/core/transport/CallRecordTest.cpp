@@ -1,9 +1,11 @@
 #include "TransportTestFixture.h"
 
+#include "support/Compression.h"
 #include "support/LoopbackPorts.h"
 
 #include <chrono>
 #include <ctime>
+#include <thread>
 
 namespace pollinet::test {
 namespace {
@@ -116,6 +118,83 @@ TEST_F(CallRecords, tell_the_wait_a_retry_after_header_asks_for)
                 EXPECT_LE(*record.retryAfter, c.most);
             }
         }
+    }
+}
+
+TEST_F(CallRecords, tell_where_a_redirect_chain_ended_and_what_came_back)
+{
+    server.route("/first", [&](auto&) { return FixtureResponse::redirectTo(302, "/second"); });
+    server.route("/second", [&](auto&) { return FixtureResponse::redirectTo(301, "/page"); });
+    server.route("/page", [](auto&) {
+        return FixtureResponse::withText("<p>hello</p>", "text/html; charset=utf-8");
+    });
+    server.route("/plain", [](auto&) { return FixtureResponse::withText("hello"); });
+    switches.followRedirects = true;
+    struct Case {
+        int generation;
+        std::string url;
+        std::string finalUrl;
+        int redirects;
+        std::string contentType;
+    } cases[] = {
+        { 1, server.url("/first"), server.url("/page"), 2, "text/html; charset=utf-8" },
+        { 3, server.url("/first"), server.url("/page"), 2, "text/html; charset=utf-8" },
+        { 1, server.url("/plain"), server.url("/plain"), 0, "text/plain" },
+        { 3, server.url("/plain"), server.url("/plain"), 0, "text/plain" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.url + " " + std::to_string(c.generation));
+        CallRecord record = recordOf(c.generation, c.url);
+        EXPECT_EQ(record.httpStatus, 200);
+        EXPECT_EQ(record.finalUrl, c.finalUrl);
+        EXPECT_EQ(record.redirects, c.redirects);
+        EXPECT_EQ(record.contentType, c.contentType);
+        EXPECT_GE(record.connectMs, 0);
+        EXPECT_GE(record.firstByteMs, record.connectMs);
+    }
+}
+
+TEST_F(CallRecords, count_the_bytes_on_the_wire_apart_from_the_decoded_body)
+{
+    const std::string page(20000, 'a');
+    server.route("/packed", [&](auto&) {
+        FixtureResponse response = FixtureResponse::withText(compressed(page, 31));
+        response.headerLines.push_back("Content-Encoding: gzip");
+        return response;
+    });
+    server.route("/redirect", [&](auto&) { return FixtureResponse::redirectTo(302, "/packed"); });
+    switches.followRedirects = true;
+    for (int generation : { 1, 3 }) {
+        SCOPED_TRACE(generation);
+        CallRecord direct = recordOf(generation, server.url("/packed"));
+        EXPECT_EQ(direct.bodyBytes, page.size());
+        // The compressed body and the header lines: far fewer bytes than the page, yet more
+        // than the compressed body alone.
+        EXPECT_GT(direct.wireBytes, compressed(page, 31).size());
+        EXPECT_LT(direct.wireBytes, page.size() / 10);
+        // A redirect's answer came over the wire too.
+        CallRecord redirected = recordOf(generation, server.url("/redirect"));
+        EXPECT_GT(redirected.wireBytes, direct.wireBytes);
+    }
+}
+
+TEST_F(CallRecords, tell_the_times_to_connect_and_to_the_first_byte_of_the_answer)
+{
+    server.route("/slow", [](auto&) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        return FixtureResponse::withText("late");
+    });
+    const std::string refused = "http://127.0.0.1:" + std::to_string(unusedLoopbackPort()) + "/";
+    for (int generation : { 1, 3 }) {
+        SCOPED_TRACE(generation);
+        CallRecord slow = recordOf(generation, server.url("/slow"));
+        EXPECT_GE(slow.connectMs, 0);
+        // The answer cannot have begun before the server had waited.
+        EXPECT_GE(slow.firstByteMs, 150);
+        CallRecord never = recordOf(generation, refused);
+        EXPECT_EQ(never.connectMs, -1);
+        EXPECT_EQ(never.firstByteMs, -1);
+        EXPECT_EQ(never.wireBytes, 0u);
     }
 }
 

@@ -114,8 +114,8 @@ int main(int argc, char** argv)
         // appends nothing: the row is chosen once it has ended, and nothing is written there.
         TempDir readme;
         std::string rows = "\xEF\xBB\xBF";
-        const char* paths[] = { "/products/1", "/products/2", "/gone", "/products/3",
-            "/products/4", "/products/5", "/products/6", "/products/7" };
+        const char* paths[] = { "/products/1", "/products/2", "/gone", "/products/3", "/products/4",
+            "/products/5", "/products/6", "/products/7" };
         int page = 0;
         for (const char* path : paths)
             rows += server.url(path) + ",page," + std::to_string(++page) + std::string(19, ',')
@@ -145,6 +145,68 @@ int main(int argc, char** argv)
         clickRadio(&window, "appendToFileRadio");
         settle(300);
         save(&window, folder, QStringLiteral("main-window"));
+        window.close();
+    }
+
+    {
+        // The README's Run Report: 250 items against pages, 404s, a 500, slow and jittery
+        // answers and a port that refuses, on 4 threads, the report open from the start.
+        FixtureHttpServer site;
+        site.fallback([](const pollinet::test::RecordedRequest& request) {
+            const std::string& path = request.path;
+            const int number = std::atoi(path.substr(path.rfind('/') + 1).c_str());
+            if (path.starts_with("/missing/"))
+                return FixtureResponse::withStatus(404, "Not Found", "<h1>Not Found</h1>");
+            if (path.starts_with("/error"))
+                return FixtureResponse::withStatus(500, "Internal Server Error", "oops");
+            if (path.starts_with("/slow/"))
+                std::this_thread::sleep_for(std::chrono::milliseconds(300 + number % 7 * 60));
+            else if (path.starts_with("/jitter/"))
+                std::this_thread::sleep_for(std::chrono::milliseconds(number * 37 % 120));
+            return FixtureResponse::withText("<html><body>"
+                    + std::string(static_cast<size_t>(200 + number * 13), 'x') + "</body></html>",
+                path.starts_with("/api/") ? "application/json" : "text/html; charset=utf-8");
+        });
+        TempDir reportFolder;
+        std::string rows = "\xEF\xBB\xBF";
+        for (int i = 0; i < 250; ++i) {
+            std::string path = i % 10 == 3 ? "/missing/"
+                : i % 10 == 7              ? "/slow/"
+                : i % 5 == 1               ? "/jitter/"
+                : i % 9 == 0               ? "/api/"
+                                           : "/page/";
+            std::string url = i == 120 ? site.url("/error")
+                : i == 200             ? "http://127.0.0.1:9/"
+                                       : site.url(path + std::to_string(i));
+            rows += url + std::string(21, ',') + "\r\n";
+        }
+        writeFile(reportFolder.file("urllist.csv"), rows);
+        writeFile(reportFolder.file("settings.ini"),
+            "\xEF\xBB\xBF[Settings]\r\nRememberURLList=ON\r\nMultiThreaded=ON\r\n"
+            "MultiThreads=4\r\nShowErrors=OFF\r\nDelay=0\r\n");
+        MainWindow window(previewSetup(reportFolder, boxes));
+        window.show();
+        settle(300);
+        child<QAbstractButton>(&window, "startButton")->click();
+        settle(2500);
+        save(&window, folder, QStringLiteral("progress-during-run"));
+        QElapsedTimer waited;
+        waited.start();
+        while (window.isRunning() && waited.elapsed() < 30000)
+            settle(50);
+        window.showRunReport();
+        QWidget* report = child<QWidget>(&window, "runReportWindow");
+        settle(300);
+        auto* table = child<QTableView>(report, "reportTable");
+        table->sortByColumn(4, Qt::DescendingOrder); // the slowest first
+        settle(200);
+        save(report, folder, QStringLiteral("run-report"));
+        child<QComboBox>(report, "showCombo")->setCurrentIndex(3); // 4xx
+        settle(200);
+        save(report, folder, QStringLiteral("run-report-4xx"));
+        child<QTabWidget>(report, "runReportTabs")->setCurrentIndex(1);
+        settle(400);
+        save(report, folder, QStringLiteral("run-report-summary"));
         window.close();
     }
 

@@ -1,0 +1,88 @@
+#include "core/runreport/ResultSpool.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <utility>
+
+namespace pollinet {
+
+namespace {
+
+// Writes every byte at the offset, going on after a short write.
+bool writeAt(int fd, std::string_view bytes, std::uint64_t offset)
+{
+    while (!bytes.empty()) {
+        ssize_t written = ::pwrite(fd, bytes.data(), bytes.size(), static_cast<off_t>(offset));
+        if (written <= 0)
+            return false;
+        bytes.remove_prefix(static_cast<size_t>(written));
+        offset += static_cast<std::uint64_t>(written);
+    }
+    return true;
+}
+
+} // namespace
+
+ResultSpool::ResultSpool(const std::string& folder, std::uint64_t limitBytes)
+    : limitBytes_(std::min(limitBytes, LargestLimitBytes))
+{
+    if (!folder.empty())
+        fd_ = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+}
+
+ResultSpool::~ResultSpool()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+ResultSpool::ResultSpool(ResultSpool&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1))
+    , limitBytes_(other.limitBytes_)
+    , ends_(std::exchange(other.ends_, { 0 }))
+{
+}
+
+ResultSpool& ResultSpool::operator=(ResultSpool&& other) noexcept
+{
+    if (this != &other) {
+        if (fd_ >= 0)
+            ::close(fd_);
+        fd_ = std::exchange(other.fd_, -1);
+        limitBytes_ = other.limitBytes_;
+        ends_ = std::exchange(other.ends_, { 0 });
+    }
+    return *this;
+}
+
+void ResultSpool::add(const std::optional<std::string>& result)
+{
+    // Every end stays below the limit, itself below NotKept.
+    const std::uint32_t begin = ends_.back() & ~NotKept;
+    const bool fits = result && fd_ >= 0 && result->size() <= limitBytes_ - begin;
+    if (fits && writeAt(fd_, *result, begin))
+        ends_.push_back(begin + static_cast<std::uint32_t>(result->size()));
+    else
+        ends_.push_back(begin | NotKept);
+}
+
+std::optional<std::string> ResultSpool::at(size_t entry) const
+{
+    if (entry + 1 >= ends_.size() || (ends_[entry + 1] & NotKept))
+        return std::nullopt;
+    const std::uint32_t begin = ends_[entry] & ~NotKept;
+    std::string text(static_cast<size_t>(ends_[entry + 1] - begin), '\0');
+    size_t done = 0;
+    while (done < text.size()) {
+        ssize_t got = ::pread(
+            fd_, text.data() + done, text.size() - done, static_cast<off_t>(begin + done));
+        if (got <= 0)
+            return std::nullopt;
+        done += static_cast<size_t>(got);
+    }
+    return text;
+}
+
+} // namespace pollinet
