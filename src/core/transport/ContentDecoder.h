@@ -3,14 +3,20 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace pollinet {
 
-// Undoes the content coding of a response body while it arrives: gzip (also x-gzip) and deflate
-// (a zlib stream, or a raw one as some servers send). Identity and codings it does not know pass
-// through unchanged.
+// Undoes the content codings of a response body while it arrives, the last one applied first:
+// gzip (also x-gzip; a body of several gzip members is decoded whole) and deflate (a zlib stream,
+// or a raw one as some servers send). Identity is no coding. A body in a coding not named here,
+// or in more than MaxContentCodings codings, is refused when its first byte arrives.
 class ContentDecoder {
 public:
+    static constexpr size_t MaxContentCodings = 5;
+
+    // contentEncoding: the codings in the order they were applied, separated by commas (the
+    // values of every Content-Encoding header, joined).
     explicit ContentDecoder(std::string_view contentEncoding);
     ~ContentDecoder();
     ContentDecoder(const ContentDecoder&) = delete;
@@ -18,21 +24,21 @@ public:
 
     // Appends the decoded bytes of the next chunk to out while out stays within limit bytes (0:
     // no limit). Answers false, having appended nothing beyond the limit, when it would not.
-    // Raises an "EDecompressionError" when the data is not of the announced coding.
+    // Raises an "EDecompressionError" when the data is not of the announced codings, or when
+    // those cannot be decoded.
     [[nodiscard]] bool feed(std::string_view chunk, std::string& out, size_t limit);
     // After the last chunk: raises an "EDecompressionError" when a compressed stream that began
     // has not reached its end, so a cut body is not taken for the whole.
     void finish() const;
 
 private:
-    enum class Kind { None, Gzip, Deflate };
-    struct Stream;
+    class Stage;
+    enum class Flow;
 
-    void start(std::string_view firstBytes);
+    Flow pass(size_t stage, std::string_view bytes, std::string& out, size_t limit);
 
-    Kind kind_ = Kind::None;
-    std::unique_ptr<Stream> stream_;
-    bool ended_ = false;
+    std::vector<std::unique_ptr<Stage>> stages_; // in the order the body goes through them
+    std::string refusal_; // why the body cannot be decoded; empty when it can
 };
 
 } // namespace pollinet

@@ -115,6 +115,20 @@ std::string withoutLineEnd(const char* data, size_t size)
     return std::string(line);
 }
 
+// The values of the header lines of that name, trimmed, in order.
+std::vector<std::string_view> headerValues(
+    const std::vector<std::string>& lines, std::string_view name)
+{
+    std::vector<std::string_view> values;
+    std::string wanted = asciiLower(name);
+    for (const auto& line : lines) {
+        size_t colon = line.find(':');
+        if (colon != std::string::npos && asciiLower(trimmed(line.substr(0, colon))) == wanted)
+            values.push_back(trimmed(std::string_view(line).substr(colon + 1)));
+    }
+    return values;
+}
+
 // The state of one exchange while libcurl runs it; callbacks reach it through their user pointer.
 class Exchange {
 public:
@@ -370,8 +384,9 @@ void Exchange::body(std::string_view chunk)
     noteActivity();
     const size_t limit = request_.maxBodyBytes;
     if (!decoder_) {
-        decoder_.emplace(result_.header("Content-Encoding"));
-        if (result_.header("Content-Encoding").empty()) {
+        const std::string codings = result_.headerList("Content-Encoding");
+        decoder_.emplace(codings);
+        if (codings.empty()) {
             char* end = nullptr;
             std::string length = result_.header("Content-Length");
             unsigned long long announced = std::strtoull(length.c_str(), &end, 10);
@@ -394,13 +409,16 @@ void Exchange::body(std::string_view chunk)
 
 std::string ExchangeResult::header(std::string_view name) const
 {
-    std::string wanted = asciiLower(name);
-    for (const auto& line : headerLines) {
-        size_t colon = line.find(':');
-        if (colon != std::string::npos && asciiLower(trimmed(line.substr(0, colon))) == wanted)
-            return std::string(trimmed(std::string_view(line).substr(colon + 1)));
-    }
-    return {};
+    std::vector<std::string_view> values = headerValues(headerLines, name);
+    return values.empty() ? std::string() : std::string(values.front());
+}
+
+std::string ExchangeResult::headerList(std::string_view name) const
+{
+    std::string list;
+    for (std::string_view value : headerValues(headerLines, name))
+        list.append(list.empty() ? "" : ", ").append(value);
+    return list;
 }
 
 ExchangeResult performExchange(const ExchangeRequest& request)

@@ -62,6 +62,8 @@ struct ExchangeResult {
     bool failed() const { return code != CURLE_OK || idleTimedOut || deadlinePassed; }
     // The value of the first header of that name, trimmed; empty when there is none.
     std::string header(std::string_view name) const;
+    // The values of every header of that name, in order, as one comma-separated list.
+    std::string headerList(std::string_view name) const;
 };
 
 // Performs the exchange on the calling thread with a handle of its own, released before it
