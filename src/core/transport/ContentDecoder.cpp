@@ -184,14 +184,14 @@ ContentDecoder::ContentDecoder(std::string_view contentEncoding)
         if (name.empty() || name == "identity")
             continue;
         if (name != "gzip" && name != "x-gzip" && name != "deflate") {
-            refusal_ = "The response body is in the content coding \"" + std::string(trimmed(token))
-                + "\", which cannot be decoded";
+            undecodedReason_ = "The response body is in the content coding \""
+                + std::string(trimmed(token)) + "\", which cannot be decoded";
             return;
         }
         applied.push_back(name != "deflate");
     }
     if (applied.size() > MaxContentCodings) {
-        refusal_ = "The response body has " + std::to_string(applied.size())
+        undecodedReason_ = "The response body has " + std::to_string(applied.size())
             + " content codings, more than the " + std::to_string(MaxContentCodings)
             + " that can be decoded";
         return;
@@ -204,11 +204,7 @@ ContentDecoder::~ContentDecoder() = default;
 
 bool ContentDecoder::feed(std::string_view chunk, std::string& out, size_t limit)
 {
-    if (chunk.empty())
-        return true;
-    if (!refusal_.empty())
-        throw Error(errorkind::Decompression, refusal_);
-    return pass(0, chunk, out, limit) != Flow::Full;
+    return chunk.empty() || pass(0, chunk, out, limit) != Flow::Full;
 }
 
 ContentDecoder::Flow ContentDecoder::pass(

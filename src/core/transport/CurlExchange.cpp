@@ -190,8 +190,10 @@ ExchangeResult Exchange::run()
         result_.errorText = errorBuffer_[0] ? errorBuffer_ : curl_easy_strerror(result_.code);
         return std::move(result_);
     }
-    if (decoder_)
+    if (decoder_) {
         decoder_->finish();
+        result_.undecodedReason = decoder_->undecodedReason();
+    }
     curl_easy_getinfo(easy.get(), CURLINFO_RESPONSE_CODE, &result_.status);
     char* location = nullptr;
     if (curl_easy_getinfo(easy.get(), CURLINFO_REDIRECT_URL, &location) == CURLE_OK && location)

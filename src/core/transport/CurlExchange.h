@@ -57,6 +57,7 @@ struct ExchangeResult {
     std::string statusLine; // of the last response, without CR LF
     std::vector<std::string> headerLines; // of the last response, without CR LF
     std::string body; // content coding undone
+    std::string undecodedReason; // why body is still coded (a coding not decoded); else empty
     std::string redirectUrl; // Location of a 3xx response, made absolute
 
     bool failed() const { return code != CURLE_OK || idleTimedOut || deadlinePassed; }

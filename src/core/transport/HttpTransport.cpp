@@ -170,6 +170,8 @@ std::string perform(HttpMethod method, const std::string& url, const ProxyFields
         }
         if (profile.statusFails(response.status))
             profile.raiseStatusFailure(method, response);
+        if (!response.undecodedReason.empty()) // coded bytes are no text
+            throw Error(errorkind::Decompression, response.undecodedReason);
         return profile.responseText(method, response, settings.switches);
     }
 }

@@ -80,7 +80,7 @@ TEST(ContentDecoder, passes_identity_through)
     }
 }
 
-TEST(ContentDecoder, refuses_a_body_in_a_coding_it_does_not_decode_naming_the_coding)
+TEST(ContentDecoder, passes_a_body_in_a_coding_it_does_not_decode_through_naming_the_coding)
 {
     const std::pair<const char*, const char*> cases[] = {
         { "br", "br" },
@@ -88,14 +88,16 @@ TEST(ContentDecoder, refuses_a_body_in_a_coding_it_does_not_decode_naming_the_co
         { "gzip, br", "br" },
         { "Compress, gzip", "Compress" },
     };
+    const std::string coded = compressed("text", 31);
     for (const auto& [coding, named] : cases) {
         SCOPED_TRACE(coding);
-        EXPECT_EQ(decodingError(coding, compressed("text", 31)),
+        ContentDecoder decoder(coding);
+        EXPECT_EQ(decodedInPieces(decoder, coded, 7), coded);
+        EXPECT_EQ(decoder.undecodedReason(),
             std::string("The response body is in the content coding \"") + named
                 + "\", which cannot be decoded");
-        // A response without a body (HEAD, 204, 304) has nothing to decode.
-        EXPECT_EQ(decodingError(coding, ""), "");
     }
+    EXPECT_EQ(ContentDecoder("identity, gzip").undecodedReason(), "");
 }
 
 TEST(ContentDecoder, decodes_every_member_of_a_gzip_body)
@@ -155,7 +157,7 @@ TEST(ContentDecoder, undoes_stacked_codings_the_last_applied_first)
             EXPECT_EQ(decodedInPieces(decoder, coded, piece), original);
         }
     }
-    EXPECT_EQ(decodingError("gzip, gzip, gzip, gzip, gzip, gzip", "x"),
+    EXPECT_EQ(ContentDecoder("gzip, gzip, gzip, gzip, gzip, gzip").undecodedReason(),
         "The response body has 6 content codings, more than the 5 that can be decoded");
 }
 

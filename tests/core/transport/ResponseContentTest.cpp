@@ -108,6 +108,28 @@ TEST_F(ResponseContent, a_coding_that_is_not_decoded_fails_naming_it)
     }
 }
 
+TEST_F(ResponseContent, an_answer_whose_body_is_not_wanted_stays_an_answer_in_any_coding)
+{
+    server.route("/moved", [](auto&) {
+        FixtureResponse response = FixtureResponse::redirectTo(302, "/page");
+        response.headerLines.push_back("Content-Encoding: br");
+        response.body = "\x1B\x03\x00\xF8";
+        return response;
+    });
+    server.route("/page", [](auto&) { return page("arrived", "text/plain"); });
+    server.route("/missing", [](auto&) {
+        FixtureResponse response = FixtureResponse::withStatus(404, "Not Found", "\x1B\x03");
+        response.headerLines.push_back("Content-Encoding: zstd");
+        return response;
+    });
+    EXPECT_EQ(get(1, server.url("/moved")), "arrived");
+    EXPECT_EQ(get(3, server.url("/moved")), "arrived\r\n");
+    EXPECT_EQ(failureOf([&] { return get(1, server.url("/missing")); }).message(),
+        "HTTP/1.1 404 Not Found");
+    EXPECT_EQ(failureOf([&] { return get(3, server.url("/missing")); }).message(),
+        "httpGET: Status# 404Not Found");
+}
+
 TEST_F(ResponseContent, generation3_offers_no_coding_but_decodes_a_gzip_body_sent_anyway)
 {
     server.route("/coded", [](auto&) {
