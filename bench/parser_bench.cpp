@@ -263,6 +263,13 @@ void bmLibxml2ParseAndQuery10Mb(benchmark::State& s)
     largePage<libxml2Run>(s);
 }
 
+void attributeCounts(benchmark::internal::Benchmark* benchmark)
+{
+    for (int count : { 5000, 20000, 80000, 320000 })
+        benchmark->Arg(count);
+    benchmark->Iterations(1)->Unit(benchmark::kMillisecond);
+}
+
 } // namespace
 
 BENCHMARK(bmPollinetParse)->Unit(benchmark::kMillisecond)->MinTime(5);
@@ -273,20 +280,8 @@ BENCHMARK(bmPollinetParseAndQuery10Mb)->Unit(benchmark::kMillisecond);
 BENCHMARK(bmLibxml2ParseAndQuery10Mb)->Unit(benchmark::kMillisecond);
 BENCHMARK(bmPollinetPeakMemory10Mb)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(bmLibxml2PeakMemory10Mb)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(bmPollinetPeakMemoryRepeatedAttributes)
-    ->Arg(5000)
-    ->Arg(20000)
-    ->Arg(80000)
-    ->Arg(320000)
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(bmLibxml2PeakMemoryRepeatedAttributes)
-    ->Arg(5000)
-    ->Arg(20000)
-    ->Arg(80000)
-    ->Arg(320000)
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(bmPollinetPeakMemoryRepeatedAttributes)->Apply(attributeCounts);
+BENCHMARK(bmLibxml2PeakMemoryRepeatedAttributes)->Apply(attributeCounts);
 
 int main(int argc, char** argv)
 {
