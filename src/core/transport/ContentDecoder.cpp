@@ -159,12 +159,14 @@ private:
                 state_ = gzip_ ? State::BetweenMembers : State::Ended;
                 return Flow::Continue;
             }
-            if (result != Z_OK)
-                fail(z_.msg);
-            if (z_.avail_in == 0 && z_.avail_out > 0) {
+            // All input used: done, also when the last call had nothing left to give (it filled
+            // the buffer exactly, and zlib says so with Z_BUF_ERROR).
+            if (z_.avail_in == 0 && (z_.avail_out > 0 || result == Z_BUF_ERROR)) {
                 bytes.remove_prefix(size);
                 return Flow::Continue;
             }
+            if (result != Z_OK)
+                fail(z_.msg);
         }
     }
 

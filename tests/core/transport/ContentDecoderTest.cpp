@@ -68,6 +68,31 @@ TEST(ContentDecoder, undoes_gzip_and_both_deflate_forms_fed_in_small_pieces)
     }
 }
 
+// Two stored (uncompressed) blocks of raw deflate: the first fills a whole decoding buffer.
+TEST(ContentDecoder, a_piece_that_ends_as_the_output_buffer_fills_is_not_an_error)
+{
+    const std::string first(16384, 'x');
+    std::string coded("\x00\x00\x40\xFF\xBF", 5);
+    coded += first;
+    const size_t firstBlockEnd = coded.size();
+    coded += std::string("\x01\x05\x00\xFA\xFF", 5) + "tail!";
+    for (const char* coding : { "deflate", "deflate, gzip" }) {
+        SCOPED_TRACE(coding);
+        std::string body = coded;
+        size_t cut = firstBlockEnd;
+        if (std::string_view(coding) != "deflate") {
+            body = compressed(coded, 31);
+            cut = body.size() / 2;
+        }
+        ContentDecoder decoder(coding);
+        std::string out;
+        EXPECT_TRUE(decoder.feed(std::string_view(body).substr(0, cut), out, 0));
+        EXPECT_TRUE(decoder.feed(std::string_view(body).substr(cut), out, 0));
+        EXPECT_NO_THROW(decoder.finish());
+        EXPECT_EQ(out, first + "tail!");
+    }
+}
+
 TEST(ContentDecoder, passes_identity_through)
 {
     for (const char* coding : { "", "identity", "Identity, identity", " , " }) {
