@@ -1,6 +1,7 @@
 // The HTML parser and XPath evaluator next to libxml2's HTML parser and XPath, on the pages of
 // the Python documentation package (python3.11-doc). Throughput is the size of the pages read
-// per second; the peak memory of one 10 MB page is measured in a fresh child process (VmHWM).
+// per second; the peak memory of one 10 MB page, and of pages of one tag with thousands of
+// repeated attributes, is measured in a fresh child process (VmHWM).
 #include "core/parser/DomTree.h"
 
 #include <benchmark/benchmark.h>
@@ -171,31 +172,44 @@ std::size_t statusKb(const char* field)
     return 0;
 }
 
-// In a fresh process (this program started again with --peak-child=NAME): read the 10 MB page,
-// give freed memory back, reset the resident peak, parse once and print how far the resident peak
-// rose above what the process held before the parse (the page included).
-int peakChild(std::string_view name)
+// One tag of `count` attributes, all named a: every one after the first is a repeated name, which
+// the parser reports in a line of its own that quotes the whole attribute text.
+std::string repeatedAttributesPage(std::size_t count)
 {
-    const std::string& page = tenMegabytePage();
+    std::string page = "<html><body><p";
+    for (std::size_t i = 0; i < count; ++i)
+        page += " a=1";
+    return page + ">x</p></body></html>";
+}
+
+// In a fresh process (this program started again with --peak-child=NAME[:COUNT]): make the page
+// (the 10 MB one, or with COUNT the page of that many repeated attributes, parsed and queried),
+// give freed memory back, reset the resident peak, run once and print how far the resident peak
+// rose above what the process held before (the page included).
+int peakChild(std::string_view argument)
+{
+    const std::string_view name = argument.substr(0, argument.find(':'));
+    const bool attributes = argument.find(':') != std::string_view::npos;
+    const std::string page = attributes
+        ? repeatedAttributesPage(std::stoul(std::string(argument.substr(name.size() + 1))))
+        : tenMegabytePage();
     malloc_trim(0);
     std::ofstream("/proc/self/clear_refs") << "5"; // resets VmHWM
     const std::size_t before = statusKb("VmRSS:");
     if (name == "pollinet")
-        pollinetRun(page, false);
+        pollinetRun(page, attributes);
     else
-        libxml2Run(page, false);
+        libxml2Run(page, attributes);
     std::printf("%zu %zu\n", statusKb("VmHWM:") - before, page.size());
     return 0;
 }
 
-void peakMemory(benchmark::State& state, const char* name)
+void peakMemory(benchmark::State& state, const std::string& child)
 {
-    if (!haveCorpus(state))
-        return;
     double riseKb = 0, pageBytes = 0;
     for (auto _ : state) {
         const std::string command
-            = "/proc/" + std::to_string(getpid()) + "/exe --peak-child=" + name;
+            = "/proc/" + std::to_string(getpid()) + "/exe --peak-child=" + child;
         FILE* child = popen(command.c_str(), "r");
         if (!child || std::fscanf(child, "%lf %lf", &riseKb, &pageBytes) != 2)
             state.SkipWithError("no answer from the child");
@@ -210,11 +224,23 @@ void peakMemory(benchmark::State& state, const char* name)
 
 void bmPollinetPeakMemory10Mb(benchmark::State& s)
 {
-    peakMemory(s, "pollinet");
+    if (haveCorpus(s))
+        peakMemory(s, "pollinet");
 }
 void bmLibxml2PeakMemory10Mb(benchmark::State& s)
 {
-    peakMemory(s, "libxml2");
+    if (haveCorpus(s))
+        peakMemory(s, "libxml2");
+}
+
+// The peak of a page of one tag with range(0) repeated attributes, parsed and queried.
+void bmPollinetPeakMemoryRepeatedAttributes(benchmark::State& s)
+{
+    peakMemory(s, "pollinet:" + std::to_string(s.range(0)));
+}
+void bmLibxml2PeakMemoryRepeatedAttributes(benchmark::State& s)
+{
+    peakMemory(s, "libxml2:" + std::to_string(s.range(0)));
 }
 
 // One 10 MB document, parse and query, for the time of a single large response.
@@ -237,6 +263,13 @@ void bmLibxml2ParseAndQuery10Mb(benchmark::State& s)
     largePage<libxml2Run>(s);
 }
 
+void attributeCounts(benchmark::internal::Benchmark* benchmark)
+{
+    for (int count : { 5000, 20000, 80000, 320000 })
+        benchmark->Arg(count);
+    benchmark->Iterations(1)->Unit(benchmark::kMillisecond);
+}
+
 } // namespace
 
 BENCHMARK(bmPollinetParse)->Unit(benchmark::kMillisecond)->MinTime(5);
@@ -247,6 +280,8 @@ BENCHMARK(bmPollinetParseAndQuery10Mb)->Unit(benchmark::kMillisecond);
 BENCHMARK(bmLibxml2ParseAndQuery10Mb)->Unit(benchmark::kMillisecond);
 BENCHMARK(bmPollinetPeakMemory10Mb)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(bmLibxml2PeakMemory10Mb)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(bmPollinetPeakMemoryRepeatedAttributes)->Apply(attributeCounts);
+BENCHMARK(bmLibxml2PeakMemoryRepeatedAttributes)->Apply(attributeCounts);
 
 int main(int argc, char** argv)
 {

@@ -1,6 +1,8 @@
 // Parses arbitrary bytes and runs expressions on the tree. Input: the first line is an expression
 // of the fuzzer's own, the rest is the document. Besides sanitizer findings, it checks that Count
-// equals the nodes reachable from the root and that every parent link points back.
+// equals the nodes reachable from the root, that every parent link points back and that every
+// diagnostic line is UTF-8.
+#include "core/common/Utf8.h"
 #include "core/parser/DomTree.h"
 #include "core/parser/RawTextElement.h"
 #include "core/parser/TokenSearch.h"
@@ -103,6 +105,10 @@ void checkTree(const DomTree& tree)
         }
     }
     check(reachable == tree.count(), "Count differs from the reachable nodes");
+    // The diagnostic lines are views of the parsed text, which is UTF-8: so is every line.
+    const ParseErrorList& lines = tree.parseErrors();
+    for (std::size_t i = 0; i < lines.size() && i < 1000; ++i)
+        check(isValidUtf8(lines.at(i)), "a diagnostic line that is not UTF-8");
 }
 
 void query(DomTree& tree, std::string_view expression)

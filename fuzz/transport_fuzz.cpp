@@ -1,18 +1,23 @@
 // Feeds arbitrary bytes to the transport's readers of what a server sends and of what a redirect
-// does to a request. Input: one byte for the body limit (in KiB, 0: none), one for the content
-// coding, then the body; the same bytes read as text lines are two URLs and header lines.
-// Besides sanitizer findings it checks that a decoded body never exceeds its limit, that no
-// credential line survives a redirect to another origin, and that no field the request check
+// does to a request. Input: one byte for the body limit (in KiB, 0: 16 MiB), one for the content
+// codings (and the declared character set), then the body; the same bytes read as text lines are
+// two URLs and header lines.
+// Besides sanitizer findings it checks that a decoded body never exceeds its limit and does not
+// depend on how the body was cut into pieces, that every text made of a body is valid UTF-8, that
+// no credential line survives a redirect to another origin, and that no field the request check
 // passes could end a header line.
 #include "FuzzCheck.h"
 
 #include "core/common/Error.h"
 #include "core/common/Text.h"
+#include "core/common/Utf8.h"
 #include "core/transport/ContentDecoder.h"
 #include "core/transport/RedirectCredentials.h"
 #include "core/transport/RequestFieldCheck.h"
+#include "core/transport/ResponseText.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -20,23 +25,62 @@ using namespace pollinet;
 
 namespace {
 
-constexpr const char* Codings[] = { "gzip", "deflate", "identity", "x-gzip", "gzip, br", "" };
+// The first six as the committed seeds were made for.
+constexpr const char* Codings[] = { "gzip", "deflate", "identity", "x-gzip", "gzip, br", "",
+    "gzip, gzip", "deflate, gzip", "gzip, deflate", "deflate, deflate", "gzip, identity, gzip",
+    "gzip, gzip, gzip, gzip, gzip", "gzip, gzip, gzip, gzip, gzip, gzip", "zstd" };
+
+constexpr const char* ContentTypes[] = { "text/html", "text/html; charset=utf-8",
+    "text/html; charset=euc-jp", "text/plain; charset=shift_jis", "text/html; charset=iso-2022-jp",
+    "text/plain; charset=utf-16", "application/xml", "text/plain; charset=koi8-r" };
+
+struct Decoded {
+    bool fitted = true;
+    std::optional<std::string> error;
+    std::string out;
+};
+
+Decoded decodeInPieces(const char* coding, std::string_view body, size_t piece, size_t limit)
+{
+    ContentDecoder decoder(coding);
+    Decoded decoded;
+    try {
+        for (size_t at = 0; at < body.size() && decoded.fitted; at += piece)
+            decoded.fitted = decoder.feed(body.substr(at, piece), decoded.out, limit);
+        if (decoded.fitted)
+            decoder.finish();
+    } catch (const Error& error) {
+        decoded.error = error.message();
+    }
+    check(limit == 0 || decoded.out.size() <= limit, "decoded body within its limit");
+    check(decoder.undecodedReason().empty() || body.starts_with(decoded.out),
+        "a body that is not decoded passes through as received");
+    return decoded;
+}
 
 void decodeBody(std::uint8_t limitKib, std::uint8_t coding, std::string_view body)
 {
-    const size_t limit = static_cast<size_t>(limitKib) * 1024;
-    ContentDecoder decoder(Codings[coding % std::size(Codings)]);
-    std::string out;
-    try {
-        bool fitted = true;
-        for (size_t at = 0; at < body.size() && fitted; at += 509) // chunks of odd size
-            fitted = decoder.feed(body.substr(at, 509), out, limit);
-        check(limit == 0 || out.size() <= limit, "decoded body within its limit");
-        if (fitted)
-            decoder.finish();
-    } catch (const Error&) {
-        check(limit == 0 || out.size() <= limit, "decoded body within its limit on failure");
-    }
+    // A body of stacked codings can grow beyond any memory: 0 stands for a large limit here.
+    const size_t limit = (limitKib == 0 ? 16 * 1024 : static_cast<size_t>(limitKib)) * 1024;
+    const char* codings = Codings[coding % std::size(Codings)];
+    const Decoded inPieces = decodeInPieces(codings, body, 509, limit); // chunks of odd size
+    const Decoded whole = decodeInPieces(codings, body, body.size() + 1, limit);
+    check(inPieces.fitted == whole.fitted, "the limit reached whatever the pieces");
+    if (inPieces.fitted)
+        check(inPieces.error == whole.error && inPieces.out == whole.out,
+            "the same decoded body whatever the pieces");
+    if (inPieces.fitted && !inPieces.error)
+        check(isValidUtf8(textByDeclaredCharset(inPieces.out, "text/html")),
+            "the text of a decoded body is UTF-8");
+}
+
+void readText(std::uint8_t type, std::string_view body)
+{
+    const std::string text
+        = textByDeclaredCharset(std::string(body), ContentTypes[type % std::size(ContentTypes)]);
+    check(isValidUtf8(text), "the text by the declared character set is UTF-8");
+    check(isValidUtf8(convertedToUtf8(text)), "the converted text is UTF-8");
+    check(isValidUtf8(textWithUtf8Fallback(std::string(body))), "the fall-back text is UTF-8");
 }
 
 bool isCredentialLine(const std::string& line)
@@ -84,6 +128,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
         return 0;
     std::string_view body(reinterpret_cast<const char*>(data) + 2, size - 2);
     decodeBody(data[0], data[1], body);
+    readText(data[1], body);
     redirect(splitAt(body, '\n'));
     return 0;
 }

@@ -130,7 +130,8 @@ public:
         do {
             token(text.substr(m.begin(), m.end() - m.begin()));
             if (!first && m.begin() > previousEnd)
-                err_.push_back(std::to_string(gaps++) + "- Check error found after HTML parsing");
+                err_.add(
+                    tree_.keep(std::to_string(gaps++) + "- Check error found after HTML parsing"));
             first = false;
             previousEnd = m.end();
         } while (tokens.next(nextStart(text, m), m));
@@ -161,14 +162,14 @@ private:
                 // The match is "<" g1 g2 ">" g3 "<" g4 ">" itself: the token rebuilds from its
                 // parts exactly when the match covers the whole trimmed token.
                 if (m.begin() != 0 || m.end() != trimmed(t).size())
-                    err_.push_back(
-                        "Check error Exception Tags parsing - Sourse string: " + std::string(t));
+                    err_.add(tree_.keep(
+                        "Check error Exception Tags parsing - Sourse string: " + std::string(t)));
             } else {
                 name = t;
             }
         } catch (const Error& e) {
-            err_.push_back(
-                "Exception Tags - " + failureText(e) + "Sourse string: " + std::string(t));
+            err_.add(tree_.keep(
+                "Exception Tags - " + failureText(e) + "Sourse string: " + std::string(t)));
         }
         DomNode& element = tree_.newNode(*current_, name, attributes, NodeType::Open, {});
         readAttributes(element, attributes);
@@ -198,7 +199,8 @@ private:
             if (tagPattern().search(t, 0, m)) {
                 // The match is "<" g1 g2 ">" g3 itself.
                 if (m.begin() != 0 || m.end() != t.size())
-                    err_.push_back("Check error Tags parsing - Sourse string: " + std::string(t));
+                    err_.add(
+                        tree_.keep("Check error Tags parsing - Sourse string: " + std::string(t)));
                 name = trimmed(m.group(t, 1));
                 attributes = trimmed(m.group(t, 2));
                 if (attributes.ends_with('/'))
@@ -208,7 +210,7 @@ private:
                 name = trimmed(t);
             }
         } catch (const Error& e) {
-            err_.push_back("Tags - " + failureText(e) + "Sourse string: " + std::string(t));
+            err_.add(tree_.keep("Tags - " + failureText(e) + "Sourse string: " + std::string(t)));
         }
         DomNode& node = tree_.newNode(*current_, name, attributes, type, {});
         readAttributes(node, attributes);
@@ -234,7 +236,7 @@ private:
         try {
             RegexMatch m;
             if (!attributePattern().search(s, 0, m)) {
-                err_.push_back("Attributtes not found - Sourse string: " + std::string(s));
+                err_.add(tree_.keep("Attributtes not found - Sourse string: " + std::string(s)));
                 return;
             }
             matched_.clear();
@@ -248,11 +250,12 @@ private:
             } while (attributePattern().search(s, nextStart(s, m), m));
             leftover = leftover || !trimmed(s.substr(covered)).empty();
             if (leftover)
-                err_.push_back(
+                err_.add(tree_.keep(
                     "Warning: parsed not all attributes, sourse string: " + std::string(s)
-                    + "\r\nnot parsed string: " + std::string(trimmed(unmatched(s))));
+                    + "\r\nnot parsed string: " + std::string(trimmed(unmatched(s)))));
         } catch (const Error& e) {
-            err_.push_back("Attributtes - " + failureText(e) + "Sourse string: " + std::string(s));
+            err_.add(
+                tree_.keep("Attributtes - " + failureText(e) + "Sourse string: " + std::string(s)));
         }
     }
 
@@ -263,9 +266,7 @@ private:
             if (trimmed(nameGroup).empty())
                 continue;
             if (!tree_.addAttribute(node, trimmed(nameGroup), trimmed(m.group(s, g + 1))))
-                err_.push_back("Warning: not add Attributtes EListError : Duplicates not "
-                               "allowedSourse string: "
-                    + std::string(s) + ";\r\n attributtes: " + std::string(nameGroup));
+                err_.addRepeatedAttribute(s, nameGroup);
             return;
         }
     }
@@ -285,7 +286,7 @@ private:
     }
 
     DomTree& tree_;
-    std::vector<std::string>& err_;
+    ParseErrorList& err_;
     DomNode* current_;
     std::vector<std::pair<std::size_t, std::size_t>> matched_;
 };

@@ -29,6 +29,8 @@ bool isPlainCharsetName(std::string_view name)
     });
 }
 
+constexpr std::string_view Replacement = "\xEF\xBF\xBD"; // U+FFFD in UTF-8
+
 class IconvHandle {
 public:
     explicit IconvHandle(const std::string& from)
@@ -68,10 +70,11 @@ std::string convert(const IconvHandle& converter, const std::string& bytes)
             continue;
         }
         // An ill-formed (EILSEQ) or cut-off (EINVAL) sequence: one replacement per byte skipped.
-        out.resize(written);
-        appendUtf8(out, U'\uFFFD');
-        written = out.size();
-        out.resize(written + inLeft * 2 + 16);
+        // The buffer only grows by doubling, so a body full of them stays linear.
+        if (out.size() - written < Replacement.size())
+            out.resize(out.size() * 2);
+        out.replace(written, Replacement.size(), Replacement);
+        written += Replacement.size();
         ++in;
         --inLeft;
     }

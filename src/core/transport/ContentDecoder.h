@@ -3,14 +3,22 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace pollinet {
 
-// Undoes the content coding of a response body while it arrives: gzip (also x-gzip) and deflate
-// (a zlib stream, or a raw one as some servers send). Identity and codings it does not know pass
-// through unchanged.
+// Undoes the content codings of a response body while it arrives, the last one applied first:
+// gzip (also x-gzip; a body of several gzip members is decoded whole) and deflate (a zlib stream,
+// or a raw one as some servers send). Identity is no coding. A body in a coding not named here,
+// or in more than MaxContentCodings codings, passes through as received and undecodedReason()
+// says why: it is not the response's text, though an answer whose body is not wanted (a
+// redirect, a failing status) is still an answer.
 class ContentDecoder {
 public:
+    static constexpr size_t MaxContentCodings = 5;
+
+    // contentEncoding: the codings in the order they were applied, separated by commas (the
+    // values of every Content-Encoding header, joined).
     explicit ContentDecoder(std::string_view contentEncoding);
     ~ContentDecoder();
     ContentDecoder(const ContentDecoder&) = delete;
@@ -23,16 +31,18 @@ public:
     // After the last chunk: raises an "EDecompressionError" when a compressed stream that began
     // has not reached its end, so a cut body is not taken for the whole.
     void finish() const;
+    // Why the body is passed through still coded (the message of the error a caller raises when
+    // it wants the body's text); empty when the codings are undone.
+    const std::string& undecodedReason() const noexcept { return undecodedReason_; }
 
 private:
-    enum class Kind { None, Gzip, Deflate };
-    struct Stream;
+    class Stage;
+    enum class Flow;
 
-    void start(std::string_view firstBytes);
+    Flow pass(size_t stage, std::string_view bytes, std::string& out, size_t limit);
 
-    Kind kind_ = Kind::None;
-    std::unique_ptr<Stream> stream_;
-    bool ended_ = false;
+    std::vector<std::unique_ptr<Stage>> stages_; // in the order the body goes through them
+    std::string undecodedReason_;
 };
 
 } // namespace pollinet

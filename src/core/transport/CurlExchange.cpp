@@ -249,6 +249,19 @@ curl_socket_t connectionWithLocalPort(
     return CURL_SOCKET_BAD;
 }
 
+// The values of the header lines of that name, trimmed, in order.
+std::vector<std::string_view> headerValues(
+    const std::vector<std::string>& lines, std::string_view name)
+{
+    std::vector<std::string_view> values;
+    for (std::string_view line : lines) {
+        size_t colon = line.find(':');
+        if (colon != std::string::npos && equalsNoCase(trimmed(line.substr(0, colon)), name))
+            values.push_back(trimmed(line.substr(colon + 1)));
+    }
+    return values;
+}
+
 // The state of one exchange while libcurl runs it; callbacks reach it through their user pointer.
 class Exchange {
 public:
@@ -351,8 +364,10 @@ ExchangeResult Exchange::run()
         noteLocalShortage(easy);
         return std::move(result_);
     }
-    if (decoder_)
+    if (decoder_) {
         decoder_->finish();
+        result_.undecodedReason = decoder_->undecodedReason();
+    }
     curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &result_.status);
     char* location = nullptr;
     if (curl_easy_getinfo(easy, CURLINFO_REDIRECT_URL, &location) == CURLE_OK && location)
@@ -640,8 +655,9 @@ void Exchange::body(std::string_view chunk)
     noteActivity();
     const size_t limit = request_.maxBodyBytes;
     if (!decoder_) {
-        decoder_.emplace(result_.header("Content-Encoding"));
-        if (result_.header("Content-Encoding").empty()) {
+        const std::string codings = result_.headerList("Content-Encoding");
+        decoder_.emplace(codings);
+        if (codings.empty()) {
             char* end = nullptr;
             std::string length = result_.header("Content-Length");
             unsigned long long announced = std::strtoull(length.c_str(), &end, 10);
@@ -670,6 +686,14 @@ std::string ExchangeResult::header(std::string_view name) const
             return std::string(trimmed(line.substr(colon + 1)));
     }
     return {};
+}
+
+std::string ExchangeResult::headerList(std::string_view name) const
+{
+    std::string list;
+    for (std::string_view value : headerValues(headerLines, name))
+        list.append(list.empty() ? "" : ", ").append(value);
+    return list;
 }
 
 namespace {

@@ -70,6 +70,7 @@ struct ExchangeResult {
     std::string statusLine; // of the last response, without CR LF
     std::vector<std::string> headerLines; // of the last response, without CR LF
     std::string body; // content coding undone
+    std::string undecodedReason; // why body is still coded (a coding not decoded); else empty
     std::string redirectUrl; // Location of a 3xx response, made absolute
 
     // What libcurl measured of the exchange, also when it failed.
@@ -82,6 +83,8 @@ struct ExchangeResult {
     bool failed() const { return code != CURLE_OK || idleTimedOut || deadlinePassed; }
     // The value of the first header of that name, trimmed; empty when there is none.
     std::string header(std::string_view name) const;
+    // The values of every header of that name, in order, as one comma-separated list.
+    std::string headerList(std::string_view name) const;
 };
 
 // Performs the exchange on the calling thread with the thread's own handle, reset first, so that

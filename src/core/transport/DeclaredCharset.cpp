@@ -2,6 +2,8 @@
 
 #include "core/common/Text.h"
 
+#include <algorithm>
+
 namespace pollinet {
 
 namespace {
@@ -48,12 +50,13 @@ std::string htmlMetaCharset(std::string_view body)
         head = head.substr(0, headEnd);
     size_t at = 0;
     while ((at = findNoCase(head, "<meta", at)) != std::string_view::npos) {
-        size_t end = head.find('>', at);
-        std::string_view tag = head.substr(at, end == std::string_view::npos ? end : end - at);
-        std::string charset = valueAfter(tag, "charset");
+        const size_t end = std::min(head.find('>', at), head.size());
+        std::string charset = valueAfter(head.substr(at, end - at), "charset");
         if (!charset.empty())
             return charset;
-        at += 5;
+        // A "<meta" before end starts a tail of this same tag, which holds no charset either;
+        // looking at each would take time quadratic in a head of "<meta" that never closes.
+        at = end;
     }
     return {};
 }

@@ -204,6 +204,8 @@ std::string perform(HttpMethod method, const std::string& itemUrl, const ProxyFi
         }
         if (profile.statusFails(response.status))
             profile.raiseStatusFailure(method, response);
+        if (!response.undecodedReason.empty()) // coded bytes are no text
+            throw Error(errorkind::Decompression, response.undecodedReason);
         return profile.responseText(method, response, settings.switches);
     }
 }

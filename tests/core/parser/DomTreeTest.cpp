@@ -1,3 +1,4 @@
+#include "HeapUse.h"
 #include "TreeDump.h"
 
 #include "core/common/Error.h"
@@ -102,6 +103,34 @@ TEST(DomTree, long_attribute_lists_keep_the_first_of_each_name)
     EXPECT_EQ(p.attributeValue("a7"), "7");
     EXPECT_EQ(p.attributeValue("a99"), "99");
     EXPECT_EQ(tree.parseErrors().size(), 200u); // one line per repeated name
+}
+
+// Each repeated name adds a line quoting the tag's whole attribute text: held as copies, the
+// lines of one 80 KB tag of 20,000 attributes took 1.6 GB.
+TEST(DomTree, a_tag_of_thousands_of_repeated_attributes_takes_memory_linear_in_the_page)
+{
+    std::string attributes = "a=1";
+    for (int i = 1; i < 5000; ++i)
+        attributes += " a=1";
+    const std::string page = "<p " + attributes + ">x</p>";
+    const std::size_t before = test::heapBytesInUse();
+    test::resetHeapPeak();
+    {
+        DomTree tree;
+        ASSERT_TRUE(tree.root().parse(page));
+        NodeList nodes;
+        std::vector<std::string> values;
+        ASSERT_TRUE(tree.root().findXPath("//p", nodes, values));
+        EXPECT_EQ(nodes.at(0).renderTag(), "<p " + attributes + ">");
+        EXPECT_LT(test::heapPeakBytes() - before, 32 * page.size());
+
+        const ParseErrorList& lines = tree.parseErrors();
+        ASSERT_EQ(lines.size(), 4999u);
+        EXPECT_EQ(lines.at(4998),
+            "Warning: not add Attributtes EListError : Duplicates not allowedSourse string: "
+                + attributes + ";\r\n attributtes: a");
+        EXPECT_THROW((void)lines.at(4999), Error);
+    }
 }
 
 } // namespace

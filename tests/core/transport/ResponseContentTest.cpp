@@ -40,6 +40,96 @@ TEST_F(ResponseContent, generation1_decodes_gzip_and_deflate_bodies)
     }
 }
 
+// A body coded by each of the codings in turn, sent with the given Content-Encoding lines.
+FixtureResponse coded(const std::string& text, std::initializer_list<int> windowBits,
+    std::initializer_list<const char*> contentEncodingLines)
+{
+    std::string body = text;
+    for (int bits : windowBits)
+        body = compressed(body, bits);
+    FixtureResponse response = page(body, "text/plain");
+    for (const char* line : contentEncodingLines)
+        response.headerLines.push_back(std::string("Content-Encoding: ") + line);
+    return response;
+}
+
+TEST_F(ResponseContent, a_gzip_body_of_several_members_comes_back_whole)
+{
+    server.route("/members", [](auto&) {
+        FixtureResponse response
+            = page(compressed("first\n", 31) + compressed("second\n", 31), "text/plain");
+        response.headerLines.push_back("Content-Encoding: gzip");
+        return response;
+    });
+    EXPECT_EQ(get(1, server.url("/members")), "first\nsecond\n");
+    EXPECT_EQ(get(3, server.url("/members")), "first\r\nsecond\r\n");
+}
+
+TEST_F(ResponseContent, stacked_codings_are_undone_the_last_applied_first)
+{
+    const std::string text = "coded twice\n";
+    const std::pair<const char*, FixtureResponse> cases[] = {
+        { "gzip, gzip", coded(text, { 31, 31 }, { "gzip, gzip" }) },
+        { "deflate, gzip", coded(text, { 15, 31 }, { "deflate, gzip" }) },
+        { "gzip, deflate (raw)", coded(text, { 31, -15 }, { "gzip, deflate" }) },
+        { "two header lines", coded(text, { 15, 31 }, { "deflate", "gzip" }) },
+        { "identity line between", coded(text, { 31, 31 }, { "gzip", "identity", "gzip" }) },
+    };
+    for (const auto& [name, response] : cases) {
+        server.route("/stacked", [&response = response](auto&) { return response; });
+        for (int generation : { 1, 3 }) {
+            SCOPED_TRACE(std::string(name) + " generation " + std::to_string(generation));
+            EXPECT_EQ(get(generation, server.url("/stacked")),
+                generation == 1 ? text : "coded twice\r\n");
+        }
+    }
+}
+
+TEST_F(ResponseContent, a_coding_that_is_not_decoded_fails_naming_it)
+{
+    const std::pair<FixtureResponse, const char*> cases[] = {
+        { coded("x", { 31 }, { "br" }), "br" },
+        { coded("x", { 31 }, { "zstd" }), "zstd" },
+        { coded("x", { 31 }, { "br, gzip" }), "br" },
+        { coded("x", { 31 }, { "gzip", "zstd" }), "zstd" },
+    };
+    for (const auto& [response, named] : cases) {
+        server.route("/unknown", [&response = response](auto&) { return response; });
+        for (int generation : { 1, 3 }) {
+            SCOPED_TRACE(std::string(named) + " generation " + std::to_string(generation));
+            Error error = failureOf([&] { return get(generation, server.url("/unknown")); });
+            EXPECT_EQ(error.kind(), "EDecompressionError");
+            EXPECT_EQ(error.message(),
+                std::string("The response body is in the content coding \"") + named
+                    + "\", which cannot be decoded");
+            // Without a body there is nothing to decode.
+            EXPECT_NO_THROW(head(generation, server.url("/unknown")));
+        }
+    }
+}
+
+TEST_F(ResponseContent, an_answer_whose_body_is_not_wanted_stays_an_answer_in_any_coding)
+{
+    server.route("/moved", [](auto&) {
+        FixtureResponse response = FixtureResponse::redirectTo(302, "/page");
+        response.headerLines.push_back("Content-Encoding: br");
+        response.body = "\x1B\x03\x00\xF8";
+        return response;
+    });
+    server.route("/page", [](auto&) { return page("arrived", "text/plain"); });
+    server.route("/missing", [](auto&) {
+        FixtureResponse response = FixtureResponse::withStatus(404, "Not Found", "\x1B\x03");
+        response.headerLines.push_back("Content-Encoding: zstd");
+        return response;
+    });
+    EXPECT_EQ(get(1, server.url("/moved")), "arrived");
+    EXPECT_EQ(get(3, server.url("/moved")), "arrived\r\n");
+    EXPECT_EQ(failureOf([&] { return get(1, server.url("/missing")); }).message(),
+        "HTTP/1.1 404 Not Found");
+    EXPECT_EQ(failureOf([&] { return get(3, server.url("/missing")); }).message(),
+        "httpGET: Status# 404Not Found");
+}
+
 TEST_F(ResponseContent, generation3_offers_no_coding_but_decodes_a_gzip_body_sent_anyway)
 {
     server.route("/coded", [](auto&) {

@@ -45,11 +45,19 @@ TEST_F(ResponseLimits, a_compressed_body_that_ends_before_its_stream_fails)
         response.body.resize(response.body.size() / 2); // Content-Length follows the cut body
         return response;
     });
+    server.route("/stacked-cut", [&](auto&) {
+        FixtureResponse response = gzipped(compressed(data, 15));
+        response.headerLines.back() = "Content-Encoding: deflate, gzip";
+        response.body.resize(response.body.size() / 2);
+        return response;
+    });
     for (int generation : { 1, 3 }) {
-        SCOPED_TRACE(generation);
-        Error error = failureOf([&] { return get(generation, server.url("/cut")); });
-        EXPECT_EQ(error.kind(), "EDecompressionError");
-        EXPECT_EQ(error.message(), "The compressed response body ended before its stream did");
+        for (const char* path : { "/cut", "/stacked-cut" }) {
+            SCOPED_TRACE(std::to_string(generation) + path);
+            Error error = failureOf([&] { return get(generation, server.url(path)); });
+            EXPECT_EQ(error.kind(), "EDecompressionError");
+            EXPECT_EQ(error.message(), "The compressed response body ended before its stream did");
+        }
     }
 }
 
@@ -60,6 +68,11 @@ TEST_F(ResponseLimits, a_body_larger_than_the_limit_fails_compressed_or_plain_or
             "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + OneMegabyte + "y");
     });
     server.route("/bomb", [](auto&) { return gzipped(std::string(16 * 1024 * 1024, '\0')); });
+    server.route("/stacked-bomb", [](auto&) {
+        FixtureResponse response = gzipped(compressed(std::string(16 * 1024 * 1024, '\0'), 31));
+        response.headerLines.back() = "Content-Encoding: gzip, gzip";
+        return response;
+    });
     server.route("/endless", [](auto&) {
         FixtureResponse response
             = FixtureResponse::rawBytes("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n");
@@ -68,7 +81,7 @@ TEST_F(ResponseLimits, a_body_larger_than_the_limit_fails_compressed_or_plain_or
     });
     options.maxResponseMegabytes = 1;
     for (int generation : { 1, 3 }) {
-        for (const char* path : { "/plain", "/bomb", "/endless" }) {
+        for (const char* path : { "/plain", "/bomb", "/stacked-bomb", "/endless" }) {
             SCOPED_TRACE(std::to_string(generation) + path);
             Error error = failureOf([&] { return get(generation, server.url(path)); });
             EXPECT_EQ(error.kind(), "EResponseSizeError");

@@ -33,6 +33,11 @@ TEST(DeclaredCharset, comes_from_the_header_then_the_document)
         { "application/xhtml+xml", "<?xml version='1.0' encoding='koi8-r'?><html/>", "koi8-r" },
         { "text/plain", "<meta charset=\"koi8-r\">", "" },
         { "", "<meta charset=\"koi8-r\">", "" },
+        // Tags that never close: each runs to the end of the head.
+        { "text/html", "<head><meta <meta name=a <meta charset=koi8-r", "koi8-r" },
+        { "text/html", "<head><meta <meta <meta></head><meta charset=koi8-r>", "" },
+        { "text/html", "<meta <meta charset <meta><meta charset=koi8-r>", "koi8-r" },
+        { "text/html", "<meta name=a <meta content=\"charset=koi8-r\">", "koi8-r" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.contentType) + " | " + c.body);
@@ -61,6 +66,19 @@ TEST(Tls12Text, decodes_by_the_declared_charset_else_one_character_per_byte)
         SCOPED_TRACE(c.contentType);
         EXPECT_EQ(textByDeclaredCharset(c.body, c.contentType), c.text);
     }
+}
+
+TEST(Tls12Text, replaces_every_byte_invalid_in_the_declared_charset)
+{
+    std::string body, text;
+    for (int i = 0; i < 100000; ++i) { // enough to outgrow the first buffer many times over
+        body += "ab\xFF\xB0\xA1";
+        text += "ab\xEF\xBF\xBD\xE4\xBA\x9C";
+    }
+    EXPECT_EQ(textByDeclaredCharset(body + "\xB0", "text/html; charset=EUC-JP"),
+        text + "\xEF\xBF\xBD"); // a sequence cut off by the end is replaced too
+    EXPECT_EQ(textByDeclaredCharset(std::string(3, '\xFF'), "text/html; charset=euc-jp"),
+        "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD");
 }
 
 TEST(ConvertToUtf8Step, recovers_utf8_that_was_decoded_one_character_per_byte)
