@@ -1,6 +1,7 @@
 #include "core/common/Text.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace pollinet {
 
@@ -79,11 +80,35 @@ bool startsWithNoCase(std::string_view text, std::string_view prefix) noexcept
     return equalsNoCase(text.substr(0, prefix.size()), prefix);
 }
 
+// The places of the word's first letter in either case are found by memchr, which pages of
+// text (scanned for tags on every response) go through many bytes at a time.
 size_t findNoCase(std::string_view text, std::string_view word, size_t from) noexcept
 {
-    auto it = std::search(text.begin() + std::min(from, text.size()), text.end(), word.begin(),
-        word.end(), sameLetter);
-    return it == text.end() ? std::string_view::npos : static_cast<size_t>(it - text.begin());
+    if (word.empty())
+        return from <= text.size() ? from : std::string_view::npos;
+    if (text.size() < word.size())
+        return std::string_view::npos;
+    const char lower = asciiLower(word.front());
+    const char upper = lower >= 'a' && lower <= 'z' ? static_cast<char>(lower - 'a' + 'A') : lower;
+    const size_t last = text.size() - word.size();
+    auto next = [&](char c, size_t at) {
+        const void* found = at <= last ? std::memchr(text.data() + at, c, last - at + 1) : nullptr;
+        return found ? static_cast<size_t>(static_cast<const char*>(found) - text.data())
+                     : std::string_view::npos;
+    };
+    size_t nextLower = next(lower, from);
+    size_t nextUpper = upper == lower ? nextLower : next(upper, from);
+    for (;;) {
+        const size_t at = std::min(nextLower, nextUpper);
+        if (at == std::string_view::npos)
+            return at;
+        if (equalsNoCase(text.substr(at + 1, word.size() - 1), word.substr(1)))
+            return at;
+        if (at == nextLower)
+            nextLower = next(lower, at + 1);
+        if (at == nextUpper)
+            nextUpper = upper == lower ? nextLower : next(upper, at + 1);
+    }
 }
 
 std::vector<std::string> splitAt(std::string_view text, char separator)

@@ -100,6 +100,14 @@ void RunGate::send(std::function<void()> step)
         step();
         return;
     }
+    // Where the front end lets it, a worker runs its step itself when the UI thread has nothing
+    // else: no handing over and no waking.
+    if (ui_.runHereIfIdle([&] {
+            if (state_->closed)
+                throw RunCancelled();
+            step();
+        }))
+        return;
     static std::atomic<std::size_t> threadsSeen { 0 };
     thread_local const std::size_t listIndex = threadsSeen++ % WaiterListCount;
     WaiterList& list = state_->waiters[listIndex];

@@ -4,6 +4,13 @@
 
 namespace pollinet {
 
+namespace {
+
+// The executor whose step this thread runs now, when it runs one of another thread's.
+thread_local const SerialExecutor* runningHere = nullptr;
+
+} // namespace
+
 SerialExecutor::SerialExecutor(std::function<void(std::exception_ptr)> onPostedError)
     : onPostedError_(std::move(onPostedError))
     , thread_([this] { loop(); })
@@ -28,10 +35,11 @@ void SerialExecutor::loop()
         {
             std::unique_lock lock(mutex_);
             idle_ = true;
-            wake_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
+            wake_.wait(lock, [&] { return !running_ && (stopping_ || !queue_.empty()); });
             idle_ = false;
             if (queue_.empty())
                 return;
+            running_ = true;
             batch.swap(queue_);
         }
         for (Step& step : batch) {
@@ -47,7 +55,44 @@ void SerialExecutor::loop()
             }
         }
         batch.clear();
+        std::lock_guard lock(mutex_);
+        running_ = false;
     }
+}
+
+bool SerialExecutor::onUiThread() const
+{
+    return std::this_thread::get_id() == thread_.get_id() || runningHere == this;
+}
+
+bool SerialExecutor::runHereIfIdle(const std::function<void()>& step)
+{
+    {
+        std::lock_guard lock(mutex_);
+        if (running_ || stopping_ || !queue_.empty())
+            return false;
+        running_ = true;
+    }
+    // Given back however the step ends; a step posted meanwhile waits for it, then the thread.
+    struct Release {
+        SerialExecutor& executor;
+        const SerialExecutor* before = runningHere;
+        ~Release()
+        {
+            runningHere = before;
+            bool wake = false;
+            {
+                std::lock_guard lock(executor.mutex_);
+                executor.running_ = false;
+                wake = executor.idle_ && !executor.queue_.empty();
+            }
+            if (wake)
+                executor.wake_.notify_one();
+        }
+    } release { *this };
+    runningHere = this;
+    step();
+    return true;
 }
 
 void SerialExecutor::enqueue(Step step)

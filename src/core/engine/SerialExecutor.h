@@ -12,7 +12,8 @@
 namespace pollinet {
 
 // A UI thread for front ends without a window (the headless runner, tests): one thread that runs
-// every step in order.
+// every step in order. A worker may run its own step itself when nothing is queued or running
+// (runHereIfIdle): the steps still run one at a time and in order, and no thread is woken.
 class SerialExecutor final : public UiDispatcher {
 public:
     // onPostedError receives what a posted step threw, since nobody waits for it.
@@ -26,7 +27,8 @@ public:
     // Returns once every step handed in before the call has run.
     void drain();
 
-    bool onUiThread() const override { return std::this_thread::get_id() == thread_.get_id(); }
+    bool onUiThread() const override;
+    bool runHereIfIdle(const std::function<void()>& step) override;
 
 private:
     struct Step {
@@ -42,6 +44,7 @@ private:
     std::condition_variable wake_;
     std::deque<Step> queue_; // guarded by mutex_
     bool idle_ = false; // guarded by mutex_: the thread waits for a step
+    bool running_ = false; // guarded by mutex_: a step runs, on the thread or on a caller
     bool stopping_ = false; // guarded by mutex_
     std::thread thread_;
 };

@@ -31,3 +31,30 @@ TEST(Text, splitLines_breaks_at_crlf_cr_lf_without_trailing_empty_line)
         EXPECT_EQ(splitLines(c.text), c.lines);
     }
 }
+
+TEST(Text, findNoCase_finds_the_first_place_at_or_after_the_start_in_any_case)
+{
+    const size_t none = std::string_view::npos;
+    struct Case {
+        std::string_view text;
+        std::string_view word;
+        size_t from;
+        size_t found;
+    } cases[] = {
+        { "<HTML><Meta charset>", "<meta", 0, 6 },
+        { "aaaB", "aab", 0, 1 }, // a false start before the match
+        { "xAbXaB", "ab", 2, 4 }, { "xAbXaB", "AB", 0, 1 },
+        { "ab", "abc", 0, none }, // longer than the text
+        { "abc", "c", 2, 2 }, { "abc", "c", 3, none }, { "abc", "", 1, 1 }, { "abc", "", 4, none },
+        { "", "a", 0, none }, { "1<2<3", "<3", 0, 3 },
+        { "Z\xC3\x9C"
+          "z",
+            "\xC3\x9C"
+            "Z",
+            0, 1 }, // bytes beyond ASCII compare as they are
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " / " + std::string(c.word));
+        EXPECT_EQ(findNoCase(c.text, c.word, c.from), c.found);
+    }
+}

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
 #include <thread>
 #include <vector>
 
@@ -53,4 +55,36 @@ TEST(SerialExecutor, errors_of_posted_steps_reach_the_handler)
         ui.drain();
     }
     EXPECT_EQ(errors, (std::vector<std::string> { "lost otherwise" }));
+}
+
+// A worker runs its own step only while the executor has nothing queued or running, so the
+// steps still run one at a time and in the order handed in.
+TEST(SerialExecutor, runs_a_step_on_its_caller_only_when_nothing_is_queued_or_running)
+{
+    SerialExecutor ui;
+    std::thread::id ranOn;
+    EXPECT_TRUE(ui.runHereIfIdle([&] {
+        ranOn = std::this_thread::get_id();
+        EXPECT_TRUE(ui.onUiThread()); // a send from within runs at once
+    }));
+    EXPECT_EQ(ranOn, std::this_thread::get_id());
+    EXPECT_FALSE(ui.onUiThread());
+
+    std::promise<void> release;
+    std::promise<void> holding;
+    ui.post([&] {
+        holding.set_value();
+        release.get_future().wait();
+    });
+    holding.get_future().wait();
+    bool ran = false;
+    EXPECT_FALSE(ui.runHereIfIdle([&] { ran = true; })); // the thread runs a step
+    std::vector<int> order; // touched by whoever runs a step, one at a time
+    ui.post([&] { order.push_back(1); });
+    release.set_value();
+    for (int i = 0; i < 1000 && !ui.runHereIfIdle([&] { order.push_back(2); }); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1)); // the post queued before it
+    ui.drain();
+    EXPECT_FALSE(ran);
+    EXPECT_EQ(order, (std::vector<int> { 1, 2 }));
 }
