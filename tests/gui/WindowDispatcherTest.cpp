@@ -2,9 +2,12 @@
 
 #include "gui/mainwindow/WindowDispatcher.h"
 
+#include <QEventLoop>
 #include <QTest>
+#include <QTimer>
 
 #include <stdexcept>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -47,6 +50,27 @@ private slots:
         QCOMPARE(order, expected);
         QVERIFY(std::all_of(onUi.begin(), onUi.end(), [](bool on) { return on; }));
         QVERIFY(postedErrors.empty());
+    }
+
+    // A step that runs an event loop of its own (a message box, a delay) lets the steps after it
+    // run inside that loop, in order, those posted before it and while it runs.
+    void steps_after_one_that_runs_an_event_loop_run_inside_it_in_order()
+    {
+        WindowDispatcher dispatcher([](std::exception_ptr) {});
+        std::vector<std::string> order; // touched on the window's thread only
+        dispatcher.post([&] {
+            order.push_back("box opens");
+            dispatcher.post([&] { order.push_back("posted while open"); });
+            QEventLoop box;
+            QTimer::singleShot(200, &box, &QEventLoop::quit);
+            box.exec();
+            order.push_back("box closed");
+        });
+        dispatcher.post([&] { order.push_back("queued behind the box"); });
+        QTRY_COMPARE(order.size(), size_t(4));
+        QCOMPARE(order,
+            (std::vector<std::string> {
+                "box opens", "queued behind the box", "posted while open", "box closed" }));
     }
 
     void a_sent_step_rethrows_on_the_sender_and_a_posted_one_reports()

@@ -42,6 +42,9 @@ ResultSpool::ResultSpool(ResultSpool&& other) noexcept
     : fd_(std::exchange(other.fd_, -1))
     , limitBytes_(other.limitBytes_)
     , ends_(std::exchange(other.ends_, { 0 }))
+    , pending_(std::exchange(other.pending_, {}))
+    , pendingStart_(std::exchange(other.pendingStart_, 0))
+    , pendingFirstEntry_(std::exchange(other.pendingFirstEntry_, 0))
 {
 }
 
@@ -53,6 +56,9 @@ ResultSpool& ResultSpool::operator=(ResultSpool&& other) noexcept
         fd_ = std::exchange(other.fd_, -1);
         limitBytes_ = other.limitBytes_;
         ends_ = std::exchange(other.ends_, { 0 });
+        pending_ = std::exchange(other.pending_, {});
+        pendingStart_ = std::exchange(other.pendingStart_, 0);
+        pendingFirstEntry_ = std::exchange(other.pendingFirstEntry_, 0);
     }
     return *this;
 }
@@ -62,10 +68,26 @@ void ResultSpool::add(const std::optional<std::string>& result)
     // Every end stays below the limit, itself below NotKept.
     const std::uint32_t begin = ends_.back() & ~NotKept;
     const bool fits = result && fd_ >= 0 && result->size() <= limitBytes_ - begin;
-    if (fits && writeAt(fd_, *result, begin))
-        ends_.push_back(begin + static_cast<std::uint32_t>(result->size()));
-    else
+    if (!fits) {
         ends_.push_back(begin | NotKept);
+        return;
+    }
+    if (pending_.empty()) {
+        pendingStart_ = begin;
+        pendingFirstEntry_ = size();
+    }
+    pending_ += *result;
+    ends_.push_back(begin + static_cast<std::uint32_t>(result->size()));
+    if (pending_.size() >= LargestPendingBytes)
+        writePending();
+}
+
+void ResultSpool::writePending()
+{
+    if (!pending_.empty() && !writeAt(fd_, pending_, pendingStart_))
+        for (size_t entry = pendingFirstEntry_; entry < size(); ++entry)
+            ends_[entry + 1] |= NotKept;
+    pending_.clear();
 }
 
 std::optional<std::string> ResultSpool::at(size_t entry) const
@@ -73,6 +95,8 @@ std::optional<std::string> ResultSpool::at(size_t entry) const
     if (entry + 1 >= ends_.size() || (ends_[entry + 1] & NotKept))
         return std::nullopt;
     const std::uint32_t begin = ends_[entry] & ~NotKept;
+    if (!pending_.empty() && begin >= pendingStart_)
+        return pending_.substr(begin - pendingStart_, (ends_[entry + 1] & ~NotKept) - begin);
     std::string text(static_cast<size_t>(ends_[entry + 1] - begin), '\0');
     size_t done = 0;
     while (done < text.size()) {

@@ -15,29 +15,43 @@ WindowDispatcher::WindowDispatcher(
 
 void WindowDispatcher::post(std::function<void()> step)
 {
-    {
-        std::lock_guard lock(mutex_);
-        steps_.push_back(std::move(step));
-    }
-    // One wake-up per step; each takes the oldest step, so a step that runs an event loop of its
-    // own (a delay, a message box) lets the later ones run in order inside it.
-    QMetaObject::invokeMethod(this, "runNextStep", Qt::QueuedConnection);
+    std::lock_guard lock(mutex_);
+    steps_.push_back(std::move(step));
+    if (!wakeUpPending_)
+        wakeUp();
 }
 
-void WindowDispatcher::runNextStep()
+void WindowDispatcher::wakeUp()
 {
-    std::function<void()> step;
+    wakeUpPending_ = true;
+    QMetaObject::invokeMethod(this, "runSteps", Qt::QueuedConnection);
+}
+
+// Takes the oldest step while there is one. Before a step runs, the steps after it have a
+// wake-up pending, so a step that runs an event loop of its own (a delay, a message box) lets
+// them run in order inside it, as they would have at the window's top level.
+void WindowDispatcher::runSteps()
+{
     {
         std::lock_guard lock(mutex_);
-        if (steps_.empty())
-            return;
-        step = std::move(steps_.front());
-        steps_.pop_front();
+        wakeUpPending_ = false; // this one is used now
     }
-    try {
-        step();
-    } catch (...) {
-        onPostedError_(std::current_exception());
+    for (;;) {
+        std::function<void()> step;
+        {
+            std::lock_guard lock(mutex_);
+            if (steps_.empty())
+                return;
+            step = std::move(steps_.front());
+            steps_.pop_front();
+            if (!steps_.empty() && !wakeUpPending_)
+                wakeUp();
+        }
+        try {
+            step();
+        } catch (...) {
+            onPostedError_(std::current_exception());
+        }
     }
 }
 

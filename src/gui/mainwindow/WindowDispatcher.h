@@ -15,7 +15,7 @@ namespace pollinet::gui {
 // Runs steps of other threads on the thread this object was made on (the window's), through its
 // event loop: one queue, so sent and posted steps run in the order they were handed in. The queue
 // is ours, under a std::mutex, so the hand-over of each step is plain to ThreadSanitizer as well;
-// Qt only carries a wake-up per step.
+// Qt only carries the wake-ups, one for the steps that come while none is pending.
 class WindowDispatcher final : public QObject, public UiDispatcher {
     Q_OBJECT
 public:
@@ -30,7 +30,10 @@ public:
     bool onUiThread() const override { return std::this_thread::get_id() == uiThread_; }
 
 private:
-    Q_INVOKABLE void runNextStep();
+    Q_INVOKABLE void runSteps();
+    void wakeUp(); // with mutex_ held
+
+    bool wakeUpPending_ = false; // guarded by mutex_
 
     const std::thread::id uiThread_;
     std::function<void(std::exception_ptr)> onPostedError_;

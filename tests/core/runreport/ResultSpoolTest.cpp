@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -42,4 +44,27 @@ TEST(ResultSpool, without_a_folder_keeps_nothing)
     ResultSpool missing("/no/such/folder");
     missing.add(std::string("hello"));
     EXPECT_EQ(missing.at(0), std::nullopt);
+}
+
+// Results are written a batch at a time: those still waiting and those written read the same,
+// as does one larger than a batch, and a spool moved on.
+TEST(ResultSpool, gives_back_results_written_and_still_waiting_alike)
+{
+    const auto folder = std::filesystem::temp_directory_path()
+        / ("pollinet-spool-batch-test-" + std::to_string(::getpid()));
+    std::filesystem::create_directory(folder);
+    ResultSpool spool(folder.string());
+    std::vector<std::string> results;
+    for (int i = 0; i < 3000; ++i)
+        results.push_back(std::string(static_cast<size_t>(i % 500), static_cast<char>('a' + i % 26))
+            + std::to_string(i));
+    results.push_back(std::string(600 * 1024, 'z')); // more than a batch on its own
+    results.push_back("last");
+    for (const auto& result : results)
+        spool.add(result);
+    ResultSpool moved = std::move(spool);
+    ASSERT_EQ(moved.size(), results.size());
+    for (size_t i = 0; i < results.size(); ++i)
+        ASSERT_EQ(moved.at(i), results[i]) << i;
+    std::filesystem::remove(folder);
 }
