@@ -246,7 +246,7 @@ void bmSettingsKeystroke(benchmark::State& state)
         pattern += 'a';
         if (pattern.size() > 40)
             pattern.clear();
-        settings.writeText(keys::RegEx, pattern);
+        settings.writeText(keys::Regex, pattern);
     }
     state.counters["file_bytes"]
         = static_cast<double>(std::filesystem::file_size(settings.fileName()));

@@ -1,7 +1,7 @@
-// How the TLS 1.2 back end turns a body into text (its declared character set found and decoded),
-// on pages from 64 KB to 4 MB: bytes that are invalid in the declared character set, a head full
-// of "<meta" that never closes, and an ordinary page of each kind beside them. Time per byte
-// should stay flat as the page grows.
+// How the OpenSSL v1 back end turns a body into text (its declared character set found and
+// decoded), on pages from 64 KB to 4 MB: bytes that are invalid in the declared character set, a
+// head full of "<meta" that never closes, and an ordinary page of each kind beside them. Time per
+// byte should stay flat as the page grows.
 #include "core/transport/ResponseText.h"
 
 #include <benchmark/benchmark.h>

@@ -112,8 +112,8 @@ for round in $(seq "$ROUNDS"); do
   for i in "${!contenders[@]}"; do
     contender=${contenders[$(((i + round - 1) % ${#contenders[@]}))]}
     case $contender in
-      "base "*) measure "base, back end ${contender#base }" runner "$base_runner" "${contender#base }" ;;
-      "head "*) measure "head, back end ${contender#head }" runner "$head_runner" "${contender#head }" ;;
+      "base "*) measure "base, OpenSSL v${contender#base }" runner "$base_runner" "${contender#base }" ;;
+      "head "*) measure "head, OpenSSL v${contender#head }" runner "$head_runner" "${contender#head }" ;;
       curl) measure "curl --parallel" curl_parallel ;;
       window) measure "window, head" window ;;
     esac
@@ -139,10 +139,10 @@ ratio() {
   awk -v a="$(median "$1")" -v b="$(median "$2")" -v l="$1 / $2" 'BEGIN { printf "%-46s %.2fx\n", l, a / b }'
 }
 for backend in 1 3; do
-  ratio "head, back end $backend" "base, back end $backend"
-  ratio "head, back end $backend" "curl --parallel"
+  ratio "head, OpenSSL v$backend" "base, OpenSSL v$backend"
+  ratio "head, OpenSSL v$backend" "curl --parallel"
 done
-ratio "window, head" "head, back end 1"
+ratio "window, head" "head, OpenSSL v1"
 
 # One shard of a large list: the list is read whole, one item requested.
 python3 - "$work/large.csv" "$LIST_ROWS" "$NGINX_PORT" <<'PY'

@@ -64,8 +64,8 @@ run() {
 }
 
 echo "nginx on 127.0.0.1:$port, 2 KB page, $REQUESTS GETs, $TASKS at a time, $(nproc) CPUs"
-run "pollinet back end 1" pollinet --openssl 1 --threads "$TASKS" "$work/list.csv"
-run "pollinet back end 3" pollinet --openssl 3 --threads "$TASKS" "$work/list.csv"
+run "pollinet OpenSSL v1" pollinet --openssl 1 --threads "$TASKS" "$work/list.csv"
+run "pollinet OpenSSL v3" pollinet --openssl 3 --threads "$TASKS" "$work/list.csv"
 run "pollinet 1 --jsonl --state" pollinet_recorded --openssl 1 --threads "$TASKS" "$work/list.csv"
 run "pollinet 3 --jsonl --state" pollinet_recorded --openssl 3 --threads "$TASKS" "$work/list.csv"
 run "curl --parallel" curl --parallel --parallel-immediate --parallel-max "$TASKS" --no-progress-meter \
@@ -73,7 +73,7 @@ run "curl --parallel" curl --parallel --parallel-immediate --parallel-max "$TASK
 run "xargs -P curl" xargs -P "$TASKS" -n 50 curl -s -H "Connection: close" <"$work/urls.txt"
 
 echo
-for ours in "pollinet back end 1" "pollinet back end 3"; do
+for ours in "pollinet OpenSSL v1" "pollinet OpenSSL v3"; do
   for peer in "curl --parallel" "xargs -P curl"; do
     awk -v a="${rate[$ours]}" -v b="${rate[$peer]}" -v o="$ours" -v p="$peer" \
       'BEGIN { printf "%-22s / %-16s %.2fx\n", o, p, a / b }'
@@ -82,15 +82,15 @@ done
 
 echo
 for backend in 1 3; do
-  awk -v a="${rate[pollinet $backend --jsonl --state]}" -v b="${rate[pollinet back end $backend]}" \
-    -v g="$backend" 'BEGIN { printf "back end %s with --jsonl --state / without: %.2fx\n", g, a / b }'
+  awk -v a="${rate[pollinet $backend --jsonl --state]}" -v b="${rate[pollinet OpenSSL v$backend]}" \
+    -v g="$backend" 'BEGIN { printf "OpenSSL v%s with --jsonl --state / without: %.2fx\n", g, a / b }'
 done
 
 # peak URL NAME: one run over one URL per back end, with the peak resident memory of each.
 peak() {
   echo "$1" >"$work/one.csv"
   for backend in 1 3; do
-    printf '%-40s back end %s: ' "$2" "$backend"
+    printf '%-40s OpenSSL v%s: ' "$2" "$backend"
     python3 - "$runner" --settings "$work/settings.ini" --separator , --action none \
       --openssl "$backend" "$work/one.csv" <<'PY'
 import resource, subprocess, sys

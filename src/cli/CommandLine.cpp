@@ -119,7 +119,7 @@ const std::vector<Flag>& flags()
             } },
         { "--max-response-mb", "N", "fail a response whose decoded body exceeds N MB (0: no limit)",
             [](CommandLine& c, const std::string& v) {
-                c.settingEdits.push_back(edit(keys::MaxResponseMB,
+                c.settingEdits.push_back(edit(keys::MaxResponseMegabytes,
                     static_cast<int>(
                         parseInteger("--max-response-mb", v, 0, limits::LargestResponseLimitMb))));
             } },
@@ -133,21 +133,21 @@ const std::vector<Flag>& flags()
             [](CommandLine& c, const std::string& v) {
                 int n = static_cast<int>(parseInteger("--threads", v, 0, limits::MostThreads));
                 c.settingEdits.push_back(edit(keys::MultiThreaded, true));
-                c.settingEdits.push_back(edit(keys::MultiThreads, n));
+                c.settingEdits.push_back(edit(keys::ThreadCount, n));
             } },
         { "--classic", nullptr, "use the classic threading engine",
             [](CommandLine& c, const std::string&) {
-                c.settingEdits.push_back(edit(keys::ClassicMultiThreads, true));
+                c.settingEdits.push_back(edit(keys::ClassicEngine, true));
             } },
-        choiceFlag("--openssl", "1|3", { BackEnd::Tls12, BackEnd::Tls13 },
-            "HTTP back end: OpenSSL v1 or OpenSSL v3", keys::OpenSSL),
+        choiceFlag("--openssl", "1|3", { BackEnd::OpenSslV1, BackEnd::OpenSslV3 },
+            "HTTP back end: OpenSSL v1 or OpenSSL v3", keys::BackEnd),
         choiceFlag("--proxy-type", "http|socks5|socks4a|socks4",
             { ProxyType::Http, ProxyType::Socks5, ProxyType::Socks4A, ProxyType::Socks4 },
             "type of proxy lines without a scheme", keys::ProxyType),
         switchFlag(
             "--follow-redirects", "follow redirects (OpenSSL v1 back end)", keys::FollowRedirects),
         switchFlag("--convert-utf8", "convert results to UTF-8 (OpenSSL v1 back end)",
-            keys::ConvertResultsToUTF8),
+            keys::ConvertToUtf8),
         switchFlag("--reuse-connections",
             "keep each thread's connections for its next requests (off: one per request)",
             keys::ReuseConnections),
@@ -159,22 +159,22 @@ const std::vector<Flag>& flags()
             } },
         choiceFlag("--xpath-mode", "tagvalue|tag|value",
             { XPathOutput::TagAndValue, XPathOutput::Tag, XPathOutput::Value },
-            "how each selected node is written", keys::XPathType),
+            "how each selected node is written", keys::XPathOutput),
         { "--xpath-include-url", nullptr, "append the list separator and the URL to XPath results",
             [](CommandLine& c, const std::string&) {
-                c.settingEdits.push_back(edit(keys::XPathIncludeURL, true));
+                c.settingEdits.push_back(edit(keys::XPathIncludeUrl, true));
             } },
         { "--regex", "EXPR", "reduce each result to the matches of this regular expression",
             [](CommandLine& c, const std::string& v) {
-                c.settingEdits.push_back(editText(keys::RegEx, v));
+                c.settingEdits.push_back(editText(keys::Regex, v));
             } },
         { "--case-sensitive", nullptr, "match the regular expressions case-sensitively",
             [](CommandLine& c, const std::string&) {
-                c.settingEdits.push_back(edit(keys::RegExCaseSensitive, true));
+                c.settingEdits.push_back(edit(keys::RegexCaseSensitive, true));
             } },
         { "--regex-include-url", nullptr, "append the list separator and the URL to each match",
             [](CommandLine& c, const std::string&) {
-                c.settingEdits.push_back(edit(keys::RegExIncludeURL, true));
+                c.settingEdits.push_back(edit(keys::RegexIncludeUrl, true));
             } },
         choiceFlag("--action", "dir|file|none",
             { OutputAction::SaveToDirectory, OutputAction::AppendToFile, OutputAction::None },

@@ -72,13 +72,13 @@ std::vector<std::string> settingsWarnings(const SettingsStore& settings)
 {
     std::vector<std::string> warnings;
     warnUnlisted(settings, keys::Method, warnings);
-    warnUnlisted(settings, keys::OpenSSL, warnings);
+    warnUnlisted(settings, keys::BackEnd, warnings);
     warnUnlisted(settings, keys::ProxyType, warnings);
-    warnUnlisted(settings, keys::XPathType, warnings);
+    warnUnlisted(settings, keys::XPathOutput, warnings);
     warnUnlisted(settings, keys::Action, warnings);
-    for (const SwitchKey* key : { &keys::ShowErrors, &keys::FollowRedirects,
-             &keys::ConvertResultsToUTF8, &keys::ReuseConnections, &keys::MultiThreaded, &keys::ClassicMultiThreads,
-             &keys::RegExCaseSensitive, &keys::RegExIncludeURL, &keys::XPathIncludeURL,
+    for (const SwitchKey* key : { &keys::ShowErrors, &keys::FollowRedirects, &keys::ConvertToUtf8,
+             &keys::ReuseConnections, &keys::MultiThreaded, &keys::ClassicEngine,
+             &keys::RegexCaseSensitive, &keys::RegexIncludeUrl, &keys::XPathIncludeUrl,
              &keys::ResultDirIncludeParameters, &keys::ResultFileIncludeParameters })
         warnUnlisted(settings, *key, warnings);
     return warnings;

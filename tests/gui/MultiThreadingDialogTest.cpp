@@ -70,8 +70,8 @@ private slots:
         }
         SettingsStore onDisk = SettingsStore::loadCopy(settings.fileName());
         QCOMPARE(onDisk.readText(keys::MultiThreaded), std::string("ON"));
-        QCOMPARE(onDisk.readText(keys::MultiThreads), std::string("10"));
-        QCOMPARE(onDisk.readText(keys::ClassicMultiThreads), std::string("ON"));
+        QCOMPARE(onDisk.readText(keys::ThreadCount), std::string("10"));
+        QCOMPARE(onDisk.readText(keys::ClassicEngine), std::string("ON"));
 
         gui::MultiThreadingDialog reopened(settings, WorkerDefaults::forProcessors(8), boxes);
         QVERIFY(part<QRadioButton>(&reopened, "customRadio")->isChecked());
@@ -81,7 +81,7 @@ private slots:
         // Automatic stores 0.
         part<QRadioButton>(&reopened, "automaticRadio")->setChecked(true);
         reopened.enable();
-        QCOMPARE(SettingsStore::loadCopy(settings.fileName()).readText(keys::MultiThreads),
+        QCOMPARE(SettingsStore::loadCopy(settings.fileName()).readText(keys::ThreadCount),
             std::string("0"));
         QVERIFY(boxes.boxes.isEmpty());
     }

@@ -7,10 +7,11 @@ namespace pollinet::errorkind {
 
 // Transports
 inline constexpr const char* HttpProtocol
-    = "EIdHTTPProtocolException"; // the TLS 1.2 back end: a status
+    = "EIdHTTPProtocolException"; // the OpenSSL v1 back end: a status
 inline constexpr const char* ConnectTimeout = "EIdConnectTimeout";
 inline constexpr const char* ReadTimeout = "EIdReadTimeout";
-inline constexpr const char* HttpClient = "EHttpException"; // the TLS 1.3 back end: every failure
+inline constexpr const char* HttpClient
+    = "EHttpException"; // the OpenSSL v3 back end: every failure
 inline constexpr const char* Socket = "ESocketError";
 inline constexpr const char* Proxy = "EProxyError";
 inline constexpr const char* Tls = "ETlsError";

@@ -31,25 +31,25 @@ RunOptions runOptionsFrom(const SettingsStore& settings)
 {
     RunOptions options;
     options.method = settings.read(keys::Method);
-    options.request.userAgent = agentOfSetting(settings.readText(keys::Agent));
+    options.request.userAgent = agentOfSetting(settings.readText(keys::UserAgent));
     options.request.connectTimeout = timeout(settings, keys::ConnectionTimeout);
     options.request.responseTimeout = timeout(settings, keys::ResponseTimeout);
-    options.request.backEnd = settings.read(keys::OpenSSL);
-    const int maxResponseMegabytes = settings.read(keys::MaxResponseMB);
+    options.request.backEnd = settings.read(keys::BackEnd);
+    const int maxResponseMegabytes = settings.read(keys::MaxResponseMegabytes);
     options.request.maxResponseMegabytes = maxResponseMegabytes >= 0
         ? std::min(maxResponseMegabytes, limits::LargestResponseLimitMb)
-        : keys::MaxResponseMB.fallback;
+        : keys::MaxResponseMegabytes.fallback;
     options.delayMs
         = clamped(settings, keys::Delay, limits::ShortestDelayMs, limits::LongestWaitMs);
     options.multiThreaded = settings.read(keys::MultiThreaded);
-    options.classicEngine = settings.read(keys::ClassicMultiThreads);
-    options.threadCount = settings.read(keys::MultiThreads);
+    options.classicEngine = settings.read(keys::ClassicEngine);
+    options.threadCount = settings.read(keys::ThreadCount);
     options.reduction.xpathExpression = settings.readText(keys::XPath);
-    options.reduction.xpathOutput = settings.read(keys::XPathType);
-    options.reduction.xpathIncludeUrl = settings.read(keys::XPathIncludeURL);
-    options.reduction.globalRegex = settings.readText(keys::RegEx);
-    options.reduction.regexCaseSensitive = settings.read(keys::RegExCaseSensitive);
-    options.reduction.regexIncludeUrl = settings.read(keys::RegExIncludeURL);
+    options.reduction.xpathOutput = settings.read(keys::XPathOutput);
+    options.reduction.xpathIncludeUrl = settings.read(keys::XPathIncludeUrl);
+    options.reduction.globalRegex = settings.readText(keys::Regex);
+    options.reduction.regexCaseSensitive = settings.read(keys::RegexCaseSensitive);
+    options.reduction.regexIncludeUrl = settings.read(keys::RegexIncludeUrl);
     options.defaultProxyType = settings.read(keys::ProxyType);
     return options;
 }
@@ -69,7 +69,7 @@ void loadLiveSwitches(const SettingsStore& settings, LiveSwitches& switches)
 {
     switches.showErrors = settings.read(keys::ShowErrors);
     switches.transport.followRedirects = settings.read(keys::FollowRedirects);
-    switches.transport.convertToUtf8 = settings.read(keys::ConvertResultsToUTF8);
+    switches.transport.convertToUtf8 = settings.read(keys::ConvertToUtf8);
     switches.transport.reuseConnections = settings.read(keys::ReuseConnections);
 }
 

@@ -15,7 +15,7 @@ struct RememberedList {
     const char* fileName;
 };
 
-inline constexpr RememberedList RememberedUrlList { keys::RememberURLList, "urllist.csv" };
+inline constexpr RememberedList RememberedUrlList { keys::RememberUrlList, "urllist.csv" };
 inline constexpr RememberedList RememberedProxyList { keys::RememberProxyList, "proxylist.txt" };
 inline constexpr RememberedList RememberedCookieList { keys::RememberCookieList, "cookielist.txt" };
 inline constexpr RememberedList RememberedCustomHeaders { keys::RememberCustomHeaders,

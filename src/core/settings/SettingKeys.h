@@ -48,11 +48,11 @@ template <class Choice, std::size_t Count> struct WordKey {
 
 namespace keys {
 
-inline constexpr TextKey RegEx { "RegEx" };
-inline constexpr SwitchKey RegExCaseSensitive { "RegExCaseSensitive", false };
-inline constexpr SwitchKey RegExIncludeURL { "RegExIncludeURL", false };
+inline constexpr TextKey Regex { "RegEx" };
+inline constexpr SwitchKey RegexCaseSensitive { "RegExCaseSensitive", false };
+inline constexpr SwitchKey RegexIncludeUrl { "RegExIncludeURL", false };
 inline constexpr TextKey XPath { "XPath" };
-inline constexpr SwitchKey XPathIncludeURL { "XPathIncludeURL", false };
+inline constexpr SwitchKey XPathIncludeUrl { "XPathIncludeURL", false };
 inline constexpr TextKey ResultDir { "ResultDir" };
 inline constexpr TextKey ResultFile { "ResultFile" };
 inline constexpr SwitchKey ResultDirIncludeParameters { "ResultDirIncludeParameters", false };
@@ -63,22 +63,22 @@ inline constexpr IntegerKey Delay { "Delay", 100 };
 inline constexpr SwitchKey ShowErrors { "ShowErrors", true };
 inline constexpr SwitchKey MultiThreaded { "MultiThreaded", false };
 // 0 automatic, else a custom count (core/runsettings/RunLimits.h gives the largest)
-inline constexpr IntegerKey MultiThreads { "MultiThreads", 0 };
-inline constexpr SwitchKey ClassicMultiThreads { "ClassicMultiThreads", false };
+inline constexpr IntegerKey ThreadCount { "MultiThreads", 0 };
+inline constexpr SwitchKey ClassicEngine { "ClassicMultiThreads", false };
 inline constexpr SwitchKey FollowRedirects { "FollowRedirects", true };
-inline constexpr SwitchKey ConvertResultsToUTF8 { "ConvertResultsToUTF8", false };
+inline constexpr SwitchKey ConvertToUtf8 { "ConvertResultsToUTF8", false };
 // Off: every request has a connection of its own, as the server is asked to close it.
 inline constexpr SwitchKey ReuseConnections { "ReuseConnections", false };
-inline constexpr SwitchKey RememberURLList { "RememberURLList", false };
+inline constexpr SwitchKey RememberUrlList { "RememberURLList", false };
 inline constexpr SwitchKey RememberProxyList { "RememberProxyList", false };
 inline constexpr SwitchKey RememberCookieList { "RememberCookieList", false };
 inline constexpr SwitchKey RememberCustomHeaders { "RememberCustomHeaders", false };
-inline constexpr TextKey Agent { "Agent" }; // empty selects the second entry of the agent list
+inline constexpr TextKey UserAgent { "Agent" }; // empty selects the second entry of the agent list
 inline constexpr SwitchKey PrefixHttp { "PrefixHttp", false };
 inline constexpr SwitchKey PrefixHttps { "PrefixHttps", false };
 inline constexpr SwitchKey PrefixWww { "PrefixWww", false };
 // The largest decoded response body a request takes, in megabytes; 0: no limit.
-inline constexpr IntegerKey MaxResponseMB { "MaxResponseMB", 256 };
+inline constexpr IntegerKey MaxResponseMegabytes { "MaxResponseMB", 256 };
 
 inline constexpr AddressKey FeedbackHost { "FeedbackHost", "feedback.pollinet.example" };
 inline constexpr AddressKey HomePage { "HomePage", "https://www.pollinet.example/" };

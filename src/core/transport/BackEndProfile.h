@@ -52,7 +52,7 @@ struct BackEndProfile {
 
 const BackEndProfile& profileOf(BackEnd backEnd);
 
-// The TLS 1.3 back end's idle time-out: the connect time-out rounded up to whole seconds, 30
+// The OpenSSL v3 back end's idle time-out: the connect time-out rounded up to whole seconds, 30
 // seconds when that is 0 or less.
 long idleTimeoutSeconds(std::chrono::milliseconds connectTimeout);
 

@@ -12,9 +12,9 @@ namespace pollinet {
 
 namespace {
 
-// The TLS 1.2 back end ("OpenSSL v1") -------------------------------------------------------
+// The OpenSSL v1 back end ("OpenSSL v1") -------------------------------------------------------
 
-void tls12Timeouts(ExchangeRequest& request, const RequestOptions& options)
+void openSslV1Timeouts(ExchangeRequest& request, const RequestOptions& options)
 {
     request.connectTimeoutMs = std::max<long>(static_cast<long>(options.connectTimeout.count()), 0);
     request.idle.milliseconds
@@ -29,7 +29,7 @@ long proxyPort(const std::string& text, int fallback)
     return port;
 }
 
-CurlProxy tls12Proxy(const ProxyFields& fields)
+CurlProxy openSslV1Proxy(const ProxyFields& fields)
 {
     CurlProxy proxy;
     proxy.address = fields.host;
@@ -58,7 +58,7 @@ CurlProxy tls12Proxy(const ProxyFields& fields)
     return proxy;
 }
 
-bool tls12IsRedirect(long status)
+bool openSslV1IsRedirect(long status)
 {
     return status >= 300 && status <= 399 && status != 304;
 }
@@ -68,17 +68,17 @@ bool followsWhenSwitchedOn(const TransportSwitches& switches)
     return switches.followRedirects.load();
 }
 
-HttpMethod tls12MethodAfter(HttpMethod method, long status)
+HttpMethod openSslV1MethodAfter(HttpMethod method, long status)
 {
     return status == 303 ? HttpMethod::Get : method;
 }
 
-bool tls12StatusFails(long status)
+bool openSslV1StatusFails(long status)
 {
     return status < 200 || status > 299;
 }
 
-std::string tls12FailureKind(CURLcode code)
+std::string openSslV1FailureKind(CURLcode code)
 {
     switch (code) {
     case CURLE_COULDNT_RESOLVE_HOST:
@@ -114,21 +114,21 @@ std::string tls12FailureKind(CURLcode code)
     }
 }
 
-[[noreturn]] void tls12ExchangeFailure(HttpMethod, const ExchangeResult& response)
+[[noreturn]] void openSslV1ExchangeFailure(HttpMethod, const ExchangeResult& response)
 {
     if (response.idleTimedOut)
         throw Error(errorkind::ReadTimeout, "Read timed out.");
     if (response.code == CURLE_OPERATION_TIMEDOUT) // only the connect time-out is left to libcurl
         throw Error(errorkind::ConnectTimeout, "Connect timed out.");
-    throw Error(tls12FailureKind(response.code), response.errorText);
+    throw Error(openSslV1FailureKind(response.code), response.errorText);
 }
 
-[[noreturn]] void tls12StatusFailure(HttpMethod, const ExchangeResult& response)
+[[noreturn]] void openSslV1StatusFailure(HttpMethod, const ExchangeResult& response)
 {
     throw Error(errorkind::HttpProtocol, response.statusLine);
 }
 
-std::string tls12Text(
+std::string openSslV1Text(
     HttpMethod method, ExchangeResult& response, const TransportSwitches& switches)
 {
     std::string text = method == HttpMethod::Head
@@ -137,7 +137,7 @@ std::string tls12Text(
     return switches.convertToUtf8.load() ? convertedToUtf8(std::move(text)) : text;
 }
 
-// The TLS 1.3 back end ("OpenSSL v3") -------------------------------------------------------
+// The OpenSSL v3 back end ("OpenSSL v3") -------------------------------------------------------
 
 constexpr long TimeoutErrorNumber = 8;
 
@@ -154,12 +154,12 @@ const char* requestName(HttpMethod method)
     return "httpGET";
 }
 
-void tls13Timeouts(ExchangeRequest& request, const RequestOptions& options)
+void openSslV3Timeouts(ExchangeRequest& request, const RequestOptions& options)
 {
     request.idle = { idleTimeoutSeconds(options.connectTimeout) * 1000, true, true };
 }
 
-CurlProxy tls13Proxy(const ProxyFields& fields)
+CurlProxy openSslV3Proxy(const ProxyFields& fields)
 {
     CurlProxy proxy;
     std::string scheme;
@@ -186,7 +186,7 @@ CurlProxy tls13Proxy(const ProxyFields& fields)
     return proxy;
 }
 
-bool tls13IsRedirect(long status)
+bool openSslV3IsRedirect(long status)
 {
     return status >= 301 && status <= 308;
 }
@@ -196,7 +196,7 @@ bool followsAlways(const TransportSwitches&)
     return true;
 }
 
-HttpMethod tls13MethodAfter(HttpMethod method, long status)
+HttpMethod openSslV3MethodAfter(HttpMethod method, long status)
 {
     if (method == HttpMethod::Post && (status == 301 || status == 302))
         return HttpMethod::Get;
@@ -205,7 +205,7 @@ HttpMethod tls13MethodAfter(HttpMethod method, long status)
     return method;
 }
 
-bool tls13StatusFails(long status)
+bool openSslV3StatusFails(long status)
 {
     return status >= 400 && status != 401 && status != 407;
 }
@@ -220,7 +220,7 @@ std::string reasonPhrase(const std::string& statusLine)
     return second == std::string::npos ? std::string() : statusLine.substr(second + 1);
 }
 
-[[noreturn]] void tls13ExchangeFailure(HttpMethod method, const ExchangeResult& response)
+[[noreturn]] void openSslV3ExchangeFailure(HttpMethod method, const ExchangeResult& response)
 {
     std::string prefix = std::string(requestName(method)) + ": Error# ";
     if (response.idleTimedOut || response.code == CURLE_OPERATION_TIMEDOUT)
@@ -229,14 +229,14 @@ std::string reasonPhrase(const std::string& statusLine)
     throw Error(errorkind::HttpClient, prefix + std::to_string(response.code) + response.errorText);
 }
 
-[[noreturn]] void tls13StatusFailure(HttpMethod method, const ExchangeResult& response)
+[[noreturn]] void openSslV3StatusFailure(HttpMethod method, const ExchangeResult& response)
 {
     throw Error(errorkind::HttpClient,
         std::string(requestName(method)) + ": Status# " + std::to_string(response.status)
             + reasonPhrase(response.statusLine));
 }
 
-std::string tls13Text(HttpMethod method, ExchangeResult& response, const TransportSwitches&)
+std::string openSslV3Text(HttpMethod method, ExchangeResult& response, const TransportSwitches&)
 {
     if (method == HttpMethod::Head) {
         response.headerLines.insert(response.headerLines.begin(), response.statusLine);
@@ -247,48 +247,48 @@ std::string tls13Text(HttpMethod method, ExchangeResult& response, const Transpo
 
 // The two profiles -----------------------------------------------------------------------------
 
-const BackEndProfile Tls12 {
+const BackEndProfile OpenSslV1 {
     .tlsVersions
     = static_cast<long>(CURL_SSLVERSION_TLSv1_0) | static_cast<long>(CURL_SSLVERSION_MAX_TLSv1_2),
     .accept = "text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8",
     .acceptEncoding = "deflate, gzip, identity",
     .clientHeadersWin = true,
-    .applyTimeouts = tls12Timeouts,
-    .proxySetup = tls12Proxy,
-    .isRedirect = tls12IsRedirect,
+    .applyTimeouts = openSslV1Timeouts,
+    .proxySetup = openSslV1Proxy,
+    .isRedirect = openSslV1IsRedirect,
     .followsRedirects = followsWhenSwitchedOn,
     .redirectLimit = 8,
-    .methodAfterRedirect = tls12MethodAfter,
+    .methodAfterRedirect = openSslV1MethodAfter,
     .unfollowedRedirectIsEmpty = true,
-    .statusFails = tls12StatusFails,
-    .raiseStatusFailure = tls12StatusFailure,
-    .raiseExchangeFailure = tls12ExchangeFailure,
-    .responseText = tls12Text,
+    .statusFails = openSslV1StatusFails,
+    .raiseStatusFailure = openSslV1StatusFailure,
+    .raiseExchangeFailure = openSslV1ExchangeFailure,
+    .responseText = openSslV1Text,
 };
 
-const BackEndProfile Tls13 {
+const BackEndProfile OpenSslV3 {
     .tlsVersions = CURL_SSLVERSION_DEFAULT,
     .accept = "image/gif, image/x-xbitmap, image/jpeg, image/pjpeg, */*",
     .acceptEncoding = nullptr,
     .clientHeadersWin = false,
-    .applyTimeouts = tls13Timeouts,
-    .proxySetup = tls13Proxy,
-    .isRedirect = tls13IsRedirect,
+    .applyTimeouts = openSslV3Timeouts,
+    .proxySetup = openSslV3Proxy,
+    .isRedirect = openSslV3IsRedirect,
     .followsRedirects = followsAlways,
     .redirectLimit = 5,
-    .methodAfterRedirect = tls13MethodAfter,
+    .methodAfterRedirect = openSslV3MethodAfter,
     .unfollowedRedirectIsEmpty = false,
-    .statusFails = tls13StatusFails,
-    .raiseStatusFailure = tls13StatusFailure,
-    .raiseExchangeFailure = tls13ExchangeFailure,
-    .responseText = tls13Text,
+    .statusFails = openSslV3StatusFails,
+    .raiseStatusFailure = openSslV3StatusFailure,
+    .raiseExchangeFailure = openSslV3ExchangeFailure,
+    .responseText = openSslV3Text,
 };
 
 } // namespace
 
 const BackEndProfile& profileOf(BackEnd backEnd)
 {
-    return backEnd == BackEnd::Tls13 ? Tls13 : Tls12;
+    return backEnd == BackEnd::OpenSslV3 ? OpenSslV3 : OpenSslV1;
 }
 
 long idleTimeoutSeconds(std::chrono::milliseconds connectTimeout)

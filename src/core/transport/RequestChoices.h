@@ -13,10 +13,10 @@ enum class HttpMethod { Get, Post, Head };
 
 // The two HTTP back ends ("OpenSSL v1" and "OpenSSL v3" in the Settings menu, "1" and "3" in the
 // settings), named after the newest TLS each speaks. They differ on purpose in more than that
-// (BackEndProfiles.cpp): Tls12 has a connection and a response time-out, follows redirects only
+// (BackEndProfiles.cpp): OpenSslV1 has a connection and a response time-out, follows redirects only
 // while the switch is on, decodes bodies by their declared charset and fails every answer outside
-// 2xx; Tls13 has one idle time-out, always follows redirects and fails answers from 400 up.
-enum class BackEnd { Tls12, Tls13 };
+// 2xx; OpenSslV3 has one idle time-out, always follows redirects and fails answers from 400 up.
+enum class BackEnd { OpenSslV1, OpenSslV3 };
 
 enum class ProxyType { Http, Socks5, Socks4A, Socks4 };
 

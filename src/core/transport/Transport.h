@@ -26,10 +26,10 @@ struct ProxyFields {
 struct RequestOptions {
     std::string userAgent;
     std::chrono::milliseconds connectTimeout { 10000 };
-    std::chrono::milliseconds responseTimeout { 10000 }; // the TLS 1.2 back end only
+    std::chrono::milliseconds responseTimeout { 10000 }; // the OpenSSL v1 back end only
     std::vector<std::string> headerLines;
     std::vector<std::string> cookieLines;
-    BackEnd backEnd = BackEnd::Tls12;
+    BackEnd backEnd = BackEnd::OpenSslV1;
     // The largest decoded body a call takes, in megabytes (2^20 bytes); 0: no limit.
     int maxResponseMegabytes = 256;
     // The longest a whole call may take, redirects included; 0: no limit.

@@ -72,12 +72,12 @@ MultiThreadingDialog::MultiThreadingDialog(
     threadCountSpin_->setRange(1, limits::MostThreads);
     threadCountSpin_->setValue(std::min(workers.defaultMaxWorkerThreads, limits::MostThreads));
     automaticRadio_->setChecked(true);
-    int stored = settings_.read(keys::MultiThreads);
+    int stored = settings_.read(keys::ThreadCount);
     if (stored >= 1 && stored <= limits::MostThreads) {
         customRadio_->setChecked(true);
         threadCountSpin_->setValue(stored);
     }
-    classicEngineCheck_->setChecked(settings_.read(keys::ClassicMultiThreads));
+    classicEngineCheck_->setChecked(settings_.read(keys::ClassicEngine));
 
     auto* group = new QGroupBox(QStringLiteral("Number of Threads"), this);
     auto* grid = new QGridLayout(group);
@@ -112,8 +112,8 @@ void MultiThreadingDialog::enable()
     runHandler(this, boxes_, [this] {
         settings_.write(keys::MultiThreaded, true);
         settings_.write(
-            keys::MultiThreads, customRadio_->isChecked() ? threadCountSpin_->value() : 0);
-        settings_.write(keys::ClassicMultiThreads, classicEngineCheck_->isChecked());
+            keys::ThreadCount, customRadio_->isChecked() ? threadCountSpin_->value() : 0);
+        settings_.write(keys::ClassicEngine, classicEngineCheck_->isChecked());
         accept();
     });
 }

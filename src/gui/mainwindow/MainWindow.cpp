@@ -167,7 +167,7 @@ void MainWindow::buildMenus()
     settingsMenu_ = new SettingsMenu(*binder_, switches_, this);
     menuBar()->addMenu(settingsMenu_);
     connect(settingsMenu_, &SettingsMenu::backEndChosen, this, [this](BackEnd backEnd) {
-        optionsPanel_->setResponseTimeoutShown(backEnd == BackEnd::Tls12);
+        optionsPanel_->setResponseTimeoutShown(backEnd == BackEnd::OpenSslV1);
     });
     connect(settingsMenu_, &SettingsMenu::multiThreadingRequested, this,
         &MainWindow::openMultiThreadingDialog);

@@ -98,13 +98,13 @@ RunOptionsPanel::RunOptionsPanel(
     delayLabel_ = rowLabel(QStringLiteral("Delay (ms):"), delaySpin_);
     responseTimeoutLabel_->setObjectName(QStringLiteral("responseTimeoutLabel"));
 
-    binder_.bind(regexEdit_, keys::RegEx);
-    binder_.bind(caseSensitiveCheck_, keys::RegExCaseSensitive);
-    binder_.bind(regexIncludeUrlCheck_, keys::RegExIncludeURL);
+    binder_.bind(regexEdit_, keys::Regex);
+    binder_.bind(caseSensitiveCheck_, keys::RegexCaseSensitive);
+    binder_.bind(regexIncludeUrlCheck_, keys::RegexIncludeUrl);
     binder_.bind(xpathEdit_, keys::XPath);
-    binder_.bind(xpathOutputCombo_, keys::XPathType);
-    binder_.bind(xpathIncludeUrlCheck_, keys::XPathIncludeURL);
-    binder_.bind(agentCombo_, keys::Agent,
+    binder_.bind(xpathOutputCombo_, keys::XPathOutput);
+    binder_.bind(xpathIncludeUrlCheck_, keys::XPathIncludeUrl);
+    binder_.bind(agentCombo_, keys::UserAgent,
         [](const std::string& stored) { return QString::fromStdString(agentOfSetting(stored)); });
     binder_.bind(methodGroup_, keys::Method, SettingsBinder::ApplyAs::Change);
     binder_.bind(connectTimeoutSpin_, keys::ConnectionTimeout);

@@ -50,7 +50,7 @@ SettingsMenu::SettingsMenu(SettingsBinder& binder, LiveSwitches& switches, QWidg
         action->setObjectName(QLatin1String(openSslNames[i]));
         openSslGroup_->addAction(action);
     }
-    binder_.bind(openSslGroup_, keys::OpenSSL, SettingsBinder::ApplyAs::Change,
+    binder_.bind(openSslGroup_, keys::BackEnd, SettingsBinder::ApplyAs::Change,
         [this](BackEnd backEnd) { emit backEndChosen(backEnd); });
 
     QMenu* proxyTypeMenu = addMenu(QStringLiteral("Proxy Type"));
@@ -68,7 +68,7 @@ SettingsMenu::SettingsMenu(SettingsBinder& binder, LiveSwitches& switches, QWidg
 
     addSeparator();
     convertToUtf8Action_ = addSwitch(QStringLiteral("Convert Results to UTF-8 Encoding"),
-        QStringLiteral("convertToUtf8Action"), keys::ConvertResultsToUTF8,
+        QStringLiteral("convertToUtf8Action"), keys::ConvertToUtf8,
         [this](bool on) { switches_.transport.convertToUtf8 = on; });
     followRedirectsAction_
         = addSwitch(QStringLiteral("Follow Redirects"), QStringLiteral("followRedirectsAction"),

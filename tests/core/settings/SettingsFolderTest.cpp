@@ -119,7 +119,7 @@ TEST(SettingsFolder, installed_program_uses_the_config_folder_and_a_portable_cop
         EXPECT_EQ(isInstalledProgramFolder(program), c.installed);
         std::string folder = chooseSettingsFolder(program, base, "Kelpmar", "Pollinet");
         SettingsStore settings = SettingsStore::open(folder);
-        settings.writeText(keys::RegEx, "[0-9]+");
+        settings.writeText(keys::Regex, "[0-9]+");
         std::string programFolder = program.back() == '/' ? program : program + "/";
         EXPECT_EQ(folder, c.installed ? base + "/Kelpmar/Pollinet/" : programFolder);
         EXPECT_EQ(fs::exists(programFolder + "settings.ini"), !c.installed);

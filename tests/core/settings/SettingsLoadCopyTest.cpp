@@ -18,9 +18,9 @@ TEST(SettingsLoadCopy, reads_the_file_and_keeps_writes_in_memory)
     SettingsStore copy = SettingsStore::loadCopy(dir.file("settings.ini"));
     EXPECT_EQ(copy.read(keys::Method), HttpMethod::Post);
     copy.write(keys::Delay, 0);
-    copy.writeText(keys::Agent, "X");
+    copy.writeText(keys::UserAgent, "X");
     EXPECT_EQ(copy.read(keys::Delay), 0);
-    EXPECT_EQ(copy.readText(keys::Agent), "X");
+    EXPECT_EQ(copy.readText(keys::UserAgent), "X");
     EXPECT_EQ(readFile(dir.file("settings.ini")), bytes);
 }
 

@@ -33,21 +33,21 @@ TEST_F(SettingsStoreTest, empty_document_gives_every_default)
     SettingsStore settings = SettingsStore::open(dir.path());
     EXPECT_EQ(settings.fileName(), dir.file("settings.ini"));
     EXPECT_FALSE(std::filesystem::exists(settings.fileName()));
-    EXPECT_EQ(settings.readText(keys::RegEx), "");
-    EXPECT_FALSE(settings.read(keys::RegExCaseSensitive));
+    EXPECT_EQ(settings.readText(keys::Regex), "");
+    EXPECT_FALSE(settings.read(keys::RegexCaseSensitive));
     EXPECT_TRUE(settings.read(keys::ShowErrors));
     EXPECT_TRUE(settings.read(keys::FollowRedirects));
-    EXPECT_FALSE(settings.read(keys::ConvertResultsToUTF8));
-    EXPECT_EQ(settings.read(keys::XPathType), XPathOutput::TagAndValue);
+    EXPECT_FALSE(settings.read(keys::ConvertToUtf8));
+    EXPECT_EQ(settings.read(keys::XPathOutput), XPathOutput::TagAndValue);
     EXPECT_EQ(settings.read(keys::Action), OutputAction::None);
-    EXPECT_EQ(settings.read(keys::OpenSSL), BackEnd::Tls12);
+    EXPECT_EQ(settings.read(keys::BackEnd), BackEnd::OpenSslV1);
     EXPECT_EQ(settings.read(keys::Method), HttpMethod::Get);
     EXPECT_EQ(settings.read(keys::ProxyType), ProxyType::Http);
     EXPECT_EQ(settings.read(keys::ConnectionTimeout), 10000);
     EXPECT_EQ(settings.read(keys::ResponseTimeout), 10000);
     EXPECT_EQ(settings.read(keys::Delay), 100);
-    EXPECT_EQ(settings.read(keys::MultiThreads), 0);
-    EXPECT_EQ(settings.read(keys::MaxResponseMB), 256);
+    EXPECT_EQ(settings.read(keys::ThreadCount), 0);
+    EXPECT_EQ(settings.read(keys::MaxResponseMegabytes), 256);
 }
 
 TEST_F(SettingsStoreTest, switch_words_are_compared_exactly)
@@ -70,7 +70,7 @@ TEST_F(SettingsStoreTest, switch_words_are_compared_exactly)
         SCOPED_TRACE(c.stored);
         SettingsStore settings = storeWith(
             std::string("RegExCaseSensitive=") + c.stored + "\r\nShowErrors=" + c.stored + "\r\n");
-        EXPECT_EQ(settings.read(keys::RegExCaseSensitive), c.defaultOff);
+        EXPECT_EQ(settings.read(keys::RegexCaseSensitive), c.defaultOff);
         EXPECT_EQ(settings.read(keys::ShowErrors), c.defaultOn);
     }
 }
@@ -86,24 +86,24 @@ TEST_F(SettingsStoreTest, unlisted_words_give_the_default_choice)
         ProxyType proxy;
     } cases[] = {
         { "XPathType=Tag\r\nAction=ResultFile\r\nOpenSSL=3\r\nMethod=HEAD\r\nProxyType=SOCKS4A",
-            XPathOutput::Tag, OutputAction::AppendToFile, BackEnd::Tls13, HttpMethod::Head,
+            XPathOutput::Tag, OutputAction::AppendToFile, BackEnd::OpenSslV3, HttpMethod::Head,
             ProxyType::Socks4A },
         { "XPathType=Value\r\nAction=ShowResult\r\nOpenSSL=1\r\nMethod=POST\r\nProxyType=SOCKS4",
-            XPathOutput::Value, OutputAction::ShowResults, BackEnd::Tls12, HttpMethod::Post,
+            XPathOutput::Value, OutputAction::ShowResults, BackEnd::OpenSslV1, HttpMethod::Post,
             ProxyType::Socks4 },
         { "XPathType=tagvalue\r\nAction=resultdir\r\nOpenSSL=2\r\nMethod=post\r\nProxyType=SOCKS 5",
-            XPathOutput::TagAndValue, OutputAction::None, BackEnd::Tls12, HttpMethod::Get,
+            XPathOutput::TagAndValue, OutputAction::None, BackEnd::OpenSslV1, HttpMethod::Get,
             ProxyType::Http },
         { "XPathType=Tag + Value\r\nAction=Save\r\nOpenSSL=v3\r\nMethod=\r\nProxyType=socks5",
-            XPathOutput::TagAndValue, OutputAction::None, BackEnd::Tls12, HttpMethod::Get,
+            XPathOutput::TagAndValue, OutputAction::None, BackEnd::OpenSslV1, HttpMethod::Get,
             ProxyType::Http },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
         SettingsStore settings = storeWith(std::string(c.line) + "\r\n");
-        EXPECT_EQ(settings.read(keys::XPathType), c.xpath);
+        EXPECT_EQ(settings.read(keys::XPathOutput), c.xpath);
         EXPECT_EQ(settings.read(keys::Action), c.action);
-        EXPECT_EQ(settings.read(keys::OpenSSL), c.openssl);
+        EXPECT_EQ(settings.read(keys::BackEnd), c.openssl);
         EXPECT_EQ(settings.read(keys::Method), c.method);
         EXPECT_EQ(settings.read(keys::ProxyType), c.proxy);
     }
@@ -141,9 +141,9 @@ TEST_F(SettingsStoreTest, every_write_saves_the_whole_file_at_once)
     settings.write(keys::ShowErrors, false);
     settings.write(keys::Delay, 250);
     settings.writeText(keys::ConnectionTimeout, ""); // an emptied spin box
-    settings.writeText(keys::RegEx, " (\\d+) ");
+    settings.writeText(keys::Regex, " (\\d+) ");
     settings.write(keys::Action, OutputAction::AppendToFile);
-    settings.write(keys::XPathType, XPathOutput::Value);
+    settings.write(keys::XPathOutput, XPathOutput::Value);
     EXPECT_EQ(readFile(settings.fileName()),
         "\xEF\xBB\xBF[Settings]\r\nMethod=POST\r\nShowErrors=OFF\r\nDelay=250\r\n"
         "ConnectionTimeout=\r\nRegEx= (\\d+) \r\nAction=ResultFile\r\nXPathType=Value\r\n\r\n");
@@ -153,7 +153,7 @@ TEST_F(SettingsStoreTest, every_write_saves_the_whole_file_at_once)
     EXPECT_FALSE(reopened.read(keys::ShowErrors));
     EXPECT_EQ(reopened.read(keys::Delay), 250);
     EXPECT_EQ(reopened.read(keys::ConnectionTimeout), 10000);
-    EXPECT_EQ(reopened.readText(keys::RegEx), " (\\d+) ");
+    EXPECT_EQ(reopened.readText(keys::Regex), " (\\d+) ");
     EXPECT_EQ(reopened.read(keys::Action), OutputAction::AppendToFile);
 }
 
@@ -171,7 +171,7 @@ TEST_F(SettingsStoreTest, invalid_utf8_file_is_deleted_and_every_option_returns_
     SettingsStore settings = SettingsStore::open(dir.path());
     EXPECT_FALSE(std::filesystem::exists(dir.file("settings.ini")));
     EXPECT_TRUE(settings.read(keys::ShowErrors));
-    EXPECT_EQ(settings.readText(keys::RegEx), "");
+    EXPECT_EQ(settings.readText(keys::Regex), "");
 }
 
 // As a file that cannot be read: opening a named pipe to read would wait for ever for a writer.

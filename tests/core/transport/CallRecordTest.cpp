@@ -13,9 +13,9 @@ namespace {
 class CallRecords : public TransportTest {
 protected:
     // The record of one GET, whether it returned or raised.
-    CallRecord recordOf(int generation, const std::string& url, const ProxyFields& proxy = {})
+    CallRecord recordOf(BackEnd backEnd, const std::string& url, const ProxyFields& proxy = {})
     {
-        options.backEnd = backEndOf(generation);
+        options.backEnd = backEnd;
         CallRecord record;
         try {
             transport.httpGet(url, proxy, { options, switches, &record });
@@ -47,7 +47,7 @@ TEST_F(CallRecords, tell_the_status_the_body_size_and_whether_a_failure_came_on_
     refusedProxy.port = std::to_string(unusedLoopbackPort());
     struct Case {
         const char* name;
-        int generation;
+        BackEnd backEnd;
         std::string url;
         ProxyFields proxy;
         long status;
@@ -55,21 +55,22 @@ TEST_F(CallRecords, tell_the_status_the_body_size_and_whether_a_failure_came_on_
         bool networkFailure;
         bool requestSent;
     } cases[] = {
-        { "answer", 1, server.url("/page"), {}, 200, 5, false, true },
-        { "answer", 3, server.url("/page"), {}, 200, 5, false, true },
-        { "status", 1, server.url("/missing"), {}, 404, 2, false, true },
-        { "status", 3, server.url("/missing"), {}, 404, 2, false, true },
-        { "reset", 1, server.url("/reset"), {}, 0, 0, true, true },
-        { "reset", 3, server.url("/reset"), {}, 0, 0, true, true },
-        { "refused", 1, refused, {}, 0, 0, true, false },
-        { "refused", 3, refused, {}, 0, 0, true, false },
-        { "refused proxy", 1, server.url("/page"), refusedProxy, 0, 0, true, false },
-        { "silence", 1, server.url("/stall"), {}, 0, 6, true, true }, // no status: it failed
-        { "proxy port out of range", 1, server.url("/page"), badProxy, 0, 0, false, false },
+        { "answer", OpenSslV1, server.url("/page"), {}, 200, 5, false, true },
+        { "answer", OpenSslV3, server.url("/page"), {}, 200, 5, false, true },
+        { "status", OpenSslV1, server.url("/missing"), {}, 404, 2, false, true },
+        { "status", OpenSslV3, server.url("/missing"), {}, 404, 2, false, true },
+        { "reset", OpenSslV1, server.url("/reset"), {}, 0, 0, true, true },
+        { "reset", OpenSslV3, server.url("/reset"), {}, 0, 0, true, true },
+        { "refused", OpenSslV1, refused, {}, 0, 0, true, false },
+        { "refused", OpenSslV3, refused, {}, 0, 0, true, false },
+        { "refused proxy", OpenSslV1, server.url("/page"), refusedProxy, 0, 0, true, false },
+        { "silence", OpenSslV1, server.url("/stall"), {}, 0, 6, true,
+            true }, // no status: it failed
+        { "proxy port out of range", OpenSslV1, server.url("/page"), badProxy, 0, 0, false, false },
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.generation));
-        CallRecord record = recordOf(c.generation, c.url, c.proxy);
+        SCOPED_TRACE(std::string(c.name) + " " + nameOf(c.backEnd));
+        CallRecord record = recordOf(c.backEnd, c.url, c.proxy);
         EXPECT_EQ(record.httpStatus, c.status);
         EXPECT_EQ(record.bodyBytes, c.bodyBytes);
         EXPECT_EQ(record.networkFailure, c.networkFailure);
@@ -109,8 +110,8 @@ TEST_F(CallRecords, tell_the_wait_a_retry_after_header_asks_for)
                 response.headerLines.push_back(c.header);
             return response;
         });
-        for (int generation : { 1, 3 }) {
-            CallRecord record = recordOf(generation, server.url("/busy"));
+        for (BackEnd backEnd : BothBackEnds) {
+            CallRecord record = recordOf(backEnd, server.url("/busy"));
             EXPECT_EQ(record.httpStatus, 503);
             ASSERT_EQ(record.retryAfter.has_value(), c.least.has_value());
             if (c.least) {
@@ -131,20 +132,20 @@ TEST_F(CallRecords, tell_where_a_redirect_chain_ended_and_what_came_back)
     server.route("/plain", [](auto&) { return FixtureResponse::withText("hello"); });
     switches.followRedirects = true;
     struct Case {
-        int generation;
+        BackEnd backEnd;
         std::string url;
         std::string finalUrl;
         int redirects;
         std::string contentType;
     } cases[] = {
-        { 1, server.url("/first"), server.url("/page"), 2, "text/html; charset=utf-8" },
-        { 3, server.url("/first"), server.url("/page"), 2, "text/html; charset=utf-8" },
-        { 1, server.url("/plain"), server.url("/plain"), 0, "text/plain" },
-        { 3, server.url("/plain"), server.url("/plain"), 0, "text/plain" },
+        { OpenSslV1, server.url("/first"), server.url("/page"), 2, "text/html; charset=utf-8" },
+        { OpenSslV3, server.url("/first"), server.url("/page"), 2, "text/html; charset=utf-8" },
+        { OpenSslV1, server.url("/plain"), server.url("/plain"), 0, "text/plain" },
+        { OpenSslV3, server.url("/plain"), server.url("/plain"), 0, "text/plain" },
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.url + " " + std::to_string(c.generation));
-        CallRecord record = recordOf(c.generation, c.url);
+        SCOPED_TRACE(c.url + " " + nameOf(c.backEnd));
+        CallRecord record = recordOf(c.backEnd, c.url);
         EXPECT_EQ(record.httpStatus, 200);
         EXPECT_EQ(record.finalUrl, c.finalUrl);
         EXPECT_EQ(record.redirects, c.redirects);
@@ -164,16 +165,16 @@ TEST_F(CallRecords, count_the_bytes_on_the_wire_apart_from_the_decoded_body)
     });
     server.route("/redirect", [&](auto&) { return FixtureResponse::redirectTo(302, "/packed"); });
     switches.followRedirects = true;
-    for (int generation : { 1, 3 }) {
-        SCOPED_TRACE(generation);
-        CallRecord direct = recordOf(generation, server.url("/packed"));
+    for (BackEnd backEnd : BothBackEnds) {
+        SCOPED_TRACE(nameOf(backEnd));
+        CallRecord direct = recordOf(backEnd, server.url("/packed"));
         EXPECT_EQ(direct.bodyBytes, page.size());
         // The compressed body and the header lines: far fewer bytes than the page, yet more
         // than the compressed body alone.
         EXPECT_GT(direct.wireBytes, compressed(page, 31).size());
         EXPECT_LT(direct.wireBytes, page.size() / 10);
         // A redirect's answer came over the wire too.
-        CallRecord redirected = recordOf(generation, server.url("/redirect"));
+        CallRecord redirected = recordOf(backEnd, server.url("/redirect"));
         EXPECT_GT(redirected.wireBytes, direct.wireBytes);
     }
 }
@@ -185,13 +186,13 @@ TEST_F(CallRecords, tell_the_times_to_connect_and_to_the_first_byte_of_the_answe
         return FixtureResponse::withText("late");
     });
     const std::string refused = "http://127.0.0.1:" + std::to_string(unusedLoopbackPort()) + "/";
-    for (int generation : { 1, 3 }) {
-        SCOPED_TRACE(generation);
-        CallRecord slow = recordOf(generation, server.url("/slow"));
+    for (BackEnd backEnd : BothBackEnds) {
+        SCOPED_TRACE(nameOf(backEnd));
+        CallRecord slow = recordOf(backEnd, server.url("/slow"));
         EXPECT_GE(slow.connectMs, 0);
         // The answer cannot have begun before the server had waited.
         EXPECT_GE(slow.firstByteMs, 150);
-        CallRecord never = recordOf(generation, refused);
+        CallRecord never = recordOf(backEnd, refused);
         EXPECT_EQ(never.connectMs, -1);
         EXPECT_EQ(never.firstByteMs, -1);
         EXPECT_EQ(never.wireBytes, 0u);

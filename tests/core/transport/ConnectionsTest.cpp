@@ -68,18 +68,18 @@ TEST_F(
     server.route("/", [](auto&) { return FixtureResponse::withText("ok"); });
     options.headerLines = { "X-One=1" };
     options.cookieLines = { "c=1" };
-    for (int generation : { 1, 3 }) {
-        SCOPED_TRACE(generation);
-        get(generation, server.url("/"));
+    for (BackEnd backEnd : BothBackEnds) {
+        SCOPED_TRACE(nameOf(backEnd));
+        get(backEnd, server.url("/"));
         const Lines sent = server.lastRequest().headerLines;
         ASSERT_GE(sent.size(), 2u);
         EXPECT_EQ(sent.back(), "Connection: close");
         EXPECT_EQ(sent[sent.size() - 2], "Cookie: c=1");
     }
     options.headerLines = { "connection = keep-alive" };
-    for (int generation : { 1, 3 }) {
-        SCOPED_TRACE(generation);
-        get(generation, server.url("/"));
+    for (BackEnd backEnd : BothBackEnds) {
+        SCOPED_TRACE(nameOf(backEnd));
+        get(backEnd, server.url("/"));
         EXPECT_EQ(server.lastRequest().headerValues("Connection"), Lines { "keep-alive" });
     }
 }
@@ -93,9 +93,9 @@ TEST_F(Connections, the_server_closes_first_so_the_waiting_ports_are_its_own)
         response.closeWhenAsked = true;
         return response;
     });
-    for (int generation : { 1, 3 })
+    for (BackEnd backEnd : BothBackEnds)
         for (int i = 0; i < 10; ++i)
-            EXPECT_EQ(get(generation, server.url("/")).substr(0, 2), "ok");
+            EXPECT_EQ(get(backEnd, server.url("/")).substr(0, 2), "ok");
     const ClosedFirst closed = timeWaitsOf(server.port());
     EXPECT_EQ(closed.byClient, 0);
     EXPECT_EQ(closed.byServer, 20);
@@ -118,13 +118,13 @@ TEST_F(Connections, with_reuse_one_connection_carries_every_request_with_its_own
     options.userAgent = "Agent/1";
     options.headerLines = { "X-One=1" };
     options.cookieLines = { "c=1" };
-    for (int generation : { 1, 3 }) {
-        SCOPED_TRACE(generation);
+    for (BackEnd backEnd : BothBackEnds) {
+        SCOPED_TRACE(nameOf(backEnd));
         const size_t before = server.requestCount();
-        get(generation, server.url("/"));
-        get(generation, server.url("/moved"));
-        post(generation, server.url("/"), { "a=1" });
-        head(generation, server.url("/"));
+        get(backEnd, server.url("/"));
+        get(backEnd, server.url("/moved"));
+        post(backEnd, server.url("/"), { "a=1" });
+        head(backEnd, server.url("/"));
         const auto requests = server.requests();
         ASSERT_EQ(requests.size(), before + 5);
         for (size_t i = before; i < requests.size(); ++i) {
@@ -150,11 +150,11 @@ TEST_F(Connections, a_kept_connection_the_server_closed_is_opened_again_without_
         return request.onConnection == 1 ? FixtureResponse::rawBytes("") : keptAlive("ok");
     });
     switches.reuseConnections = true;
-    for (int generation : { 1, 3 })
+    for (BackEnd backEnd : BothBackEnds)
         for (const char* path : { "/dropped", "/unanswered" }) {
-            SCOPED_TRACE(std::to_string(generation) + path);
+            SCOPED_TRACE(nameOf(backEnd) + path);
             for (int i = 0; i < 4; ++i)
-                EXPECT_EQ(get(generation, server.url(path)).substr(0, 2), "ok");
+                EXPECT_EQ(get(backEnd, server.url(path)).substr(0, 2), "ok");
         }
 }
 
@@ -165,11 +165,11 @@ TEST_F(Connections, a_post_on_a_kept_connection_closed_unanswered_is_not_sent_ag
         return request.onConnection == 1 ? FixtureResponse::rawBytes("") : keptAlive("ok");
     });
     switches.reuseConnections = true;
-    for (int generation : { 1, 3 }) {
-        SCOPED_TRACE(generation);
-        EXPECT_EQ(post(generation, server.url("/form"), { "a=1" }).substr(0, 2), "ok");
+    for (BackEnd backEnd : BothBackEnds) {
+        SCOPED_TRACE(nameOf(backEnd));
+        EXPECT_EQ(post(backEnd, server.url("/form"), { "a=1" }).substr(0, 2), "ok");
         const size_t before = server.requestCount();
-        options.backEnd = backEndOf(generation);
+        options.backEnd = backEnd;
         CallRecord record;
         Error error = failureOf([&] {
             return transport.httpPost(
@@ -212,13 +212,13 @@ TEST_F(Connections, no_descriptor_left_is_waited_out_within_the_connect_time_out
 {
     server.route("/", [](auto&) { return FixtureResponse::withText("ok"); });
     options.connectTimeout = std::chrono::milliseconds(1000);
-    for (int generation : { 1, 3 }) {
-        SCOPED_TRACE(generation);
-        EXPECT_EQ(get(generation, server.url("/")).substr(0, 2), "ok"); // the handles are made
+    for (BackEnd backEnd : BothBackEnds) {
+        SCOPED_TRACE(nameOf(backEnd));
+        EXPECT_EQ(get(backEnd, server.url("/")).substr(0, 2), "ok"); // the handles are made
         OpenFileLimitForTest limit;
         const rlim_t full = OpenFileLimitForTest::full();
         limit.set(full);
-        Error error = failureOf([&] { return get(generation, server.url("/")); });
+        Error error = failureOf([&] { return get(backEnd, server.url("/")); });
         const std::string expected = "Too many open files (this process may have "
             + std::to_string(full)
             + " open) to connect to 127.0.0.1:" + std::to_string(server.port());
@@ -227,7 +227,7 @@ TEST_F(Connections, no_descriptor_left_is_waited_out_within_the_connect_time_out
         // A shortage that ends before the time-out does costs the request nothing.
         auto call = std::async(std::launch::async, [&] {
             limit.set(OpenFileLimitForTest::full()); // this thread's handles are still to be made
-            return get(generation, server.url("/"));
+            return get(backEnd, server.url("/"));
         });
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         limit.set(full + 64);

@@ -52,16 +52,16 @@ protected:
 TEST_F(RedirectCredentials, a_redirect_to_another_port_or_host_sends_no_credentials)
 {
     const std::string otherHost = "http://localhost:" + std::to_string(server.port()) + "/final";
-    for (int generation : { 1, 3 }) {
-        SCOPED_TRACE(generation);
+    for (BackEnd backEnd : BothBackEnds) {
+        SCOPED_TRACE(nameOf(backEnd));
         server.route(
             "/start", [&](auto&) { return FixtureResponse::redirectTo(302, other.url("/final")); });
-        EXPECT_NO_THROW(get(generation, server.url("/start")));
+        EXPECT_NO_THROW(get(backEnd, server.url("/start")));
         expectAllSent(server.lastRequest());
         expectOnlyOthersSent(other.lastRequest());
 
         server.route("/start", [&](auto&) { return FixtureResponse::redirectTo(307, otherHost); });
-        EXPECT_NO_THROW(get(generation, server.url("/start")));
+        EXPECT_NO_THROW(get(backEnd, server.url("/start")));
         auto requests = server.requests();
         ASSERT_GE(requests.size(), 2u);
         EXPECT_EQ(requests.back().header("Host"), "localhost:" + std::to_string(server.port()));
@@ -73,9 +73,9 @@ TEST_F(RedirectCredentials, a_redirect_to_another_port_or_host_sends_no_credenti
 TEST_F(RedirectCredentials, a_redirect_on_the_same_origin_keeps_them)
 {
     server.route("/start", [](auto&) { return FixtureResponse::redirectTo(301, "/final"); });
-    for (int generation : { 1, 3 }) {
-        SCOPED_TRACE(generation);
-        get(generation, server.url("/start"));
+    for (BackEnd backEnd : BothBackEnds) {
+        SCOPED_TRACE(nameOf(backEnd));
+        get(backEnd, server.url("/start"));
         EXPECT_EQ(server.lastRequest().path, "/final");
         expectAllSent(server.lastRequest());
     }
@@ -87,9 +87,9 @@ TEST_F(RedirectCredentials, once_the_chain_has_left_the_first_origin_they_are_no
         "/start", [&](auto&) { return FixtureResponse::redirectTo(302, other.url("/bounce")); });
     other.route(
         "/bounce", [&](auto&) { return FixtureResponse::redirectTo(302, server.url("/final")); });
-    for (int generation : { 1, 3 }) {
-        SCOPED_TRACE(generation);
-        get(generation, server.url("/start"));
+    for (BackEnd backEnd : BothBackEnds) {
+        SCOPED_TRACE(nameOf(backEnd));
+        get(backEnd, server.url("/start"));
         EXPECT_EQ(server.lastRequest().path, "/final");
         expectOnlyOthersSent(server.lastRequest());
     }

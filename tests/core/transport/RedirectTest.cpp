@@ -31,38 +31,38 @@ protected:
 
 using Methods = std::vector<std::string>;
 
-TEST_F(Redirects, generation1_with_follow_off_ends_at_a_redirect_with_empty_success)
+TEST_F(Redirects, openssl_v1_with_follow_off_ends_at_a_redirect_with_empty_success)
 {
     switches.followRedirects = false;
     chainOf(1);
-    EXPECT_EQ(get(1, server.url("/chain/1")), "");
+    EXPECT_EQ(get(OpenSslV1, server.url("/chain/1")), "");
     EXPECT_EQ(server.requestCount(), 1u);
 }
 
-TEST_F(Redirects, generation1_follows_eight_redirects)
+TEST_F(Redirects, openssl_v1_follows_eight_redirects)
 {
     chainOf(8);
-    EXPECT_EQ(get(1, server.url("/chain/1")), "done");
+    EXPECT_EQ(get(OpenSslV1, server.url("/chain/1")), "done");
     EXPECT_EQ(server.requestCount(), 9u);
 }
 
-TEST_F(Redirects, generation1_ends_a_ten_redirect_chain_at_the_ninth_answer_with_empty_success)
+TEST_F(Redirects, openssl_v1_ends_a_ten_redirect_chain_at_the_ninth_answer_with_empty_success)
 {
     chainOf(10);
-    EXPECT_EQ(get(1, server.url("/chain/1")), "");
+    EXPECT_EQ(get(OpenSslV1, server.url("/chain/1")), "");
     EXPECT_EQ(server.requestCount(), 9u);
     EXPECT_EQ(server.lastRequest().path, "/chain/9");
 }
 
-TEST_F(Redirects, generation1_fails_a_redirect_status_without_location)
+TEST_F(Redirects, openssl_v1_fails_a_redirect_status_without_location)
 {
     server.route("/nowhere", [](auto&) { return FixtureResponse::withStatus(302, "Found", "x"); });
-    Error error = failureOf([&] { return get(1, server.url("/nowhere")); });
+    Error error = failureOf([&] { return get(OpenSslV1, server.url("/nowhere")); });
     EXPECT_EQ(error.kind(), "EIdHTTPProtocolException");
     EXPECT_EQ(error.message(), "HTTP/1.1 302 Found");
 }
 
-TEST_F(Redirects, generation1_continues_with_get_only_after_303)
+TEST_F(Redirects, openssl_v1_continues_with_get_only_after_303)
 {
     struct Case {
         int status;
@@ -81,7 +81,7 @@ TEST_F(Redirects, generation1_continues_with_get_only_after_303)
         fresh.route("/chain/1",
             [&](auto&) { return FixtureResponse::redirectTo(c.status, fresh.url("/final")); });
         fresh.route("/final", [](auto&) { return FixtureResponse::withText("done"); });
-        EXPECT_EQ(post(1, fresh.url("/chain/1"), { "k=v" }), "done");
+        EXPECT_EQ(post(OpenSslV1, fresh.url("/chain/1"), { "k=v" }), "done");
         auto requests = fresh.requests();
         ASSERT_EQ(requests.size(), 2u);
         EXPECT_EQ(requests[0].method + " " + requests[0].path, c.seen[0]);
@@ -90,46 +90,46 @@ TEST_F(Redirects, generation1_continues_with_get_only_after_303)
     }
 }
 
-TEST_F(Redirects, generation1_head_follows_redirects_as_head)
+TEST_F(Redirects, openssl_v1_head_follows_redirects_as_head)
 {
     chainOf(2, 301);
-    EXPECT_NE(head(1, server.url("/chain/1")), "");
+    EXPECT_NE(head(OpenSslV1, server.url("/chain/1")), "");
     EXPECT_EQ(methodsSeen(), (Methods { "HEAD /chain/1", "HEAD /chain/2", "HEAD /final" }));
 }
 
 TEST_F(Redirects, relative_locations_are_resolved_against_the_request_url)
 {
     server.route("/dir/start", [](auto&) { return FixtureResponse::redirectTo(302, "../final"); });
-    for (int generation : { 1, 3 }) {
-        SCOPED_TRACE(generation);
-        EXPECT_NO_THROW(get(generation, server.url("/dir/start")));
+    for (BackEnd backEnd : BothBackEnds) {
+        SCOPED_TRACE(nameOf(backEnd));
+        EXPECT_NO_THROW(get(backEnd, server.url("/dir/start")));
         EXPECT_EQ(server.lastRequest().path, "/final");
     }
 }
 
-TEST_F(Redirects, generation3_follows_redirects_with_the_switch_off)
+TEST_F(Redirects, openssl_v3_follows_redirects_with_the_switch_off)
 {
     switches.followRedirects = false;
     chainOf(1);
-    EXPECT_EQ(get(3, server.url("/chain/1")), "done\r\n");
+    EXPECT_EQ(get(OpenSslV3, server.url("/chain/1")), "done\r\n");
 }
 
-TEST_F(Redirects, generation3_follows_five_redirects)
+TEST_F(Redirects, openssl_v3_follows_five_redirects)
 {
     chainOf(5);
-    EXPECT_EQ(get(3, server.url("/chain/1")), "done\r\n");
+    EXPECT_EQ(get(OpenSslV3, server.url("/chain/1")), "done\r\n");
     EXPECT_EQ(server.requestCount(), 6u);
 }
 
-TEST_F(Redirects, generation3_ends_at_a_sixth_redirect_answer_as_success_with_its_body)
+TEST_F(Redirects, openssl_v3_ends_at_a_sixth_redirect_answer_as_success_with_its_body)
 {
     chainOf(10);
-    EXPECT_EQ(get(3, server.url("/chain/1")), "redirect body\r\n");
+    EXPECT_EQ(get(OpenSslV3, server.url("/chain/1")), "redirect body\r\n");
     EXPECT_EQ(server.requestCount(), 6u);
     EXPECT_EQ(server.lastRequest().path, "/chain/6");
 }
 
-TEST_F(Redirects, generation3_changes_the_method_by_status)
+TEST_F(Redirects, openssl_v3_changes_the_method_by_status)
 {
     struct Case {
         const char* method;
@@ -154,11 +154,11 @@ TEST_F(Redirects, generation3_changes_the_method_by_status)
         fresh.route("/final", [](auto&) { return FixtureResponse::withText("done"); });
         std::string method = c.method;
         if (method == "POST")
-            post(3, fresh.url("/start"), { "k=v" });
+            post(OpenSslV3, fresh.url("/start"), { "k=v" });
         else if (method == "HEAD")
-            head(3, fresh.url("/start"));
+            head(OpenSslV3, fresh.url("/start"));
         else
-            get(3, fresh.url("/start"));
+            get(OpenSslV3, fresh.url("/start"));
         RecordedRequest final = fresh.lastRequest();
         EXPECT_EQ(final.path, "/final");
         EXPECT_EQ(final.method, c.methodAtFinal);
@@ -166,14 +166,14 @@ TEST_F(Redirects, generation3_changes_the_method_by_status)
     }
 }
 
-TEST_F(Redirects, generation3_takes_300_with_location_as_an_answer)
+TEST_F(Redirects, openssl_v3_takes_300_with_location_as_an_answer)
 {
     server.route("/choices", [](auto&) {
         FixtureResponse response = FixtureResponse::redirectTo(300, "/final");
         response.body = "pick one";
         return response;
     });
-    EXPECT_EQ(get(3, server.url("/choices")), "pick one\r\n");
+    EXPECT_EQ(get(OpenSslV3, server.url("/choices")), "pick one\r\n");
     EXPECT_EQ(server.requestCount(), 1u);
 }
 

@@ -39,14 +39,14 @@ TEST_F(RequestFields, a_line_break_or_nul_in_a_field_fails_the_request_before_it
         { "URL NUL", "", {}, {}, std::string("?q=1\0/other", 11),
             "The URL holds a NUL character, which cannot be sent" },
     };
-    for (int generation : { 1, 3 }) {
+    for (BackEnd backEnd : BothBackEnds) {
         for (const auto& c : cases) {
-            SCOPED_TRACE(std::to_string(generation) + " " + c.field);
+            SCOPED_TRACE(nameOf(backEnd) + " " + c.field);
             options.userAgent = c.agent;
             options.headerLines = c.headerLines;
             options.cookieLines = c.cookieLines;
             Error error
-                = failureOf([&] { return get(generation, server.url("/echo") + c.urlSuffix); });
+                = failureOf([&] { return get(backEnd, server.url("/echo") + c.urlSuffix); });
             EXPECT_EQ(error.kind(), "ERequestFieldError");
             EXPECT_EQ(error.message(), c.message);
         }
@@ -57,9 +57,9 @@ TEST_F(RequestFields, a_line_break_or_nul_in_a_field_fails_the_request_before_it
 TEST_F(RequestFields, a_break_that_trimming_removes_or_a_line_that_is_never_sent_is_no_failure)
 {
     options.headerLines = { "X-One = 1\r", std::string("no equals\0sign", 14) };
-    for (int generation : { 1, 3 }) {
-        SCOPED_TRACE(generation);
-        EXPECT_NO_THROW(get(generation, server.url("/echo")));
+    for (BackEnd backEnd : BothBackEnds) {
+        SCOPED_TRACE(nameOf(backEnd));
+        EXPECT_NO_THROW(get(backEnd, server.url("/echo")));
         EXPECT_EQ(server.lastRequest().header("X-One"), "1");
     }
 }

@@ -16,14 +16,14 @@ FixtureResponse page(std::string body, std::string contentType)
 class ResponseContent : public TransportTest {
 protected:
     // Serves body under contentType at /page and gets it with the back end.
-    std::string fetch(int generation, std::string body, std::string contentType)
+    std::string fetch(BackEnd backEnd, std::string body, std::string contentType)
     {
         server.route("/page", [=](auto&) { return page(body, contentType); });
-        return get(generation, server.url("/page"));
+        return get(backEnd, server.url("/page"));
     }
 };
 
-TEST_F(ResponseContent, generation1_decodes_gzip_and_deflate_bodies)
+TEST_F(ResponseContent, openssl_v1_decodes_gzip_and_deflate_bodies)
 {
     std::string original = "compressed line\n";
     for (int i = 0; i < 12; ++i)
@@ -36,7 +36,7 @@ TEST_F(ResponseContent, generation1_decodes_gzip_and_deflate_bodies)
             response.headerLines.push_back(std::string("Content-Encoding: ") + coding);
             return response;
         });
-        EXPECT_EQ(get(1, server.url("/coded")), original);
+        EXPECT_EQ(get(OpenSslV1, server.url("/coded")), original);
     }
 }
 
@@ -61,8 +61,8 @@ TEST_F(ResponseContent, a_gzip_body_of_several_members_comes_back_whole)
         response.headerLines.push_back("Content-Encoding: gzip");
         return response;
     });
-    EXPECT_EQ(get(1, server.url("/members")), "first\nsecond\n");
-    EXPECT_EQ(get(3, server.url("/members")), "first\r\nsecond\r\n");
+    EXPECT_EQ(get(OpenSslV1, server.url("/members")), "first\nsecond\n");
+    EXPECT_EQ(get(OpenSslV3, server.url("/members")), "first\r\nsecond\r\n");
 }
 
 TEST_F(ResponseContent, stacked_codings_are_undone_the_last_applied_first)
@@ -77,10 +77,10 @@ TEST_F(ResponseContent, stacked_codings_are_undone_the_last_applied_first)
     };
     for (const auto& [name, response] : cases) {
         server.route("/stacked", [&response = response](auto&) { return response; });
-        for (int generation : { 1, 3 }) {
-            SCOPED_TRACE(std::string(name) + " generation " + std::to_string(generation));
-            EXPECT_EQ(get(generation, server.url("/stacked")),
-                generation == 1 ? text : "coded twice\r\n");
+        for (BackEnd backEnd : BothBackEnds) {
+            SCOPED_TRACE(std::string(name) + " " + nameOf(backEnd));
+            EXPECT_EQ(get(backEnd, server.url("/stacked")),
+                backEnd == OpenSslV1 ? text : "coded twice\r\n");
         }
     }
 }
@@ -95,15 +95,15 @@ TEST_F(ResponseContent, a_coding_that_is_not_decoded_fails_naming_it)
     };
     for (const auto& [response, named] : cases) {
         server.route("/unknown", [&response = response](auto&) { return response; });
-        for (int generation : { 1, 3 }) {
-            SCOPED_TRACE(std::string(named) + " generation " + std::to_string(generation));
-            Error error = failureOf([&] { return get(generation, server.url("/unknown")); });
+        for (BackEnd backEnd : BothBackEnds) {
+            SCOPED_TRACE(std::string(named) + " " + nameOf(backEnd));
+            Error error = failureOf([&] { return get(backEnd, server.url("/unknown")); });
             EXPECT_EQ(error.kind(), "EDecompressionError");
             EXPECT_EQ(error.message(),
                 std::string("The response body is in the content coding \"") + named
                     + "\", which cannot be decoded");
             // Without a body there is nothing to decode.
-            EXPECT_NO_THROW(head(generation, server.url("/unknown")));
+            EXPECT_NO_THROW(head(backEnd, server.url("/unknown")));
         }
     }
 }
@@ -122,22 +122,22 @@ TEST_F(ResponseContent, an_answer_whose_body_is_not_wanted_stays_an_answer_in_an
         response.headerLines.push_back("Content-Encoding: zstd");
         return response;
     });
-    EXPECT_EQ(get(1, server.url("/moved")), "arrived");
-    EXPECT_EQ(get(3, server.url("/moved")), "arrived\r\n");
-    EXPECT_EQ(failureOf([&] { return get(1, server.url("/missing")); }).message(),
+    EXPECT_EQ(get(OpenSslV1, server.url("/moved")), "arrived");
+    EXPECT_EQ(get(OpenSslV3, server.url("/moved")), "arrived\r\n");
+    EXPECT_EQ(failureOf([&] { return get(OpenSslV1, server.url("/missing")); }).message(),
         "HTTP/1.1 404 Not Found");
-    EXPECT_EQ(failureOf([&] { return get(3, server.url("/missing")); }).message(),
+    EXPECT_EQ(failureOf([&] { return get(OpenSslV3, server.url("/missing")); }).message(),
         "httpGET: Status# 404Not Found");
 }
 
-TEST_F(ResponseContent, generation3_offers_no_coding_but_decodes_a_gzip_body_sent_anyway)
+TEST_F(ResponseContent, openssl_v3_offers_no_coding_but_decodes_a_gzip_body_sent_anyway)
 {
     server.route("/coded", [](auto&) {
         FixtureResponse response = page(compressed("zipped\n", 31), "text/plain");
         response.headerLines.push_back("Content-Encoding: gzip");
         return response;
     });
-    EXPECT_EQ(get(3, server.url("/coded")), "zipped\r\n");
+    EXPECT_EQ(get(OpenSslV3, server.url("/coded")), "zipped\r\n");
     EXPECT_TRUE(server.lastRequest().headerValues("Accept-Encoding").empty());
 }
 
@@ -148,14 +148,14 @@ TEST_F(ResponseContent, a_body_that_does_not_decode_fails_with_a_decompression_e
         response.headerLines.push_back("Content-Encoding: gzip");
         return response;
     });
-    for (int generation : { 1, 3 }) {
-        SCOPED_TRACE(generation);
-        Error error = failureOf([&] { return get(generation, server.url("/coded")); });
+    for (BackEnd backEnd : BothBackEnds) {
+        SCOPED_TRACE(nameOf(backEnd));
+        Error error = failureOf([&] { return get(backEnd, server.url("/coded")); });
         EXPECT_EQ(error.kind(), "EDecompressionError");
     }
 }
 
-TEST_F(ResponseContent, generation1_decodes_by_the_declared_charset)
+TEST_F(ResponseContent, openssl_v1_decodes_by_the_declared_charset)
 {
     struct Case {
         const char* name;
@@ -175,40 +175,40 @@ TEST_F(ResponseContent, generation1_decodes_by_the_declared_charset)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(fetch(1, c.body, c.contentType), c.text);
+        EXPECT_EQ(fetch(OpenSslV1, c.body, c.contentType), c.text);
     }
 }
 
-TEST_F(ResponseContent, generation1_utf8_option_repairs_a_utf8_page_without_charset)
+TEST_F(ResponseContent, openssl_v1_utf8_option_repairs_a_utf8_page_without_charset)
 {
-    EXPECT_EQ(fetch(1, Utf8Sample, "text/html"),
+    EXPECT_EQ(fetch(OpenSslV1, Utf8Sample, "text/html"),
         "\xC3\x83\xC2\xA9 \xC3\xA2\xC2\x82\xC2\xAC \xC3\xA2\xC2\x80\xC2\x94");
     switches.convertToUtf8 = true;
-    EXPECT_EQ(fetch(1, Utf8Sample, "text/html"), Utf8Sample);
+    EXPECT_EQ(fetch(OpenSslV1, Utf8Sample, "text/html"), Utf8Sample);
 }
 
-TEST_F(ResponseContent, generation1_utf8_option_leaves_a_page_that_is_not_utf8_unchanged)
+TEST_F(ResponseContent, openssl_v1_utf8_option_leaves_a_page_that_is_not_utf8_unchanged)
 {
     switches.convertToUtf8 = true;
-    EXPECT_EQ(fetch(1, "caf\xE9 cr\xE8me", "text/html"), "caf\xC3\xA9 cr\xC3\xA8me");
+    EXPECT_EQ(fetch(OpenSslV1, "caf\xE9 cr\xE8me", "text/html"), "caf\xC3\xA9 cr\xC3\xA8me");
 }
 
-TEST_F(ResponseContent, generation3_ignores_the_utf8_option_and_the_declared_charset)
+TEST_F(ResponseContent, openssl_v3_ignores_the_utf8_option_and_the_declared_charset)
 {
     switches.convertToUtf8 = true;
-    EXPECT_EQ(fetch(3, "caf\xE9", "text/plain; charset=utf-8"), "caf\xC3\xA9\r\n");
-    EXPECT_EQ(fetch(3, Utf8Sample, "text/plain; charset=iso-8859-1"), Utf8Sample + "\r\n");
+    EXPECT_EQ(fetch(OpenSslV3, "caf\xE9", "text/plain; charset=utf-8"), "caf\xC3\xA9\r\n");
+    EXPECT_EQ(fetch(OpenSslV3, Utf8Sample, "text/plain; charset=iso-8859-1"), Utf8Sample + "\r\n");
 }
 
-TEST_F(ResponseContent, generation3_rejoins_lines_with_crlf_after_every_line)
+TEST_F(ResponseContent, openssl_v3_rejoins_lines_with_crlf_after_every_line)
 {
-    EXPECT_EQ(fetch(3, "first\nsecond", "text/plain"), "first\r\nsecond\r\n");
-    EXPECT_EQ(fetch(3, "", "text/plain"), "");
+    EXPECT_EQ(fetch(OpenSslV3, "first\nsecond", "text/plain"), "first\r\nsecond\r\n");
+    EXPECT_EQ(fetch(OpenSslV3, "", "text/plain"), "");
 }
 
-TEST_F(ResponseContent, generation3_reads_utf16_after_its_byte_order_mark)
+TEST_F(ResponseContent, openssl_v3_reads_utf16_after_its_byte_order_mark)
 {
-    EXPECT_EQ(fetch(3, std::string("\xFF\xFEh\0i\0", 6), "text/plain"), "hi\r\n");
+    EXPECT_EQ(fetch(OpenSslV3, std::string("\xFF\xFEh\0i\0", 6), "text/plain"), "hi\r\n");
 }
 
 class HeadResult : public TransportTest {
@@ -223,9 +223,9 @@ protected:
     }
 };
 
-TEST_F(HeadResult, generation1_gives_the_header_lines_without_the_status_line)
+TEST_F(HeadResult, openssl_v1_gives_the_header_lines_without_the_status_line)
 {
-    EXPECT_EQ(head(1, server.url("/head")),
+    EXPECT_EQ(head(OpenSslV1, server.url("/head")),
         "Content-Type: text/plain\r\n"
         "X-Probe: caf\xC3\xA9\r\n"
         "Content-Length: 5\r\n"
@@ -233,9 +233,9 @@ TEST_F(HeadResult, generation1_gives_the_header_lines_without_the_status_line)
     EXPECT_EQ(server.lastRequest().method, "HEAD");
 }
 
-TEST_F(HeadResult, generation3_gives_the_status_line_then_the_header_lines)
+TEST_F(HeadResult, openssl_v3_gives_the_status_line_then_the_header_lines)
 {
-    EXPECT_EQ(head(3, server.url("/head")),
+    EXPECT_EQ(head(OpenSslV3, server.url("/head")),
         "HTTP/1.1 200 OK\r\n"
         "Content-Type: text/plain\r\n"
         "X-Probe: caf\xC3\xA9\r\n"
@@ -243,7 +243,7 @@ TEST_F(HeadResult, generation3_gives_the_status_line_then_the_header_lines)
         "Connection: close\r\n");
 }
 
-TEST_F(HeadResult, generation1_applies_the_utf8_option_to_header_lines)
+TEST_F(HeadResult, openssl_v1_applies_the_utf8_option_to_header_lines)
 {
     server.route("/head", [](auto&) {
         FixtureResponse response = FixtureResponse::withStatus(200, "OK");
@@ -251,7 +251,7 @@ TEST_F(HeadResult, generation1_applies_the_utf8_option_to_header_lines)
         return response;
     });
     switches.convertToUtf8 = true;
-    EXPECT_EQ(head(1, server.url("/head")).substr(0, 8 + Utf8Sample.size() + 2),
+    EXPECT_EQ(head(OpenSslV1, server.url("/head")).substr(0, 8 + Utf8Sample.size() + 2),
         "X-Name: " + Utf8Sample + "\r\n");
 }
 

@@ -28,8 +28,9 @@ TEST_F(ResponseLimits, a_body_cut_short_by_the_closed_connection_fails)
     });
     for (const char* path : { "/short", "/chunked" }) {
         SCOPED_TRACE(path);
-        EXPECT_EQ(failureOf([&] { return get(1, server.url(path)); }).kind(), "ESocketError");
-        EXPECT_TRUE(failureOf([&] { return get(3, server.url(path)); })
+        EXPECT_EQ(
+            failureOf([&] { return get(OpenSslV1, server.url(path)); }).kind(), "ESocketError");
+        EXPECT_TRUE(failureOf([&] { return get(OpenSslV3, server.url(path)); })
                         .message()
                         .starts_with("httpGET: Error# 18"));
     }
@@ -51,10 +52,10 @@ TEST_F(ResponseLimits, a_compressed_body_that_ends_before_its_stream_fails)
         response.body.resize(response.body.size() / 2);
         return response;
     });
-    for (int generation : { 1, 3 }) {
+    for (BackEnd backEnd : BothBackEnds) {
         for (const char* path : { "/cut", "/stacked-cut" }) {
-            SCOPED_TRACE(std::to_string(generation) + path);
-            Error error = failureOf([&] { return get(generation, server.url(path)); });
+            SCOPED_TRACE(nameOf(backEnd) + path);
+            Error error = failureOf([&] { return get(backEnd, server.url(path)); });
             EXPECT_EQ(error.kind(), "EDecompressionError");
             EXPECT_EQ(error.message(), "The compressed response body ended before its stream did");
         }
@@ -80,10 +81,10 @@ TEST_F(ResponseLimits, a_body_larger_than_the_limit_fails_compressed_or_plain_or
         return response;
     });
     options.maxResponseMegabytes = 1;
-    for (int generation : { 1, 3 }) {
+    for (BackEnd backEnd : BothBackEnds) {
         for (const char* path : { "/plain", "/bomb", "/stacked-bomb", "/endless" }) {
-            SCOPED_TRACE(std::to_string(generation) + path);
-            Error error = failureOf([&] { return get(generation, server.url(path)); });
+            SCOPED_TRACE(nameOf(backEnd) + path);
+            Error error = failureOf([&] { return get(backEnd, server.url(path)); });
             EXPECT_EQ(error.kind(), "EResponseSizeError");
             EXPECT_EQ(error.message(), "The response body is larger than the limit of 1 MB");
         }
@@ -96,9 +97,9 @@ TEST_F(ResponseLimits, a_body_of_the_limit_or_any_size_without_a_limit_passes)
     server.route(
         "/more", [](auto&) { return FixtureResponse::withText(OneMegabyte + OneMegabyte); });
     options.maxResponseMegabytes = 1;
-    EXPECT_EQ(get(1, server.url("/full")), OneMegabyte);
+    EXPECT_EQ(get(OpenSslV1, server.url("/full")), OneMegabyte);
     options.maxResponseMegabytes = 0;
-    EXPECT_EQ(get(1, server.url("/more")).size(), 2 * OneMegabyte.size());
+    EXPECT_EQ(get(OpenSslV1, server.url("/more")).size(), 2 * OneMegabyte.size());
 }
 
 TEST_F(ResponseLimits, a_content_length_beyond_the_limit_fails_before_the_body_is_read)
@@ -111,9 +112,9 @@ TEST_F(ResponseLimits, a_content_length_beyond_the_limit_fails_before_the_body_i
     });
     options.responseTimeout = std::chrono::milliseconds(3000);
     options.connectTimeout = std::chrono::milliseconds(3000);
-    for (int generation : { 1, 3 }) {
-        SCOPED_TRACE(generation);
-        Error error = failureOf([&] { return get(generation, server.url("/huge")); });
+    for (BackEnd backEnd : BothBackEnds) {
+        SCOPED_TRACE(nameOf(backEnd));
+        Error error = failureOf([&] { return get(backEnd, server.url("/huge")); });
         EXPECT_EQ(error.kind(), "EResponseSizeError");
         EXPECT_EQ(error.message(),
             "The response announces 2000000000 bytes, more than the limit of 256 MB");
@@ -127,10 +128,10 @@ TEST_F(ResponseLimits, a_header_line_beyond_the_header_limit_fails_with_a_size_m
         response.headerLines.push_back("X-Long: " + std::string(1024 * 1024, 'a'));
         return response;
     });
-    for (int generation : { 1, 3 }) {
-        SCOPED_TRACE(generation);
+    for (BackEnd backEnd : BothBackEnds) {
+        SCOPED_TRACE(nameOf(backEnd));
         CallRecord record;
-        options.backEnd = backEndOf(generation);
+        options.backEnd = backEnd;
         Error error = failureOf([&] {
             return transport.httpGet(server.url("/header"), {}, { options, switches, &record });
         });
@@ -151,9 +152,9 @@ TEST_F(ResponseLimits, max_time_ends_a_request_that_trickles_without_pause)
         return response;
     });
     options.maxTime = std::chrono::milliseconds(600);
-    for (int generation : { 1, 3 }) {
-        SCOPED_TRACE(generation);
-        Error error = failureOf([&] { return get(generation, server.url("/trickle")); });
+    for (BackEnd backEnd : BothBackEnds) {
+        SCOPED_TRACE(nameOf(backEnd));
+        Error error = failureOf([&] { return get(backEnd, server.url("/trickle")); });
         EXPECT_EQ(error.kind(), "ETimeLimitError");
         EXPECT_EQ(error.message(), "The request took longer than its time limit of 600 ms");
     }
@@ -165,9 +166,9 @@ TEST_F(ResponseLimits, a_request_larger_than_can_be_sent_fails_saying_so_and_its
 {
     server.route("/page", [](auto&) { return FixtureResponse::withText("ok"); });
     options.cookieLines = { "big=" + std::string(1200 * 1024, 'a') };
-    for (int generation : { 1, 3 }) {
-        SCOPED_TRACE(generation);
-        Error error = failureOf([&] { return get(generation, server.url("/page")); });
+    for (BackEnd backEnd : BothBackEnds) {
+        SCOPED_TRACE(nameOf(backEnd));
+        Error error = failureOf([&] { return get(backEnd, server.url("/page")); });
         EXPECT_EQ(error.kind(), "ERequestFieldError");
         EXPECT_EQ(error.message(),
             "The request is 1.2 MB long, more than the 1 MB of header lines that can be sent");

@@ -45,7 +45,7 @@ TEST(DeclaredCharset, comes_from_the_header_then_the_document)
     }
 }
 
-TEST(Tls12Text, decodes_by_the_declared_charset_else_one_character_per_byte)
+TEST(OpenSslV1Text, decodes_by_the_declared_charset_else_one_character_per_byte)
 {
     struct Case {
         const char* contentType;
@@ -68,7 +68,7 @@ TEST(Tls12Text, decodes_by_the_declared_charset_else_one_character_per_byte)
     }
 }
 
-TEST(Tls12Text, replaces_every_byte_invalid_in_the_declared_charset)
+TEST(OpenSslV1Text, replaces_every_byte_invalid_in_the_declared_charset)
 {
     std::string body, text;
     for (int i = 0; i < 100000; ++i) { // enough to outgrow the first buffer many times over
@@ -111,7 +111,7 @@ TEST(AnsiCodePage, round_trips_every_byte)
     EXPECT_EQ(ansiToUtf8("\x80\x93\x81"), "\xE2\x82\xAC\xE2\x80\x9C\xC2\x81");
 }
 
-TEST(Tls13Text, decodes_utf8_with_fallbacks_and_ends_every_line_with_crlf)
+TEST(OpenSslV3Text, decodes_utf8_with_fallbacks_and_ends_every_line_with_crlf)
 {
     struct Case {
         const char* name;

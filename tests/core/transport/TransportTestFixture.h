@@ -15,27 +15,33 @@
 
 namespace pollinet::test {
 
+using enum BackEnd;
+
+inline constexpr BackEnd BothBackEnds[] = { OpenSslV1, OpenSslV3 };
+
+// "OpenSSL v1" or "OpenSSL v3", as the Settings menu names the back end, for a test's trace.
+inline std::string nameOf(BackEnd backEnd)
+{
+    return backEnd == OpenSslV3 ? "OpenSSL v3" : "OpenSSL v1";
+}
+
 // A fixture server and the options of a run, with calls through the transport the engine uses.
 class TransportTest : public ::testing::Test {
 protected:
-    static BackEnd backEndOf(int generation)
+    std::string get(BackEnd backEnd, const std::string& url, const ProxyFields& proxy = {})
     {
-        return generation == 3 ? BackEnd::Tls13 : BackEnd::Tls12;
-    }
-    std::string get(int generation, const std::string& url, const ProxyFields& proxy = {})
-    {
-        options.backEnd = backEndOf(generation);
+        options.backEnd = backEnd;
         return transport.httpGet(url, proxy, { options, switches });
     }
-    std::string post(int generation, const std::string& url, const std::vector<std::string>& fields,
-        const ProxyFields& proxy = {})
+    std::string post(BackEnd backEnd, const std::string& url,
+        const std::vector<std::string>& fields, const ProxyFields& proxy = {})
     {
-        options.backEnd = backEndOf(generation);
+        options.backEnd = backEnd;
         return transport.httpPost(url, proxy, fields, { options, switches });
     }
-    std::string head(int generation, const std::string& url, const ProxyFields& proxy = {})
+    std::string head(BackEnd backEnd, const std::string& url, const ProxyFields& proxy = {})
     {
-        options.backEnd = backEndOf(generation);
+        options.backEnd = backEnd;
         return transport.httpHead(url, proxy, { options, switches });
     }
 
