@@ -16,6 +16,14 @@ std::optional<CustomHeader> parseCustomHeaderLine(std::string_view line)
     return header;
 }
 
+std::optional<std::string> buildKeyValueLine(const std::string& key, const std::string& value)
+{
+    std::string_view trimmedKey = trimmed(key);
+    if (trimmedKey.empty())
+        return std::nullopt;
+    return std::string(trimmedKey) + "=" + value;
+}
+
 std::vector<std::string> cookieHeaderLines(const std::vector<std::string>& cookieLines)
 {
     std::vector<std::string> lines;

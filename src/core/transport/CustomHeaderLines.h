@@ -17,6 +17,10 @@ struct CustomHeader {
 // without "=" (so also the colon form of HTTP) or with an empty name stands for none.
 std::optional<CustomHeader> parseCustomHeaderLine(std::string_view line);
 
+// The cookie and header bars' Add: trimmed key, "=", the value as typed. Nothing when the trimmed
+// key is empty: the caller beeps.
+std::optional<std::string> buildKeyValueLine(const std::string& key, const std::string& value);
+
 // Every line of the cookie list that is not empty, sent as typed: "Cookie: " + line.
 std::vector<std::string> cookieHeaderLines(const std::vector<std::string>& cookieLines);
 

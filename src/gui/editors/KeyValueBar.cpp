@@ -7,7 +7,7 @@
 #include "gui/widgets/IconLibrary.h"
 #include "gui/widgets/TextLengthLimit.h"
 
-#include "core/urllist/EditorAddLine.h"
+#include "core/transport/CustomHeaderLines.h"
 
 #include <QComboBox>
 #include <QLineEdit>

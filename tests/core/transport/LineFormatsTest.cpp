@@ -40,6 +40,13 @@ TEST(CustomHeaderLine, is_split_at_the_first_equals_sign_and_trimmed)
     }
 }
 
+TEST(CustomHeaderLine, the_bars_line_trims_the_key_only)
+{
+    EXPECT_EQ(buildKeyValueLine("  session", ""), "session=");
+    EXPECT_EQ(buildKeyValueLine("X-Own-Header", " v "), "X-Own-Header= v ");
+    EXPECT_EQ(buildKeyValueLine(" ", "v"), std::nullopt);
+}
+
 TEST(CookieLines, each_non_empty_line_is_one_cookie_header_sent_as_typed)
 {
     EXPECT_EQ(cookieHeaderLines({ "a=1; b=2", "", " spaced = x ", "   " }),

@@ -1,5 +1,4 @@
 #include "core/urllist/ClipboardText.h"
-#include "core/urllist/EditorAddLine.h"
 #include "support/ItemLists.h"
 
 #include <gtest/gtest.h>
@@ -54,11 +53,4 @@ TEST(ClipboardText, copy_log_urls_collects_trimmed_urls_only)
     EXPECT_EQ(copyLogUrlsText("a http://x/\t\r\nnothing\nb https://y/ z\n"),
         "http://x/\r\nhttps://y/\r\n");
     EXPECT_EQ(copyLogUrlsText("nothing\r\n"), "");
-}
-
-TEST(EditorAddLine, key_value_line_trims_the_key_only)
-{
-    EXPECT_EQ(buildKeyValueLine("  session", ""), "session=");
-    EXPECT_EQ(buildKeyValueLine("X-Own-Header", " v "), "X-Own-Header= v ");
-    EXPECT_EQ(buildKeyValueLine(" ", "v"), std::nullopt);
 }
