@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/mainwindow/ProductIdentity.h"
+#include "gui/desktop/ProductIdentity.h"
 
 #include "core/services/FeedbackMessage.h"
 

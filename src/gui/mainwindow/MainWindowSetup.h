@@ -1,7 +1,7 @@
 #pragma once
 
 #include "gui/desktop/DesktopActions.h"
-#include "gui/mainwindow/ProductIdentity.h"
+#include "gui/desktop/ProductIdentity.h"
 
 #include "core/common/LocaleInfo.h"
 #include "core/engine/ParallelEngines.h"
