@@ -221,9 +221,8 @@ void MainWindow::buildTabs()
         QStringLiteral("logEditor"), QStringLiteral("Error log"), EditorTab::Mode::ReadOnly, tabs_);
     logTab_->setBar(new ErrorLogBar(*logTab_));
     logTab_->editor()->setLinkOpener([this](const QUrl& url) { setup_.desktop.openUrl(url); });
-    rememberEveryChange(*proxyTab_, RememberedProxyList);
-    rememberEveryChange(*cookieTab_, RememberedCookieList);
-    rememberEveryChange(*headersTab_, RememberedCustomHeaders);
+    for (auto [list, tab] : rememberedEditors())
+        rememberEveryChange(*tab, *list);
     const std::tuple<QWidget*, const char*, const char*> pages[]
         = { { urlListTab_, "URL List", "world" }, { proxyTab_, "Proxy List", "server_go" },
               { cookieTab_, "Cookie List", "cookies" },
@@ -277,9 +276,8 @@ void MainWindow::applyStoredSettings()
     optionsPanel_->applyStoredMethod();
     settingsMenu_->applyStoredProxyType();
     settingsMenu_->applyStoredSwitches();
-    loadRememberedEditor(RememberedCookieList, *cookieTab_);
-    loadRememberedEditor(RememberedProxyList, *proxyTab_);
-    loadRememberedEditor(RememberedCustomHeaders, *headersTab_);
+    for (auto [list, tab] : rememberedEditors())
+        loadRememberedEditor(*list, *tab);
     loadRememberedUrlList();
     optionsPanel_->applyStoredAgent();
 }
@@ -324,6 +322,12 @@ std::string MainWindow::rememberedUrlListFile() const
     return setup_.settingsFolder + RememberedUrlList.fileName;
 }
 
+std::array<std::pair<const RememberedList*, EditorTab*>, 3> MainWindow::rememberedEditors() const
+{
+    return { { { &RememberedCookieList, cookieTab_ }, { &RememberedProxyList, proxyTab_ },
+        { &RememberedCustomHeaders, headersTab_ } } };
+}
+
 void MainWindow::saveRememberedList(const RememberedList& list)
 {
     runHandler(this, *setup_.boxes, [&] {
@@ -331,9 +335,10 @@ void MainWindow::saveRememberedList(const RememberedList& list)
             saveUrlListCsv(rememberedUrlListFile(), items_, listSeparator_);
             return;
         }
-        EditorTab* tab = &list == &RememberedProxyList ? proxyTab_
-            : &list == &RememberedCookieList           ? cookieTab_
-                                                       : headersTab_;
+        EditorTab* tab = nullptr;
+        for (auto [remembered, editor] : rememberedEditors())
+            if (remembered == &list)
+                tab = editor;
         if (std::optional<std::string> aside = editorLists_->save(list, tab->lines())) {
             tab->setNotice({});
             setup_.boxes->show(this, MessageBoxes::Icon::Information,

@@ -12,8 +12,10 @@
 
 #include <QMainWindow>
 
+#include <array>
 #include <memory>
 #include <optional>
+#include <utility>
 
 class QAction;
 class QMimeData;
@@ -95,6 +97,9 @@ private:
     void loadRememberedEditor(const RememberedList& list, EditorTab& tab);
     void loadRememberedUrlList();
     void saveRememberedList(const RememberedList& list);
+    // The editors whose lists can be remembered, with their lists, in the order start-up loads
+    // them.
+    std::array<std::pair<const RememberedList*, EditorTab*>, 3> rememberedEditors() const;
     void setStatusText(const QString& text);
     void setRunning(bool running);
     // START's checks, then the run over the items of this scope.
