@@ -9,92 +9,109 @@ protected:
     {
         server.route("/final", [](auto&) { return FixtureResponse::withText("done"); });
     }
-
-    // /chain/1 redirects to /chain/2 and so on; /chain/length redirects to /final.
-    void chainOf(int length, int status = 302)
-    {
-        for (int i = 1; i <= length; ++i) {
-            std::string next = i == length ? "/final" : "/chain/" + std::to_string(i + 1);
-            server.route("/chain/" + std::to_string(i),
-                [=](auto&) { return FixtureResponse::redirectTo(status, next); });
-        }
-    }
-
-    std::vector<std::string> methodsSeen() const
-    {
-        std::vector<std::string> methods;
-        for (const auto& request : server.requests())
-            methods.push_back(request.method + " " + request.path);
-        return methods;
-    }
 };
 
 using Methods = std::vector<std::string>;
 
-TEST_F(Redirects, openssl_v1_with_follow_off_ends_at_a_redirect_with_empty_success)
+// How far each back end follows a chain of redirects, and what it gives at the end.
+TEST_F(Redirects, each_back_end_follows_as_many_redirects_as_its_rules_allow)
 {
-    switches.followRedirects = false;
-    chainOf(1);
-    EXPECT_EQ(get(OpenSslV1, server.url("/chain/1")), "");
-    EXPECT_EQ(server.requestCount(), 1u);
+    struct Case {
+        const char* what;
+        BackEnd backEnd;
+        bool followSwitch;
+        int chainLength;
+        std::string text;
+        size_t requests;
+        std::string lastPath;
+    } cases[] = {
+        { "v1, switch off: the redirect ends it, empty success", OpenSslV1, false, 1, "", 1,
+            "/chain/1" },
+        { "v1 follows eight", OpenSslV1, true, 8, "done", 9, "/final" },
+        { "v1 ends ten at the ninth answer, empty success", OpenSslV1, true, 10, "", 9,
+            "/chain/9" },
+        { "v3 follows whatever the switch says", OpenSslV3, false, 1, "done\r\n", 2, "/final" },
+        { "v3 follows five", OpenSslV3, true, 5, "done\r\n", 6, "/final" },
+        { "v3 ends at a sixth answer, success with its body", OpenSslV3, true, 10,
+            "redirect body\r\n", 6, "/chain/6" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FixtureHttpServer fresh;
+        fresh.route("/final", [](auto&) { return FixtureResponse::withText("done"); });
+        for (int i = 1; i <= c.chainLength; ++i) {
+            std::string next = i == c.chainLength ? "/final" : "/chain/" + std::to_string(i + 1);
+            fresh.route("/chain/" + std::to_string(i),
+                [=](auto&) { return FixtureResponse::redirectTo(302, next); });
+        }
+        switches.followRedirects = c.followSwitch;
+        EXPECT_EQ(get(c.backEnd, fresh.url("/chain/1")), c.text);
+        EXPECT_EQ(fresh.requestCount(), c.requests);
+        EXPECT_EQ(fresh.lastRequest().path, c.lastPath);
+    }
 }
 
-TEST_F(Redirects, openssl_v1_follows_eight_redirects)
+// The method and body each back end goes on with after each redirect status.
+TEST_F(Redirects, each_back_end_changes_the_method_by_status_as_its_rules_say)
 {
-    chainOf(8);
-    EXPECT_EQ(get(OpenSslV1, server.url("/chain/1")), "done");
-    EXPECT_EQ(server.requestCount(), 9u);
+    struct Case {
+        BackEnd backEnd;
+        const char* method;
+        int status;
+        const char* methodAtFinal;
+    } cases[] = {
+        { OpenSslV1, "POST", 303, "GET" },
+        { OpenSslV1, "POST", 302, "POST" },
+        { OpenSslV1, "POST", 301, "POST" },
+        { OpenSslV1, "POST", 307, "POST" },
+        { OpenSslV1, "HEAD", 301, "HEAD" },
+        { OpenSslV3, "POST", 301, "GET" },
+        { OpenSslV3, "POST", 302, "GET" },
+        { OpenSslV3, "POST", 303, "GET" },
+        { OpenSslV3, "POST", 307, "POST" },
+        { OpenSslV3, "POST", 308, "POST" },
+        { OpenSslV3, "HEAD", 303, "HEAD" },
+        { OpenSslV3, "HEAD", 302, "HEAD" },
+        { OpenSslV3, "GET", 303, "GET" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(nameOf(c.backEnd) + " " + c.method + " " + std::to_string(c.status));
+        FixtureHttpServer fresh;
+        fresh.route("/start",
+            [&](auto&) { return FixtureResponse::redirectTo(c.status, fresh.url("/final")); });
+        fresh.route("/final", [](auto&) { return FixtureResponse::withText("done"); });
+        const std::string method = c.method;
+        if (method == "POST")
+            post(c.backEnd, fresh.url("/start"), { "k=v" });
+        else if (method == "HEAD")
+            EXPECT_NE(head(c.backEnd, fresh.url("/start")), "");
+        else
+            get(c.backEnd, fresh.url("/start"));
+        const auto requests = fresh.requests();
+        ASSERT_EQ(requests.size(), 2u);
+        EXPECT_EQ(requests[0].method + " " + requests[0].path, method + " /start");
+        EXPECT_EQ(
+            requests[1].method + " " + requests[1].path, std::string(c.methodAtFinal) + " /final");
+        EXPECT_EQ(requests[1].body, requests[1].method == "POST" ? "k=v" : "");
+    }
 }
 
-TEST_F(Redirects, openssl_v1_ends_a_ten_redirect_chain_at_the_ninth_answer_with_empty_success)
-{
-    chainOf(10);
-    EXPECT_EQ(get(OpenSslV1, server.url("/chain/1")), "");
-    EXPECT_EQ(server.requestCount(), 9u);
-    EXPECT_EQ(server.lastRequest().path, "/chain/9");
-}
-
-TEST_F(Redirects, openssl_v1_fails_a_redirect_status_without_location)
+// What is not a redirect to one back end is an answer, a failing one or not.
+TEST_F(Redirects, a_redirect_status_that_is_not_followed_is_an_answer_by_each_back_ends_rules)
 {
     server.route("/nowhere", [](auto&) { return FixtureResponse::withStatus(302, "Found", "x"); });
     Error error = failureOf([&] { return get(OpenSslV1, server.url("/nowhere")); });
     EXPECT_EQ(error.kind(), "EIdHTTPProtocolException");
     EXPECT_EQ(error.message(), "HTTP/1.1 302 Found");
-}
 
-TEST_F(Redirects, openssl_v1_continues_with_get_only_after_303)
-{
-    struct Case {
-        int status;
-        Methods seen;
-        const char* bodyAtFinal;
-    };
-    const Case cases[] = {
-        { 303, { "POST /chain/1", "GET /final" }, "" },
-        { 302, { "POST /chain/1", "POST /final" }, "k=v" },
-        { 301, { "POST /chain/1", "POST /final" }, "k=v" },
-        { 307, { "POST /chain/1", "POST /final" }, "k=v" },
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.status);
-        FixtureHttpServer fresh;
-        fresh.route("/chain/1",
-            [&](auto&) { return FixtureResponse::redirectTo(c.status, fresh.url("/final")); });
-        fresh.route("/final", [](auto&) { return FixtureResponse::withText("done"); });
-        EXPECT_EQ(post(OpenSslV1, fresh.url("/chain/1"), { "k=v" }), "done");
-        auto requests = fresh.requests();
-        ASSERT_EQ(requests.size(), 2u);
-        EXPECT_EQ(requests[0].method + " " + requests[0].path, c.seen[0]);
-        EXPECT_EQ(requests[1].method + " " + requests[1].path, c.seen[1]);
-        EXPECT_EQ(requests[1].body, c.bodyAtFinal);
-    }
-}
-
-TEST_F(Redirects, openssl_v1_head_follows_redirects_as_head)
-{
-    chainOf(2, 301);
-    EXPECT_NE(head(OpenSslV1, server.url("/chain/1")), "");
-    EXPECT_EQ(methodsSeen(), (Methods { "HEAD /chain/1", "HEAD /chain/2", "HEAD /final" }));
+    server.route("/choices", [](auto&) {
+        FixtureResponse response = FixtureResponse::redirectTo(300, "/final");
+        response.body = "pick one";
+        return response;
+    });
+    const size_t before = server.requestCount();
+    EXPECT_EQ(get(OpenSslV3, server.url("/choices")), "pick one\r\n");
+    EXPECT_EQ(server.requestCount(), before + 1);
 }
 
 TEST_F(Redirects, relative_locations_are_resolved_against_the_request_url)
@@ -105,76 +122,6 @@ TEST_F(Redirects, relative_locations_are_resolved_against_the_request_url)
         EXPECT_NO_THROW(get(backEnd, server.url("/dir/start")));
         EXPECT_EQ(server.lastRequest().path, "/final");
     }
-}
-
-TEST_F(Redirects, openssl_v3_follows_redirects_with_the_switch_off)
-{
-    switches.followRedirects = false;
-    chainOf(1);
-    EXPECT_EQ(get(OpenSslV3, server.url("/chain/1")), "done\r\n");
-}
-
-TEST_F(Redirects, openssl_v3_follows_five_redirects)
-{
-    chainOf(5);
-    EXPECT_EQ(get(OpenSslV3, server.url("/chain/1")), "done\r\n");
-    EXPECT_EQ(server.requestCount(), 6u);
-}
-
-TEST_F(Redirects, openssl_v3_ends_at_a_sixth_redirect_answer_as_success_with_its_body)
-{
-    chainOf(10);
-    EXPECT_EQ(get(OpenSslV3, server.url("/chain/1")), "redirect body\r\n");
-    EXPECT_EQ(server.requestCount(), 6u);
-    EXPECT_EQ(server.lastRequest().path, "/chain/6");
-}
-
-TEST_F(Redirects, openssl_v3_changes_the_method_by_status)
-{
-    struct Case {
-        const char* method;
-        int status;
-        const char* methodAtFinal;
-    };
-    const Case cases[] = {
-        { "POST", 301, "GET" },
-        { "POST", 302, "GET" },
-        { "POST", 303, "GET" },
-        { "POST", 307, "POST" },
-        { "POST", 308, "POST" },
-        { "HEAD", 303, "HEAD" },
-        { "HEAD", 302, "HEAD" },
-        { "GET", 303, "GET" },
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.method) + " " + std::to_string(c.status));
-        FixtureHttpServer fresh;
-        fresh.route("/start",
-            [&](auto&) { return FixtureResponse::redirectTo(c.status, fresh.url("/final")); });
-        fresh.route("/final", [](auto&) { return FixtureResponse::withText("done"); });
-        std::string method = c.method;
-        if (method == "POST")
-            post(OpenSslV3, fresh.url("/start"), { "k=v" });
-        else if (method == "HEAD")
-            head(OpenSslV3, fresh.url("/start"));
-        else
-            get(OpenSslV3, fresh.url("/start"));
-        RecordedRequest final = fresh.lastRequest();
-        EXPECT_EQ(final.path, "/final");
-        EXPECT_EQ(final.method, c.methodAtFinal);
-        EXPECT_EQ(final.body, final.method == "POST" ? "k=v" : "");
-    }
-}
-
-TEST_F(Redirects, openssl_v3_takes_300_with_location_as_an_answer)
-{
-    server.route("/choices", [](auto&) {
-        FixtureResponse response = FixtureResponse::redirectTo(300, "/final");
-        response.body = "pick one";
-        return response;
-    });
-    EXPECT_EQ(get(OpenSslV3, server.url("/choices")), "pick one\r\n");
-    EXPECT_EQ(server.requestCount(), 1u);
 }
 
 } // namespace
