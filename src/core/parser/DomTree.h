@@ -231,14 +231,14 @@ public:
 
     // Nodes created for this tree, the root not included.
     std::int32_t count() const noexcept { return count_; }
-    const ParseErrorList& parseErrors() const noexcept { return parseErr_; }
+    const ParseErrorList& parseErrors() const noexcept { return parseErrors_; }
     DomNode& root() noexcept { return *root_; }
     const DomNode& root() const noexcept { return *root_; }
 
     // For the parser: texts the nodes point into, the diagnostic list, and node creation from
     // texts the tree already keeps (a new node is counted and appended to parent's children).
     std::string_view keep(std::string text);
-    ParseErrorList& mutableParseErrors() noexcept { return parseErr_; }
+    ParseErrorList& mutableParseErrors() noexcept { return parseErrors_; }
     DomNode& newNode(DomNode& parent, std::string_view tag, std::string_view attributesText,
         NodeType type, std::string_view text);
     // Starts the dictionary of the node created last; then addAttribute for each pair (false when
@@ -253,7 +253,7 @@ private:
     DomNode* allocateNode();
 
     std::int32_t count_ = 0;
-    ParseErrorList parseErr_;
+    ParseErrorList parseErrors_;
     DomNode* root_ = nullptr;
     std::vector<DomNode*> blocks_; // each holds up to BlockNodeCount nodes
     std::size_t lastBlockUsed_ = BlockNodeCount;

@@ -113,7 +113,7 @@ class HtmlReader {
 public:
     HtmlReader(DomNode& start)
         : tree_(start.tree())
-        , err_(tree_.mutableParseErrors())
+        , parseErrors_(tree_.mutableParseErrors())
         , current_(&start)
     {
     }
@@ -130,7 +130,7 @@ public:
         do {
             token(text.substr(m.begin(), m.end() - m.begin()));
             if (!first && m.begin() > previousEnd)
-                err_.add(
+                parseErrors_.add(
                     tree_.keep(std::to_string(gaps++) + "- Check error found after HTML parsing"));
             first = false;
             previousEnd = m.end();
@@ -162,13 +162,13 @@ private:
                 // The match is "<" g1 g2 ">" g3 "<" g4 ">" itself: the token rebuilds from its
                 // parts exactly when the match covers the whole trimmed token.
                 if (m.begin() != 0 || m.end() != trimmed(t).size())
-                    err_.add(tree_.keep(
+                    parseErrors_.add(tree_.keep(
                         "Check error Exception Tags parsing - Sourse string: " + std::string(t)));
             } else {
                 name = t;
             }
         } catch (const Error& e) {
-            err_.add(tree_.keep(
+            parseErrors_.add(tree_.keep(
                 "Exception Tags - " + failureText(e) + "Sourse string: " + std::string(t)));
         }
         DomNode& element = tree_.newNode(*current_, name, attributes, NodeType::Open, {});
@@ -199,7 +199,7 @@ private:
             if (tagPattern().search(t, 0, m)) {
                 // The match is "<" g1 g2 ">" g3 itself.
                 if (m.begin() != 0 || m.end() != t.size())
-                    err_.add(
+                    parseErrors_.add(
                         tree_.keep("Check error Tags parsing - Sourse string: " + std::string(t)));
                 name = trimmed(m.group(t, 1));
                 attributes = trimmed(m.group(t, 2));
@@ -210,7 +210,8 @@ private:
                 name = trimmed(t);
             }
         } catch (const Error& e) {
-            err_.add(tree_.keep("Tags - " + failureText(e) + "Sourse string: " + std::string(t)));
+            parseErrors_.add(
+                tree_.keep("Tags - " + failureText(e) + "Sourse string: " + std::string(t)));
         }
         DomNode& node = tree_.newNode(*current_, name, attributes, type, {});
         readAttributes(node, attributes);
@@ -236,7 +237,8 @@ private:
         try {
             RegexMatch m;
             if (!attributePattern().search(s, 0, m)) {
-                err_.add(tree_.keep("Attributtes not found - Sourse string: " + std::string(s)));
+                parseErrors_.add(
+                    tree_.keep("Attributtes not found - Sourse string: " + std::string(s)));
                 return;
             }
             matched_.clear();
@@ -250,11 +252,11 @@ private:
             } while (attributePattern().search(s, nextStart(s, m), m));
             leftover = leftover || !trimmed(s.substr(covered)).empty();
             if (leftover)
-                err_.add(tree_.keep(
+                parseErrors_.add(tree_.keep(
                     "Warning: parsed not all attributes, sourse string: " + std::string(s)
                     + "\r\nnot parsed string: " + std::string(trimmed(unmatched(s)))));
         } catch (const Error& e) {
-            err_.add(
+            parseErrors_.add(
                 tree_.keep("Attributtes - " + failureText(e) + "Sourse string: " + std::string(s)));
         }
     }
@@ -266,7 +268,7 @@ private:
             if (trimmed(nameGroup).empty())
                 continue;
             if (!tree_.addAttribute(node, trimmed(nameGroup), trimmed(m.group(s, g + 1))))
-                err_.addRepeatedAttribute(s, nameGroup);
+                parseErrors_.addRepeatedAttribute(s, nameGroup);
             return;
         }
     }
@@ -286,7 +288,7 @@ private:
     }
 
     DomTree& tree_;
-    ParseErrorList& err_;
+    ParseErrorList& parseErrors_;
     DomNode* current_;
     std::vector<std::pair<std::size_t, std::size_t>> matched_;
 };

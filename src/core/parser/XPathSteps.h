@@ -53,7 +53,7 @@ public:
     // Raises Error(errorkind::ListIndex, ...) for an index outside 0 .. count() - 1.
     XPathStep& at(int index);
     const XPathStep& at(int index) const;
-    void add(XPathStep rec) { items_.push_back(std::move(rec)); }
+    void add(XPathStep step) { items_.push_back(std::move(step)); }
 
 private:
     std::vector<XPathStep> items_;

@@ -17,7 +17,7 @@ struct ParseCase {
     const char* name;
     std::string html;
     std::string tree; // dumpTree of the root
-    std::vector<std::string> parseErr;
+    std::vector<std::string> parseErrors;
 };
 
 const ParseCase ParseCases[] = {
@@ -117,7 +117,7 @@ TEST_P(HtmlParsing, builds_the_tree_and_the_diagnostic_lines)
     EXPECT_TRUE(tree.root().parse(c.html));
     const std::string dump = dumpTree(tree.root());
     EXPECT_EQ(dump, c.tree);
-    EXPECT_EQ(tree.parseErrors().lines(), c.parseErr);
+    EXPECT_EQ(tree.parseErrors().lines(), c.parseErrors);
     EXPECT_EQ(tree.count(), test::countNodes(tree.root()));
 }
 

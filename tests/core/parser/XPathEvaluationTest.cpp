@@ -222,7 +222,7 @@ TEST(XPathLists, queries_append_to_the_lists_they_are_given)
     EXPECT_FALSE(tree.root().findNodes("table", 0, "", true, nodes));
 }
 
-TEST(XPathFindNode, without_a_name_the_predicate_compares_whole_values)
+TEST(XPathFindNodes, without_a_name_the_predicate_compares_whole_values)
 {
     DomTree tree;
     ASSERT_TRUE(tree.root().parse("<a x=1><b x=1></b></a><c x=12><d y=1>"));
@@ -233,7 +233,7 @@ TEST(XPathFindNode, without_a_name_the_predicate_compares_whole_values)
     EXPECT_EQ(identify(all), std::vector<std::string>({ "a x=1", "b x=1" }));
 }
 
-TEST(XPathFindTagOfIndex, text_and_comment_tests)
+TEST(XPathFindTagAtPosition, text_and_comment_tests)
 {
     DomTree tree;
     ASSERT_TRUE(tree.root().parse("<p>a<!-- x -->b<!-- y --></p>"));
