@@ -1,7 +1,7 @@
 // Parses arbitrary bytes and runs expressions on the tree. Input: the first line is an expression
-// of the fuzzer's own, the rest is the document. Besides sanitizer findings, it checks that Count
-// equals the nodes reachable from the root, that every parent link points back and that every
-// diagnostic line is UTF-8.
+// of the fuzzer's own, the rest is the document. Besides sanitizer findings, it checks that the
+// tree's count() equals the nodes reachable from the root, that every parent link points back and
+// that every diagnostic line is UTF-8.
 #include "core/common/Utf8.h"
 #include "core/parser/DomTree.h"
 #include "core/parser/RawTextElement.h"
@@ -104,7 +104,7 @@ void checkTree(const DomTree& tree)
             stack.push_back(child);
         }
     }
-    check(reachable == tree.count(), "Count differs from the reachable nodes");
+    check(reachable == tree.count(), "count() differs from the reachable nodes");
     // The diagnostic lines are views of the parsed text, which is UTF-8: so is every line.
     const ParseErrorList& lines = tree.parseErrors();
     for (std::size_t i = 0; i < lines.size() && i < 1000; ++i)

@@ -60,7 +60,7 @@ private:
 };
 
 // The children of a node in document order: a view of the node's sibling chain (the tree owns the
-// nodes). Iterating is linear; Get(index) walks from the first child.
+// nodes). Iterating is linear; at(index) walks from the first child.
 class ChildList {
 public:
     class Iterator {

@@ -98,7 +98,7 @@ const ParseCase ParseCases[] = {
     { "name_starting_with_a_digit_becomes_the_whole_tag_and_opens_a_level", "<1x>a<p>",
         "<<1x>a>\n  <p>\n", {} },
     { "tag_that_fits_only_later_in_the_token_is_reported", "<? <b>x",
-        "b\n\"x\"\n", // typed by its start as a declaration: renders as its Tag, opens nothing
+        "b\n\"x\"\n", // typed by its start as a declaration: renders as its tag, opens nothing
         { "Check error Tags parsing - Sourse string: <? <b>x" } },
     { "namespaced_names_keep_the_colon", "<svg:rect x=1/>", "<svg:rect/> [x=1] {x=1}\n", {} },
 };

@@ -21,7 +21,7 @@ const char* const Page = "<html><body>\n"
                          "<input disabled><input type=text>\n"
                          "</body></html>";
 
-// A node as the tables name it: a text node as its quoted text, any other node as its Tag, its
+// A node as the tables name it: a text node as its quoted text, any other node as its tag, its
 // attribute text and ":" with its first text child.
 std::string identify(const DomNode& n)
 {
