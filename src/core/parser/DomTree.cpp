@@ -54,13 +54,6 @@ DomNode& ChildList::at(int index) const
     return *node;
 }
 
-DomNode& NodeList::at(int index) const
-{
-    if (index < 0 || index >= count())
-        throw listIndexError(index);
-    return *items_[static_cast<std::size_t>(index)];
-}
-
 DomNode::DomNode(std::string_view tag, std::string_view attributesText, NodeType type,
     std::string_view text) noexcept
     : tag_(tag.data())

@@ -24,7 +24,6 @@ inline Error listIndexError(int index)
 }
 
 class DomTree;
-class XPathNodeBudget;
 class DomNode;
 
 // A node's type template (typeTemplate): how renderTag renders it and how the parser and the
@@ -104,19 +103,6 @@ private:
     const DomNode* parent_;
 };
 
-// The result of a query: references to nodes of a tree, in the order found. Owns nothing.
-class NodeList {
-public:
-    int count() const noexcept { return static_cast<int>(items_.size()); }
-    DomNode& at(int index) const;
-    void add(DomNode& node) { items_.push_back(&node); }
-    auto begin() const noexcept { return items_.begin(); }
-    auto end() const noexcept { return items_.end(); }
-
-private:
-    std::vector<DomNode*> items_;
-};
-
 // One node of a document tree. Its kind follows from which strings are empty and from its type;
 // the strings are views into text the tree keeps, valid as long as the tree.
 class DomNode {
@@ -138,6 +124,9 @@ public:
     ChildList children() const noexcept { return ChildList(*this); }
     // The parent node, or nullptr for the root, whose parent is the tree itself.
     DomNode* parent() const noexcept { return isRoot_ ? nullptr : parent_.node; }
+    // The first child and the next sibling, or nullptr: the links children() walks.
+    DomNode* firstChild() const noexcept { return firstChild_; }
+    DomNode* nextSibling() const noexcept { return nextSibling_; }
     // The tree, found through the root.
     DomTree& tree() const noexcept;
 
@@ -148,35 +137,9 @@ public:
         const std::vector<std::pair<std::string, std::string>>* attributes, NodeType type,
         std::string_view text);
 
-    // Parsing (HtmlParsing.cpp). Appends the nodes read from html below this node; true when the
-    // tree's count() is above 0 afterwards. Raises Error "Input text not contain HTML tags" when
-    // the text holds no tag. Ill-formed UTF-8 is read as if each bad sequence were U+FFFD.
-    // The tree keeps the text (pass it with std::move to spare a copy).
-    bool parse(std::string html);
-
-    // Queries (XPathEvaluation.cpp). Each appends to the lists it is given and never clears them,
-    // and raises ItemFailure once it would put more than XPathNodeLimit nodes in its lists.
-    bool findXPath(std::string_view expression, NodeList& nodes, std::vector<std::string>& values);
-    bool findNodes(std::string_view tagName, int index, std::string_view predicate, bool anyLevel,
-        NodeList& nodes);
-    bool findTagAtPosition(std::string_view tagName, int index, bool anyLevel, NodeList& nodes);
-
-    // Rendering (NodeRendering.cpp). Index parameters are 1-based; 0 means the first.
-    std::string renderTag() const;
-    std::string_view textValue(int index) const;
-    std::string_view comment(int index) const;
-    std::string_view attributeValue(std::string_view attributeName) const;
-    std::string xpath(bool relative) const;
-
 private:
     friend class DomTree;
     friend class ChildList;
-
-    // The queries above, each node they add taken from the budget of the query they serve.
-    bool findNodes(std::string_view tagName, int index, std::string_view predicate, bool anyLevel,
-        NodeList& nodes, XPathNodeBudget& budget);
-    bool findTagAtPosition(std::string_view tagName, int index, bool anyLevel, NodeList& nodes,
-        XPathNodeBudget& budget);
 
     DomNode(std::string_view tag, std::string_view attributesText, NodeType type,
         std::string_view text) noexcept;

@@ -1,13 +1,14 @@
 // The tokenising HTML reader: the token pattern (TokenSearch) cuts the text into tokens, further
 // patterns split each token and its attribute text. Malformed input
 // never stops it: what does not fit becomes an odd node or a line in parseErrors.
+#include "core/parser/HtmlParsing.h"
+
 #include "core/common/Error.h"
 #include "core/common/ErrorKinds.h"
 #include "core/common/Regex.h"
 #include "core/common/Text.h"
 #include "core/common/Utf8.h"
 #include "core/parser/AttributeForms.h"
-#include "core/parser/DomTree.h"
 #include "core/parser/RawTextElement.h"
 #include "core/parser/TokenSearch.h"
 #include "core/parser/Utf8Case.h"
@@ -295,12 +296,12 @@ private:
 
 } // namespace
 
-bool DomNode::parse(std::string html)
+bool parseHtml(DomNode& parent, std::string html)
 {
-    DomTree& owner = tree();
+    DomTree& owner = parent.tree();
     const std::string_view text
         = isValidUtf8(html) ? owner.keep(std::move(html)) : owner.keep(utf8WithReplacement(html));
-    return HtmlReader(*this).read(text);
+    return HtmlReader(parent).read(text);
 }
 
 } // namespace pollinet
