@@ -93,7 +93,7 @@ bool haveCorpus(benchmark::State& state)
 std::size_t pollinetRun(const std::string& page, bool query)
 {
     DomTree tree;
-    parseHtml(tree.root(), page);
+    parseHtml(tree, page);
     std::size_t selected = 0;
     if (query)
         for (const char* e : Expressions) {

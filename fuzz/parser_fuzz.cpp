@@ -114,7 +114,7 @@ void checkTree(const DomTree& tree)
         check(isValidUtf8(lines.at(i)), "a diagnostic line that is not UTF-8");
 }
 
-void query(DomTree& tree, std::string_view expression)
+void query(const DomTree& tree, std::string_view expression)
 {
     NodeList nodes;
     std::vector<std::string> values;
@@ -123,7 +123,7 @@ void query(DomTree& tree, std::string_view expression)
     } catch (const std::exception&) {
     }
     int rendered = 0;
-    for (DomNode* node : nodes) {
+    for (const DomNode* node : nodes) {
         if (++rendered > 200)
             break;
         const std::string tag = renderTag(*node);
@@ -157,7 +157,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     DomTree tree;
     try {
-        parseHtml(tree.root(), std::string(html));
+        parseHtml(tree, std::string(html));
     } catch (const std::exception&) {
         check(tree.count() == 0, "nodes added by a parse that raised");
         return 0;

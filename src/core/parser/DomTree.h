@@ -12,7 +12,6 @@
 #include <string>
 #include <string_view>
 #include <unordered_set>
-#include <utility>
 #include <vector>
 
 namespace pollinet {
@@ -25,6 +24,7 @@ inline Error listIndexError(int index)
 
 class DomTree;
 class DomNode;
+class HtmlReader;
 
 // A node's type template (typeTemplate): how renderTag renders it and how the parser and the
 // queries tell node kinds apart. The texts are "", "<%s>", "<%s/>", "</%s>" and "%s".
@@ -65,13 +65,13 @@ public:
     class Iterator {
     public:
         using iterator_category = std::forward_iterator_tag;
-        using value_type = DomNode*;
+        using value_type = const DomNode*;
         using difference_type = std::ptrdiff_t;
-        using pointer = DomNode* const*;
-        using reference = DomNode* const&;
+        using pointer = const DomNode* const*;
+        using reference = const DomNode* const&;
 
         Iterator() = default;
-        explicit Iterator(DomNode* node)
+        explicit Iterator(const DomNode* node)
             : node_(node)
         {
         }
@@ -86,7 +86,7 @@ public:
         bool operator==(const Iterator&) const = default;
 
     private:
-        DomNode* node_ = nullptr;
+        const DomNode* node_ = nullptr;
     };
 
     explicit ChildList(const DomNode& parent)
@@ -95,7 +95,7 @@ public:
     }
     int count() const noexcept;
     // Raises Error(errorkind::ListIndex, ...) for an index outside 0 .. count() - 1.
-    DomNode& at(int index) const;
+    const DomNode& at(int index) const;
     Iterator begin() const noexcept;
     Iterator end() const noexcept { return Iterator(); }
 
@@ -104,7 +104,8 @@ private:
 };
 
 // One node of a document tree. Its kind follows from which strings are empty and from its type;
-// the strings are views into text the tree keeps, valid as long as the tree.
+// the strings are views into text the tree keeps, valid as long as the tree. Read-only: only the
+// parser adds nodes.
 class DomNode {
 public:
     DomNode(const DomNode&) = delete;
@@ -123,23 +124,20 @@ public:
     AttributeList attributes() const noexcept { return { attributes_, attributeCount_ }; }
     ChildList children() const noexcept { return ChildList(*this); }
     // The parent node, or nullptr for the root, whose parent is the tree itself.
-    DomNode* parent() const noexcept { return isRoot_ ? nullptr : parent_.node; }
+    const DomNode* parent() const noexcept { return isRoot_ ? nullptr : parent_.node; }
     // The first child and the next sibling, or nullptr: the links children() walks.
-    DomNode* firstChild() const noexcept { return firstChild_; }
-    DomNode* nextSibling() const noexcept { return nextSibling_; }
+    const DomNode* firstChild() const noexcept { return firstChild_; }
+    const DomNode* nextSibling() const noexcept { return nextSibling_; }
     // The tree, found through the root.
-    DomTree& tree() const noexcept;
-
-    // Creates a node below this one with copies of the given texts, counts it in the tree and
-    // appends it to children(). attributes == nullptr gives a node without a dictionary; a repeated
-    // name keeps its first value.
-    DomNode& addChild(std::string_view tag, std::string_view attributesText,
-        const std::vector<std::pair<std::string, std::string>>* attributes, NodeType type,
-        std::string_view text);
+    const DomTree& tree() const noexcept;
 
 private:
     friend class DomTree;
     friend class ChildList;
+    friend class HtmlReader;
+
+    // The parser's way back up: parent(), for a node it may add children to.
+    DomNode* mutableParent() noexcept { return isRoot_ ? nullptr : parent_.node; }
 
     DomNode(std::string_view tag, std::string_view attributesText, NodeType type,
         std::string_view text) noexcept;
@@ -195,13 +193,14 @@ public:
     // Nodes created for this tree, the root not included.
     std::int32_t count() const noexcept { return count_; }
     const ParseErrorList& parseErrors() const noexcept { return parseErrors_; }
-    DomNode& root() noexcept { return *root_; }
     const DomNode& root() const noexcept { return *root_; }
 
-    // For the parser: texts the nodes point into, the diagnostic list, and node creation from
-    // texts the tree already keeps (a new node is counted and appended to parent's children).
+private:
+    friend class HtmlReader; // the parser (HtmlParsing.cpp), the one writer of a tree
+
+    // Texts the nodes point into, and node creation from texts the tree already keeps (a new node
+    // is counted and appended to parent's children).
     std::string_view keep(std::string text);
-    ParseErrorList& mutableParseErrors() noexcept { return parseErrors_; }
     DomNode& newNode(DomNode& parent, std::string_view tag, std::string_view attributesText,
         NodeType type, std::string_view text);
     // Starts the dictionary of the node created last; then addAttribute for each pair (false when
@@ -209,7 +208,6 @@ public:
     void beginAttributes(DomNode& node);
     bool addAttribute(DomNode& node, std::string_view name, std::string_view value);
 
-private:
     static constexpr std::size_t BlockNodeCount = 256;
     static constexpr std::size_t AttributeChunkSize = 4096;
 

@@ -110,17 +110,23 @@ std::size_t nextStart(std::string_view subject, const RegexMatch& m)
     return m.end() + decodeUtf8At(subject, m.end()).length;
 }
 
+} // namespace
+
+// Reads tokens into a tree below its root, the one writer of a tree (a friend of DomTree and
+// DomNode).
 class HtmlReader {
 public:
-    HtmlReader(DomNode& start)
-        : tree_(start.tree())
-        , parseErrors_(tree_.mutableParseErrors())
-        , current_(&start)
+    explicit HtmlReader(DomTree& tree)
+        : tree_(tree)
+        , parseErrors_(tree.parseErrors_)
+        , current_(tree.root_)
     {
     }
 
-    bool read(std::string_view text)
+    bool parse(std::string html)
     {
+        const std::string_view text = isValidUtf8(html) ? tree_.keep(std::move(html))
+                                                        : tree_.keep(utf8WithReplacement(html));
         TokenSearch tokens(text);
         RegexMatch m;
         if (!tokens.next(0, m))
@@ -221,7 +227,7 @@ private:
             if (type == NodeType::Open) {
                 current_ = &node;
             } else if (type == NodeType::Closing) {
-                DomNode* parent = current_->parent();
+                DomNode* parent = current_->mutableParent();
                 if (parent && current_->tag() == utf8::dropFirst(node.tag()))
                     current_ = parent;
             }
@@ -294,14 +300,9 @@ private:
     std::vector<std::pair<std::size_t, std::size_t>> matched_;
 };
 
-} // namespace
-
-bool parseHtml(DomNode& parent, std::string html)
+bool parseHtml(DomTree& tree, std::string html)
 {
-    DomTree& owner = parent.tree();
-    const std::string_view text
-        = isValidUtf8(html) ? owner.keep(std::move(html)) : owner.keep(utf8WithReplacement(html));
-    return HtmlReader(parent).read(text);
+    return HtmlReader(tree).parse(std::move(html));
 }
 
 } // namespace pollinet

@@ -104,7 +104,7 @@ void XPathNodeBudget::raiseVisitLimit()
 }
 
 // The searches of the queries, each node they add taken from the budget of the query they serve.
-bool findTagAtPosition(DomNode& parent, std::string_view tagName, int index, bool anyLevel,
+bool findTagAtPosition(const DomNode& parent, std::string_view tagName, int index, bool anyLevel,
     NodeList& nodes, XPathNodeBudget& budget)
 {
     const bool star = tagName == "*";
@@ -125,7 +125,7 @@ bool findTagAtPosition(DomNode& parent, std::string_view tagName, int index, boo
 
     // One frame per parent being searched, each with its own match counter (or "*" positions).
     struct Frame {
-        DomNode* next; // the child to handle next
+        const DomNode* next; // the child to handle next
         int matches = 0;
         std::unique_ptr<StarPositions> star;
     };
@@ -133,7 +133,7 @@ bool findTagAtPosition(DomNode& parent, std::string_view tagName, int index, boo
     stack.push_back({ parent.firstChild(), 0, nullptr });
     while (!stack.empty()) {
         Frame& frame = stack.back();
-        DomNode* child = frame.next;
+        const DomNode* child = frame.next;
         if (!child) {
             stack.pop_back();
             continue;
@@ -167,8 +167,8 @@ bool findTagAtPosition(DomNode& parent, std::string_view tagName, int index, boo
     return nodes.count() > 0;
 }
 
-bool findNodes(DomNode& parent, std::string_view tagName, int index, std::string_view predicate,
-    bool anyLevel, NodeList& nodes, XPathNodeBudget& budget)
+bool findNodes(const DomNode& parent, std::string_view tagName, int index,
+    std::string_view predicate, bool anyLevel, NodeList& nodes, XPathNodeBudget& budget)
 {
     const int before = nodes.count();
     if (predicate.empty()) {
@@ -191,7 +191,7 @@ bool findNodes(DomNode& parent, std::string_view tagName, int index, std::string
     if (!tagName.empty()) {
         NodeList found;
         findTagAtPosition(parent, tagName, index, anyLevel, found, budget);
-        for (DomNode* node : found) {
+        for (const DomNode* node : found) {
             const std::string_view* stored = node->attributes().find(name);
             if (stored && !value.empty() && !stored->empty()
                 && stored->find(value) != std::string_view::npos) {
@@ -203,9 +203,9 @@ bool findNodes(DomNode& parent, std::string_view tagName, int index, std::string
     }
 
     // No name test: children (or all descendants, in document order) whose value equals exactly.
-    std::vector<DomNode*> pending { parent.firstChild() };
+    std::vector<const DomNode*> pending { parent.firstChild() };
     while (!pending.empty()) {
-        DomNode* child = pending.back();
+        const DomNode* child = pending.back();
         if (!child) {
             pending.pop_back();
             continue;
@@ -225,7 +225,7 @@ bool findNodes(DomNode& parent, std::string_view tagName, int index, std::string
 
 } // namespace
 
-bool findXPath(DomNode& context, std::string_view expression, NodeList& nodes,
+bool findXPath(const DomNode& context, std::string_view expression, NodeList& nodes,
     std::vector<std::string>& values)
 {
     XPathStepList steps = parseXPathSteps(expression);
@@ -243,7 +243,7 @@ bool findXPath(DomNode& context, std::string_view expression, NodeList& nodes,
     // The walk: depth-first, everything reached through one candidate before the next candidate.
     struct Visit {
         int step;
-        DomNode* node;
+        const DomNode* node;
     };
     std::vector<Visit> pending { { 0, &context } };
     NodeList candidates;
@@ -254,7 +254,7 @@ bool findXPath(DomNode& context, std::string_view expression, NodeList& nodes,
         const XPathStep& step = steps.at(v.step);
         if (step.tagName == "..") {
             // The root's parent is the tree, not a node: nothing lies above it.
-            DomNode* parent = v.node->parent();
+            const DomNode* parent = v.node->parent();
             if (!parent)
                 continue;
             budget.take();
@@ -271,13 +271,13 @@ bool findXPath(DomNode& context, std::string_view expression, NodeList& nodes,
             for (int i = candidates.count() - 1; i >= 0; --i)
                 pending.push_back({ v.step + 1, &candidates.at(i) });
         } else {
-            for (DomNode* c : candidates)
+            for (const DomNode* c : candidates)
                 nodes.add(*c);
         }
     }
 
     if (attributeQuery) {
-        for (DomNode* node : nodes) {
+        for (const DomNode* node : nodes) {
             const std::string_view value = attributeValue(*node, attributeName);
             if (!value.empty())
                 values.emplace_back(value);
@@ -286,29 +286,29 @@ bool findXPath(DomNode& context, std::string_view expression, NodeList& nodes,
     }
     const std::string lastName = utf8::lower(last.tagName);
     if (lastName == "comment()")
-        for (DomNode* node : nodes)
+        for (const DomNode* node : nodes)
             values.emplace_back(node->tag());
     else if (lastName == "text()")
-        for (DomNode* node : nodes)
+        for (const DomNode* node : nodes)
             values.emplace_back(node->text());
     return nodes.count() > 0;
 }
 
-bool findNodes(DomNode& parent, std::string_view tagName, int index, std::string_view predicate,
-    bool anyLevel, NodeList& nodes)
+bool findNodes(const DomNode& parent, std::string_view tagName, int index,
+    std::string_view predicate, bool anyLevel, NodeList& nodes)
 {
     XPathNodeBudget budget;
     return findNodes(parent, tagName, index, predicate, anyLevel, nodes, budget);
 }
 
 bool findTagAtPosition(
-    DomNode& parent, std::string_view tagName, int index, bool anyLevel, NodeList& nodes)
+    const DomNode& parent, std::string_view tagName, int index, bool anyLevel, NodeList& nodes)
 {
     XPathNodeBudget budget;
     return findTagAtPosition(parent, tagName, index, anyLevel, nodes, budget);
 }
 
-DomNode& NodeList::at(int index) const
+const DomNode& NodeList::at(int index) const
 {
     if (index < 0 || index >= count())
         throw listIndexError(index);

@@ -22,22 +22,30 @@ inline constexpr std::int64_t XPathVisitLimit = 250'000'000;
 class NodeList {
 public:
     int count() const noexcept { return static_cast<int>(items_.size()); }
-    DomNode& at(int index) const;
-    void add(DomNode& node) { items_.push_back(&node); }
+    const DomNode& at(int index) const;
+    void add(const DomNode& node) { items_.push_back(&node); }
     auto begin() const noexcept { return items_.begin(); }
     auto end() const noexcept { return items_.end(); }
 
 private:
-    std::vector<DomNode*> items_;
+    std::vector<const DomNode*> items_;
 };
 
 // Each query appends to the lists it is given and never clears them, and raises ItemFailure once
-// it would put more than XPathNodeLimit nodes in its lists.
-bool findXPath(DomNode& context, std::string_view expression, NodeList& nodes,
+// it would put more than XPathNodeLimit nodes in its lists or look at more than XPathVisitLimit.
+
+// The nodes expression selects from context, and the values of a last step "@name", "text()" or
+// "comment()"; true when nodes (for "@name", values) holds any afterwards. Raises Error for an
+// expression parseXPathSteps refuses or a predicate of no attribute form.
+bool findXPath(const DomNode& context, std::string_view expression, NodeList& nodes,
     std::vector<std::string>& values);
-bool findNodes(DomNode& parent, std::string_view tagName, int index, std::string_view predicate,
-    bool anyLevel, NodeList& nodes);
+// One step: the children of parent (every descendant when anyLevel) that pass the name test at
+// index (1-based among the matches below one parent, 0 for all) and the predicate; true when it
+// added any.
+bool findNodes(const DomNode& parent, std::string_view tagName, int index,
+    std::string_view predicate, bool anyLevel, NodeList& nodes);
+// The name test of one step without its predicate; true when nodes holds any node afterwards.
 bool findTagAtPosition(
-    DomNode& parent, std::string_view tagName, int index, bool anyLevel, NodeList& nodes);
+    const DomNode& parent, std::string_view tagName, int index, bool anyLevel, NodeList& nodes);
 
 } // namespace pollinet

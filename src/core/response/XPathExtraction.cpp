@@ -22,7 +22,7 @@ std::string extractXPath(const std::string& text, const std::string& expression,
         NodeList nodes;
         std::vector<std::string> values; // filled by the query, not used: the output renders nodes
         DomTree tree;
-        if (!parseHtml(tree.root(), text))
+        if (!parseHtml(tree, text))
             return result;
         if (!findXPath(tree.root(), expression, nodes, values))
             return result;

@@ -28,7 +28,7 @@ std::string repeat(const std::string& s, int n)
 
 class DeepNesting : public testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(parseHtml(tree.root(), repeat("<div>", Depth) + "x")); }
+    void SetUp() override { ASSERT_TRUE(parseHtml(tree, repeat("<div>", Depth) + "x")); }
 
     const DomNode& deepest() const
     {
@@ -94,7 +94,7 @@ TEST_F(DeepNesting, paths_and_renderings_of_the_deepest_node)
 TEST(DeepNestingClosed, closing_tags_climb_all_the_way_back)
 {
     DomTree tree;
-    ASSERT_TRUE(parseHtml(tree.root(), repeat("<b>", Depth) + repeat("</b>", Depth) + "<i>"));
+    ASSERT_TRUE(parseHtml(tree, repeat("<b>", Depth) + repeat("</b>", Depth) + "<i>"));
     EXPECT_EQ(tree.count(), 2 * Depth + 1);
     EXPECT_EQ(tree.root().children().count(), 2);
     EXPECT_EQ(tree.root().children().at(1).tag(), "i");
@@ -106,7 +106,7 @@ TEST(DeepNestingLimit, quadratic_walks_fail_at_the_node_limit_and_others_answer)
 {
     const int depth = static_cast<int>(std::sqrt(2.0 * XPathNodeLimit)) + 2;
     DomTree tree;
-    ASSERT_TRUE(parseHtml(tree.root(), repeat("<span>", depth) + "x"));
+    ASSERT_TRUE(parseHtml(tree, repeat("<span>", depth) + "x"));
     struct Case {
         const char* expression;
         int nodes; // -1: the limit is reached

@@ -115,7 +115,7 @@ TEST_P(HtmlParsing, builds_the_tree_and_the_diagnostic_lines)
 {
     const ParseCase& c = GetParam();
     DomTree tree;
-    EXPECT_TRUE(parseHtml(tree.root(), c.html));
+    EXPECT_TRUE(parseHtml(tree, c.html));
     const std::string dump = dumpTree(tree.root());
     EXPECT_EQ(dump, c.tree);
     EXPECT_EQ(tree.parseErrors().lines(), c.parseErrors);
@@ -131,7 +131,7 @@ TEST(HtmlParsingErrors, text_without_a_tag_raises_and_adds_nothing)
         SCOPED_TRACE(text);
         DomTree tree;
         try {
-            parseHtml(tree.root(), text);
+            parseHtml(tree, text);
             ADD_FAILURE() << "no error";
         } catch (const Error& e) {
             EXPECT_STREQ(e.what(), "Input text not contain HTML tags");
@@ -145,8 +145,8 @@ TEST(HtmlParsingErrors, text_without_a_tag_raises_and_adds_nothing)
 TEST(HtmlParsingKinds, node_fields_follow_the_kind)
 {
     DomTree tree;
-    ASSERT_TRUE(parseHtml(
-        tree.root(), "<!DOCTYPE html><!-- c --><p class=\"a\">t</p><script>s</script><br/>"));
+    ASSERT_TRUE(
+        parseHtml(tree, "<!DOCTYPE html><!-- c --><p class=\"a\">t</p><script>s</script><br/>"));
     const ChildList& top = tree.root().children();
     ASSERT_EQ(top.count(), 5);
 
@@ -186,7 +186,7 @@ TEST(HtmlParsingKinds, node_fields_follow_the_kind)
 TEST(HtmlParsingKinds, self_closing_rule_sees_the_text_after_the_tag)
 {
     DomTree tree;
-    ASSERT_TRUE(parseHtml(tree.root(), "<span/>y<b>"));
+    ASSERT_TRUE(parseHtml(tree, "<span/>y<b>"));
     // Followed by text, the self-closing span is an opening tag: y and b land inside it.
     const DomNode& span = tree.root().children().at(0);
     EXPECT_EQ(span.typeTemplate(), "<%s>");
@@ -198,7 +198,7 @@ TEST(HtmlParsingKinds, self_closing_rule_sees_the_text_after_the_tag)
 TEST(HtmlParsingText, texts_are_trimmed_of_control_characters_only)
 {
     DomTree tree;
-    ASSERT_TRUE(parseHtml(tree.root(), "<p>\t\x01 a\xc2\xa0 b \r\n</p>"));
+    ASSERT_TRUE(parseHtml(tree, "<p>\t\x01 a\xc2\xa0 b \r\n</p>"));
     // The no-break space is above code 32 and stays.
     EXPECT_EQ(tree.root().children().at(0).children().at(0).text(), "a\xc2\xa0 b");
 }
@@ -206,14 +206,14 @@ TEST(HtmlParsingText, texts_are_trimmed_of_control_characters_only)
 TEST(HtmlParsingText, character_references_and_white_space_stay_as_written)
 {
     DomTree tree;
-    ASSERT_TRUE(parseHtml(tree.root(), "<p>a &amp;   b</p>"));
+    ASSERT_TRUE(parseHtml(tree, "<p>a &amp;   b</p>"));
     EXPECT_EQ(tree.root().children().at(0).children().at(0).text(), "a &amp;   b");
 }
 
 TEST(HtmlParsingText, ill_formed_utf8_reads_as_replacement_characters)
 {
     DomTree tree;
-    ASSERT_TRUE(parseHtml(tree.root(), "<p>caf\xe9 \xed\xa0\x80!</p>"));
+    ASSERT_TRUE(parseHtml(tree, "<p>caf\xe9 \xed\xa0\x80!</p>"));
     const DomNode& p = tree.root().children().at(0);
     ASSERT_EQ(p.children().count(), 2); // the text is not cut at the bad bytes
     EXPECT_EQ(p.children().at(0).text(), "caf\xef\xbf\xbd \xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd!");
@@ -236,8 +236,8 @@ TEST(HtmlParsingUnicode, raw_text_markers_compare_upper_cased_characters)
 TEST(HtmlParsingRepeat, a_second_parse_appends_below_the_node_and_keeps_counting)
 {
     DomTree tree;
-    ASSERT_TRUE(parseHtml(tree.root(), "<p>a</p>"));
-    ASSERT_TRUE(parseHtml(tree.root(), "<i>"));
+    ASSERT_TRUE(parseHtml(tree, "<p>a</p>"));
+    ASSERT_TRUE(parseHtml(tree, "<i>"));
     EXPECT_EQ(tree.count(), 4);
     EXPECT_EQ(dumpTree(tree.root()), "<p>\n  \"a\"\n  </p>\n<i>\n");
 }

@@ -30,7 +30,7 @@ const DomNode& nth(const DomTree& tree, int n)
 TEST(renderTag, renders_by_the_type_template)
 {
     DomTree tree;
-    ASSERT_TRUE(parseHtml(tree.root(),
+    ASSERT_TRUE(parseHtml(tree,
         "<p>x</p><a href=\"/1\" id=b><img src=x /><!-- c -->t"
         "<!DOCTYPE html><br/>"));
     const struct {
@@ -56,14 +56,14 @@ TEST(renderTag, renders_by_the_type_template)
 TEST(renderTag, characters_of_the_tag_are_copied_as_they_are)
 {
     DomTree tree;
-    ASSERT_TRUE(parseHtml(tree.root(), "<!-- 100%s %d -->"));
+    ASSERT_TRUE(parseHtml(tree, "<!-- 100%s %d -->"));
     EXPECT_EQ(renderTag(nth(tree, 0)), "<!-- 100%s %d --> ");
 }
 
 TEST(textValue, direct_text_children_by_position)
 {
     DomTree tree;
-    ASSERT_TRUE(parseHtml(tree.root(), "<p>Hello <b>world</b> again</p><div><i>x</i></div>"));
+    ASSERT_TRUE(parseHtml(tree, "<p>Hello <b>world</b> again</p><div><i>x</i></div>"));
     const DomNode& p = nth(tree, 0);
     EXPECT_EQ(textValue(p, 0), "Hello");
     EXPECT_EQ(textValue(p, 1), "Hello");
@@ -77,7 +77,7 @@ TEST(textValue, direct_text_children_by_position)
 TEST(comment, comment_children_by_position)
 {
     DomTree tree;
-    ASSERT_TRUE(parseHtml(tree.root(), "<div><!-- a -->x<p><!-- b --></div>"));
+    ASSERT_TRUE(parseHtml(tree, "<div><!-- a -->x<p><!-- b --></div>"));
     const DomNode& div = nth(tree, 0);
     EXPECT_EQ(comment(div, 0), "<!-- a -->x");
     EXPECT_EQ(comment(div, 1), "<!-- a -->x");
@@ -88,7 +88,7 @@ TEST(comment, comment_children_by_position)
 TEST(attributeValue, exact_names_and_quotes_kept)
 {
     DomTree tree;
-    ASSERT_TRUE(parseHtml(tree.root(), "<a Href=\"/x\" class='y' w=1>t</a>"));
+    ASSERT_TRUE(parseHtml(tree, "<a Href=\"/x\" class='y' w=1>t</a>"));
     const DomNode& a = nth(tree, 0);
     EXPECT_EQ(attributeValue(a, "Href"), "\"/x\"");
     EXPECT_EQ(attributeValue(a, "href"), "");
@@ -100,7 +100,7 @@ TEST(attributeValue, exact_names_and_quotes_kept)
 TEST(xpath, absolute_paths_from_the_root)
 {
     DomTree tree;
-    ASSERT_TRUE(parseHtml(tree.root(), "<html><body><p>a</p><p>b</p></body></html>"));
+    ASSERT_TRUE(parseHtml(tree, "<html><body><p>a</p><p>b</p></body></html>"));
     const DomNode& body = nth(tree, 1);
     const DomNode& p1 = body.children().at(0);
     const DomNode& p2 = body.children().at(1);
@@ -118,7 +118,7 @@ TEST(xpath, relative_paths_start_at_the_nearest_ancestor_with_an_id)
 {
     DomTree tree;
     ASSERT_TRUE(parseHtml(
-        tree.root(), "<div id=\"main\"><ul><li>a</li><li>b</li></ul></div><p id=x><i>t</i></p>"));
+        tree, "<div id=\"main\"><ul><li>a</li><li>b</li></ul></div><p id=x><i>t</i></p>"));
     const DomNode& ul = nth(tree, 1);
     const DomNode& text = ul.children().at(1).children().at(0);
     ASSERT_EQ(text.text(), "b");
@@ -133,7 +133,7 @@ TEST(xpath, relative_paths_start_at_the_nearest_ancestor_with_an_id)
 TEST(xpath, comments_doctypes_and_processing_instructions)
 {
     DomTree tree;
-    ASSERT_TRUE(parseHtml(tree.root(),
+    ASSERT_TRUE(parseHtml(tree,
         "<!DOCTYPE html><?xml x?><!doctype html>"
         "<p><!-- only --></p><div><!-- a --><!-- b --></div>"));
     EXPECT_EQ(xpath(nth(tree, 0), false), "");
@@ -148,7 +148,7 @@ TEST(xpath, comments_doctypes_and_processing_instructions)
 TEST(xpath, tags_compare_exactly_for_positions)
 {
     DomTree tree;
-    ASSERT_TRUE(parseHtml(tree.root(), "<P>a</P><p>b</p>"));
+    ASSERT_TRUE(parseHtml(tree, "<P>a</P><p>b</p>"));
     EXPECT_EQ(xpath(tree.root().children().at(0), false), "./P");
     EXPECT_EQ(xpath(tree.root().children().at(1), false), "./p");
 }

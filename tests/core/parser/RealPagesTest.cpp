@@ -113,7 +113,7 @@ TEST_F(RealPages, every_page_parses_into_a_consistent_tree)
         std::string html = readAll(page);
         bytes += html.size();
         DomTree tree;
-        ASSERT_TRUE(parseHtml(tree.root(), std::move(html)));
+        ASSERT_TRUE(parseHtml(tree, std::move(html)));
         const std::vector<const DomNode*> nodes = allNodes(tree);
         ASSERT_EQ(tree.count(), static_cast<std::int32_t>(nodes.size()));
         for (const DomNode* n : nodes) {
@@ -148,7 +148,7 @@ TEST_F(RealPages, the_path_of_every_element_selects_it)
         SCOPED_TRACE(page.string());
         ASSERT_TRUE(fs::exists(page));
         DomTree tree;
-        ASSERT_TRUE(parseHtml(tree.root(), readAll(page)));
+        ASSERT_TRUE(parseHtml(tree, readAll(page)));
         int checked = 0, relativeChecked = 0, element = 0;
         for (const DomNode* n : allNodes(tree)) {
             if (!isElement(*n) || !pathIsExpressible(*n))

@@ -77,7 +77,7 @@ int countNodes(const DomNode& node)
 std::string parseAndDump(const std::string& html)
 {
     DomTree tree;
-    parseHtml(tree.root(), html);
+    parseHtml(tree, html);
     return dumpTree(tree.root());
 }
 

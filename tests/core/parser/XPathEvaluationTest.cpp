@@ -137,7 +137,7 @@ TEST_P(XPathQuery, selects_nodes_and_values)
 {
     const QueryCase& c = GetParam();
     DomTree tree;
-    ASSERT_TRUE(parseHtml(tree.root(), c.html ? c.html : Page));
+    ASSERT_TRUE(parseHtml(tree, c.html ? c.html : Page));
     NodeList nodes;
     std::vector<std::string> values;
     EXPECT_EQ(findXPath(tree.root(), c.expression, nodes, values), c.result);
@@ -170,7 +170,7 @@ TEST(XPathErrors, each_error_text)
         { "//a[@href=/x]", "Attribute not found: href=" },
     };
     DomTree tree;
-    ASSERT_TRUE(parseHtml(tree.root(), Page));
+    ASSERT_TRUE(parseHtml(tree, Page));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.expression);
         NodeList nodes;
@@ -213,7 +213,7 @@ TEST(XPathSteps, any_level_flag_passes_over_parent_steps)
 TEST(XPathLists, queries_append_to_the_lists_they_are_given)
 {
     DomTree tree;
-    ASSERT_TRUE(parseHtml(tree.root(), Page));
+    ASSERT_TRUE(parseHtml(tree, Page));
     NodeList nodes;
     std::vector<std::string> values;
     ASSERT_TRUE(findXPath(tree.root(), "//a/@href", nodes, values));
@@ -229,7 +229,7 @@ TEST(XPathLists, queries_append_to_the_lists_they_are_given)
 TEST(XPathFindNodes, without_a_name_the_predicate_compares_whole_values)
 {
     DomTree tree;
-    ASSERT_TRUE(parseHtml(tree.root(), "<a x=1><b x=1></b></a><c x=12><d y=1>"));
+    ASSERT_TRUE(parseHtml(tree, "<a x=1><b x=1></b></a><c x=12><d y=1>"));
     NodeList children, all;
     EXPECT_TRUE(findNodes(tree.root(), "", 0, "x=1", false, children));
     EXPECT_EQ(identify(children), std::vector<std::string>({ "a x=1" }));
@@ -240,8 +240,8 @@ TEST(XPathFindNodes, without_a_name_the_predicate_compares_whole_values)
 TEST(XPathFindTagAtPosition, text_and_comment_tests)
 {
     DomTree tree;
-    ASSERT_TRUE(parseHtml(tree.root(), "<p>a<!-- x -->b<!-- y --></p>"));
-    DomNode& p = tree.root().children().at(0);
+    ASSERT_TRUE(parseHtml(tree, "<p>a<!-- x -->b<!-- y --></p>"));
+    const DomNode& p = tree.root().children().at(0);
     NodeList texts, comments, second;
     EXPECT_TRUE(findTagAtPosition(p, "Text()", 0, false, texts));
     EXPECT_EQ(identify(texts), std::vector<std::string>({ "\"a\"" }));
