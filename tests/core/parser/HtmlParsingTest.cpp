@@ -233,7 +233,7 @@ TEST(HtmlParsingUnicode, raw_text_markers_compare_upper_cased_characters)
     EXPECT_EQ(test::parseAndDump("<t\xc4\xb1tle>q<p>"), "<<t\xc4\xb1tle>q>\n  <>\n<p>\n");
 }
 
-TEST(HtmlParsingRepeat, a_second_parse_appends_below_the_node_and_keeps_counting)
+TEST(HtmlParsingRepeat, a_second_parse_appends_below_the_root_and_keeps_counting)
 {
     DomTree tree;
     ASSERT_TRUE(parseHtml(tree, "<p>a</p>"));
