@@ -3,6 +3,8 @@
 // per second; the peak memory of one 10 MB page, and of pages of one tag with thousands of
 // repeated attributes, is measured in a fresh child process (VmHWM).
 #include "core/parser/DomTree.h"
+#include "core/parser/HtmlParsing.h"
+#include "core/parser/XPathEvaluation.h"
 
 #include <benchmark/benchmark.h>
 #include <libxml/HTMLparser.h>
@@ -91,13 +93,13 @@ bool haveCorpus(benchmark::State& state)
 std::size_t pollinetRun(const std::string& page, bool query)
 {
     DomTree tree;
-    tree.root().parse(page);
+    parseHtml(tree, page);
     std::size_t selected = 0;
     if (query)
         for (const char* e : Expressions) {
             NodeList nodes;
             std::vector<std::string> values;
-            tree.root().findXPath(e, nodes, values);
+            findXPath(tree.root(), e, nodes, values);
             selected += static_cast<std::size_t>(nodes.count());
         }
     return selected;

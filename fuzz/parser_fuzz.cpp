@@ -1,11 +1,14 @@
 // Parses arbitrary bytes and runs expressions on the tree. Input: the first line is an expression
-// of the fuzzer's own, the rest is the document. Besides sanitizer findings, it checks that Count
-// equals the nodes reachable from the root, that every parent link points back and that every
-// diagnostic line is UTF-8.
+// of the fuzzer's own, the rest is the document. Besides sanitizer findings, it checks that the
+// tree's count() equals the nodes reachable from the root, that every parent link points back and
+// that every diagnostic line is UTF-8.
 #include "core/common/Utf8.h"
 #include "core/parser/DomTree.h"
+#include "core/parser/HtmlParsing.h"
+#include "core/parser/NodeRendering.h"
 #include "core/parser/RawTextElement.h"
 #include "core/parser/TokenSearch.h"
+#include "core/parser/XPathEvaluation.h"
 #include "core/parser/XPathSteps.h"
 
 #include <cstdint>
@@ -104,35 +107,35 @@ void checkTree(const DomTree& tree)
             stack.push_back(child);
         }
     }
-    check(reachable == tree.count(), "Count differs from the reachable nodes");
+    check(reachable == tree.count(), "count() differs from the reachable nodes");
     // The diagnostic lines are views of the parsed text, which is UTF-8: so is every line.
     const ParseErrorList& lines = tree.parseErrors();
     for (std::size_t i = 0; i < lines.size() && i < 1000; ++i)
         check(isValidUtf8(lines.at(i)), "a diagnostic line that is not UTF-8");
 }
 
-void query(DomTree& tree, std::string_view expression)
+void query(const DomTree& tree, std::string_view expression)
 {
     NodeList nodes;
     std::vector<std::string> values;
     try {
-        tree.root().findXPath(expression, nodes, values);
+        findXPath(tree.root(), expression, nodes, values);
     } catch (const std::exception&) {
     }
     int rendered = 0;
-    for (DomNode* node : nodes) {
+    for (const DomNode* node : nodes) {
         if (++rendered > 200)
             break;
-        const std::string tag = node->renderTag();
+        const std::string tag = renderTag(*node);
         check(node->type() != NodeType::Open || (tag.starts_with('<') && tag.ends_with('>')),
             "an element that does not render as a tag");
-        const std::string path = node->xpath(rendered % 2 == 0);
+        const std::string path = xpath(*node, rendered % 2 == 0);
         check(
             path.empty() == (node->tag().starts_with("<?") || node->tag().starts_with("<!DOCTYPE")),
             "an empty path for a node other than a declaration");
-        node->textValue(0);
-        node->comment(0);
-        node->attributeValue("id");
+        textValue(*node, 0);
+        comment(*node, 0);
+        attributeValue(*node, "id");
     }
 }
 
@@ -154,7 +157,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     DomTree tree;
     try {
-        tree.root().parse(std::string(html));
+        parseHtml(tree, std::string(html));
     } catch (const std::exception&) {
         check(tree.count() == 0, "nodes added by a parse that raised");
         return 0;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <limits>
 #include <new>
+#include <utility>
 
 namespace pollinet {
 
@@ -44,21 +45,14 @@ std::uint32_t size32(std::string_view text)
 
 } // namespace
 
-DomNode& ChildList::at(int index) const
+const DomNode& ChildList::at(int index) const
 {
     if (index < 0 || index >= count())
         throw listIndexError(index);
-    DomNode* node = parent_->firstChild_;
+    const DomNode* node = parent_->firstChild_;
     while (index-- > 0)
         node = node->nextSibling_;
     return *node;
-}
-
-DomNode& NodeList::at(int index) const
-{
-    if (index < 0 || index >= count())
-        throw listIndexError(index);
-    return *items_[static_cast<std::size_t>(index)];
 }
 
 DomNode::DomNode(std::string_view tag, std::string_view attributesText, NodeType type,
@@ -73,27 +67,12 @@ DomNode::DomNode(std::string_view tag, std::string_view attributesText, NodeType
 {
 }
 
-DomTree& DomNode::tree() const noexcept
+const DomTree& DomNode::tree() const noexcept
 {
     const DomNode* node = this;
     while (!node->isRoot_)
         node = node->parent_.node;
     return *node->parent_.tree;
-}
-
-DomNode& DomNode::addChild(std::string_view tag, std::string_view attributesText,
-    const std::vector<std::pair<std::string, std::string>>* attributes, NodeType type,
-    std::string_view text)
-{
-    DomTree& owner = tree();
-    DomNode& node = owner.newNode(*this, owner.keep(std::string(tag)),
-        owner.keep(std::string(attributesText)), type, owner.keep(std::string(text)));
-    if (attributes) {
-        owner.beginAttributes(node);
-        for (const auto& [name, value] : *attributes)
-            owner.addAttribute(node, owner.keep(name), owner.keep(value));
-    }
-    return node;
 }
 
 DomTree::DomTree()

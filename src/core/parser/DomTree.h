@@ -12,7 +12,6 @@
 #include <string>
 #include <string_view>
 #include <unordered_set>
-#include <utility>
 #include <vector>
 
 namespace pollinet {
@@ -24,8 +23,8 @@ inline Error listIndexError(int index)
 }
 
 class DomTree;
-class XPathNodeBudget;
 class DomNode;
+class HtmlReader;
 
 // A node's type template (typeTemplate): how renderTag renders it and how the parser and the
 // queries tell node kinds apart. The texts are "", "<%s>", "<%s/>", "</%s>" and "%s".
@@ -60,19 +59,19 @@ private:
 };
 
 // The children of a node in document order: a view of the node's sibling chain (the tree owns the
-// nodes). Iterating is linear; Get(index) walks from the first child.
+// nodes). Iterating is linear; at(index) walks from the first child.
 class ChildList {
 public:
     class Iterator {
     public:
         using iterator_category = std::forward_iterator_tag;
-        using value_type = DomNode*;
+        using value_type = const DomNode*;
         using difference_type = std::ptrdiff_t;
-        using pointer = DomNode* const*;
-        using reference = DomNode* const&;
+        using pointer = const DomNode* const*;
+        using reference = const DomNode* const&;
 
         Iterator() = default;
-        explicit Iterator(DomNode* node)
+        explicit Iterator(const DomNode* node)
             : node_(node)
         {
         }
@@ -87,7 +86,7 @@ public:
         bool operator==(const Iterator&) const = default;
 
     private:
-        DomNode* node_ = nullptr;
+        const DomNode* node_ = nullptr;
     };
 
     explicit ChildList(const DomNode& parent)
@@ -96,7 +95,7 @@ public:
     }
     int count() const noexcept;
     // Raises Error(errorkind::ListIndex, ...) for an index outside 0 .. count() - 1.
-    DomNode& at(int index) const;
+    const DomNode& at(int index) const;
     Iterator begin() const noexcept;
     Iterator end() const noexcept { return Iterator(); }
 
@@ -104,21 +103,9 @@ private:
     const DomNode* parent_;
 };
 
-// The result of a query: references to nodes of a tree, in the order found. Owns nothing.
-class NodeList {
-public:
-    int count() const noexcept { return static_cast<int>(items_.size()); }
-    DomNode& at(int index) const;
-    void add(DomNode& node) { items_.push_back(&node); }
-    auto begin() const noexcept { return items_.begin(); }
-    auto end() const noexcept { return items_.end(); }
-
-private:
-    std::vector<DomNode*> items_;
-};
-
 // One node of a document tree. Its kind follows from which strings are empty and from its type;
-// the strings are views into text the tree keeps, valid as long as the tree.
+// the strings are views into text the tree keeps, valid as long as the tree. Read-only: only the
+// parser adds nodes.
 class DomNode {
 public:
     DomNode(const DomNode&) = delete;
@@ -137,46 +124,20 @@ public:
     AttributeList attributes() const noexcept { return { attributes_, attributeCount_ }; }
     ChildList children() const noexcept { return ChildList(*this); }
     // The parent node, or nullptr for the root, whose parent is the tree itself.
-    DomNode* parent() const noexcept { return isRoot_ ? nullptr : parent_.node; }
+    const DomNode* parent() const noexcept { return isRoot_ ? nullptr : parent_.node; }
+    // The first child and the next sibling, or nullptr: the links children() walks.
+    const DomNode* firstChild() const noexcept { return firstChild_; }
+    const DomNode* nextSibling() const noexcept { return nextSibling_; }
     // The tree, found through the root.
-    DomTree& tree() const noexcept;
-
-    // Creates a node below this one with copies of the given texts, counts it in the tree and
-    // appends it to children(). attributes == nullptr gives a node without a dictionary; a repeated
-    // name keeps its first value.
-    DomNode& addChild(std::string_view tag, std::string_view attributesText,
-        const std::vector<std::pair<std::string, std::string>>* attributes, NodeType type,
-        std::string_view text);
-
-    // Parsing (HtmlParsing.cpp). Appends the nodes read from html below this node; true when the
-    // tree's count() is above 0 afterwards. Raises Error "Input text not contain HTML tags" when
-    // the text holds no tag. Ill-formed UTF-8 is read as if each bad sequence were U+FFFD.
-    // The tree keeps the text (pass it with std::move to spare a copy).
-    bool parse(std::string html);
-
-    // Queries (XPathEvaluation.cpp). Each appends to the lists it is given and never clears them,
-    // and raises ItemFailure once it would put more than XPathNodeLimit nodes in its lists.
-    bool findXPath(std::string_view expression, NodeList& nodes, std::vector<std::string>& values);
-    bool findNodes(std::string_view tagName, int index, std::string_view predicate, bool anyLevel,
-        NodeList& nodes);
-    bool findTagAtPosition(std::string_view tagName, int index, bool anyLevel, NodeList& nodes);
-
-    // Rendering (NodeRendering.cpp). Index parameters are 1-based; 0 means the first.
-    std::string renderTag() const;
-    std::string_view textValue(int index) const;
-    std::string_view comment(int index) const;
-    std::string_view attributeValue(std::string_view attributeName) const;
-    std::string xpath(bool relative) const;
+    const DomTree& tree() const noexcept;
 
 private:
     friend class DomTree;
     friend class ChildList;
+    friend class HtmlReader;
 
-    // The queries above, each node they add taken from the budget of the query they serve.
-    bool findNodes(std::string_view tagName, int index, std::string_view predicate, bool anyLevel,
-        NodeList& nodes, XPathNodeBudget& budget);
-    bool findTagAtPosition(std::string_view tagName, int index, bool anyLevel, NodeList& nodes,
-        XPathNodeBudget& budget);
+    // The parser's way back up: parent(), for a node it may add children to.
+    DomNode* mutableParent() noexcept { return isRoot_ ? nullptr : parent_.node; }
 
     DomNode(std::string_view tag, std::string_view attributesText, NodeType type,
         std::string_view text) noexcept;
@@ -231,14 +192,15 @@ public:
 
     // Nodes created for this tree, the root not included.
     std::int32_t count() const noexcept { return count_; }
-    const ParseErrorList& parseErrors() const noexcept { return parseErr_; }
-    DomNode& root() noexcept { return *root_; }
+    const ParseErrorList& parseErrors() const noexcept { return parseErrors_; }
     const DomNode& root() const noexcept { return *root_; }
 
-    // For the parser: texts the nodes point into, the diagnostic list, and node creation from
-    // texts the tree already keeps (a new node is counted and appended to parent's children).
+private:
+    friend class HtmlReader; // the parser (HtmlParsing.cpp), the one writer of a tree
+
+    // Texts the nodes point into, and node creation from texts the tree already keeps (a new node
+    // is counted and appended to parent's children).
     std::string_view keep(std::string text);
-    ParseErrorList& mutableParseErrors() noexcept { return parseErr_; }
     DomNode& newNode(DomNode& parent, std::string_view tag, std::string_view attributesText,
         NodeType type, std::string_view text);
     // Starts the dictionary of the node created last; then addAttribute for each pair (false when
@@ -246,14 +208,13 @@ public:
     void beginAttributes(DomNode& node);
     bool addAttribute(DomNode& node, std::string_view name, std::string_view value);
 
-private:
     static constexpr std::size_t BlockNodeCount = 256;
     static constexpr std::size_t AttributeChunkSize = 4096;
 
     DomNode* allocateNode();
 
     std::int32_t count_ = 0;
-    ParseErrorList parseErr_;
+    ParseErrorList parseErrors_;
     DomNode* root_ = nullptr;
     std::vector<DomNode*> blocks_; // each holds up to BlockNodeCount nodes
     std::size_t lastBlockUsed_ = BlockNodeCount;

@@ -1,13 +1,14 @@
 // The tokenising HTML reader: the token pattern (TokenSearch) cuts the text into tokens, further
 // patterns split each token and its attribute text. Malformed input
 // never stops it: what does not fit becomes an odd node or a line in parseErrors.
+#include "core/parser/HtmlParsing.h"
+
 #include "core/common/Error.h"
 #include "core/common/ErrorKinds.h"
 #include "core/common/Regex.h"
 #include "core/common/Text.h"
 #include "core/common/Utf8.h"
 #include "core/parser/AttributeForms.h"
-#include "core/parser/DomTree.h"
 #include "core/parser/RawTextElement.h"
 #include "core/parser/TokenSearch.h"
 #include "core/parser/Utf8Case.h"
@@ -109,17 +110,23 @@ std::size_t nextStart(std::string_view subject, const RegexMatch& m)
     return m.end() + decodeUtf8At(subject, m.end()).length;
 }
 
+} // namespace
+
+// Reads tokens into a tree below its root, the one writer of a tree (a friend of DomTree and
+// DomNode).
 class HtmlReader {
 public:
-    HtmlReader(DomNode& start)
-        : tree_(start.tree())
-        , err_(tree_.mutableParseErrors())
-        , current_(&start)
+    explicit HtmlReader(DomTree& tree)
+        : tree_(tree)
+        , parseErrors_(tree.parseErrors_)
+        , current_(tree.root_)
     {
     }
 
-    bool read(std::string_view text)
+    bool parse(std::string html)
     {
+        const std::string_view text = isValidUtf8(html) ? tree_.keep(std::move(html))
+                                                        : tree_.keep(utf8WithReplacement(html));
         TokenSearch tokens(text);
         RegexMatch m;
         if (!tokens.next(0, m))
@@ -130,7 +137,7 @@ public:
         do {
             token(text.substr(m.begin(), m.end() - m.begin()));
             if (!first && m.begin() > previousEnd)
-                err_.add(
+                parseErrors_.add(
                     tree_.keep(std::to_string(gaps++) + "- Check error found after HTML parsing"));
             first = false;
             previousEnd = m.end();
@@ -162,13 +169,13 @@ private:
                 // The match is "<" g1 g2 ">" g3 "<" g4 ">" itself: the token rebuilds from its
                 // parts exactly when the match covers the whole trimmed token.
                 if (m.begin() != 0 || m.end() != trimmed(t).size())
-                    err_.add(tree_.keep(
+                    parseErrors_.add(tree_.keep(
                         "Check error Exception Tags parsing - Sourse string: " + std::string(t)));
             } else {
                 name = t;
             }
         } catch (const Error& e) {
-            err_.add(tree_.keep(
+            parseErrors_.add(tree_.keep(
                 "Exception Tags - " + failureText(e) + "Sourse string: " + std::string(t)));
         }
         DomNode& element = tree_.newNode(*current_, name, attributes, NodeType::Open, {});
@@ -199,7 +206,7 @@ private:
             if (tagPattern().search(t, 0, m)) {
                 // The match is "<" g1 g2 ">" g3 itself.
                 if (m.begin() != 0 || m.end() != t.size())
-                    err_.add(
+                    parseErrors_.add(
                         tree_.keep("Check error Tags parsing - Sourse string: " + std::string(t)));
                 name = trimmed(m.group(t, 1));
                 attributes = trimmed(m.group(t, 2));
@@ -210,7 +217,8 @@ private:
                 name = trimmed(t);
             }
         } catch (const Error& e) {
-            err_.add(tree_.keep("Tags - " + failureText(e) + "Sourse string: " + std::string(t)));
+            parseErrors_.add(
+                tree_.keep("Tags - " + failureText(e) + "Sourse string: " + std::string(t)));
         }
         DomNode& node = tree_.newNode(*current_, name, attributes, type, {});
         readAttributes(node, attributes);
@@ -219,7 +227,7 @@ private:
             if (type == NodeType::Open) {
                 current_ = &node;
             } else if (type == NodeType::Closing) {
-                DomNode* parent = current_->parent();
+                DomNode* parent = current_->mutableParent();
                 if (parent && current_->tag() == utf8::dropFirst(node.tag()))
                     current_ = parent;
             }
@@ -236,7 +244,8 @@ private:
         try {
             RegexMatch m;
             if (!attributePattern().search(s, 0, m)) {
-                err_.add(tree_.keep("Attributtes not found - Sourse string: " + std::string(s)));
+                parseErrors_.add(
+                    tree_.keep("Attributtes not found - Sourse string: " + std::string(s)));
                 return;
             }
             matched_.clear();
@@ -250,11 +259,11 @@ private:
             } while (attributePattern().search(s, nextStart(s, m), m));
             leftover = leftover || !trimmed(s.substr(covered)).empty();
             if (leftover)
-                err_.add(tree_.keep(
+                parseErrors_.add(tree_.keep(
                     "Warning: parsed not all attributes, sourse string: " + std::string(s)
                     + "\r\nnot parsed string: " + std::string(trimmed(unmatched(s)))));
         } catch (const Error& e) {
-            err_.add(
+            parseErrors_.add(
                 tree_.keep("Attributtes - " + failureText(e) + "Sourse string: " + std::string(s)));
         }
     }
@@ -266,7 +275,7 @@ private:
             if (trimmed(nameGroup).empty())
                 continue;
             if (!tree_.addAttribute(node, trimmed(nameGroup), trimmed(m.group(s, g + 1))))
-                err_.addRepeatedAttribute(s, nameGroup);
+                parseErrors_.addRepeatedAttribute(s, nameGroup);
             return;
         }
     }
@@ -286,19 +295,14 @@ private:
     }
 
     DomTree& tree_;
-    ParseErrorList& err_;
+    ParseErrorList& parseErrors_;
     DomNode* current_;
     std::vector<std::pair<std::size_t, std::size_t>> matched_;
 };
 
-} // namespace
-
-bool DomNode::parse(std::string html)
+bool parseHtml(DomTree& tree, std::string html)
 {
-    DomTree& owner = tree();
-    const std::string_view text
-        = isValidUtf8(html) ? owner.keep(std::move(html)) : owner.keep(utf8WithReplacement(html));
-    return HtmlReader(*this).read(text);
+    return HtmlReader(tree).parse(std::move(html));
 }
 
 } // namespace pollinet

@@ -1,6 +1,6 @@
 // What a node reads as: its tag, its text children, its comments, one attribute, and a path
 // expression that leads back to it.
-#include "core/parser/DomTree.h"
+#include "core/parser/NodeRendering.h"
 
 #include <algorithm>
 
@@ -38,29 +38,31 @@ std::string position(const DomNode& node)
 
 } // namespace
 
-std::string DomNode::renderTag() const
+std::string renderTag(const DomNode& node)
 {
+    const std::string_view tag = node.tag();
+    const std::string_view attributesText = node.attributesText();
     std::string x;
-    x.reserve(tagSize_ + 1 + attributesTextSize_ + 3);
-    switch (type_) {
+    x.reserve(tag.size() + 1 + attributesText.size() + 3);
+    switch (node.type()) {
     case NodeType::None:
         return {};
     case NodeType::Open:
     case NodeType::Closing: // "</%s>" with its "/" removed
-        return x.append("<").append(tag()).append(" ").append(attributesText()).append(">");
+        return x.append("<").append(tag).append(" ").append(attributesText).append(">");
     case NodeType::SelfClosing:
-        return x.append("<").append(tag()).append(" ").append(attributesText()).append("/>");
+        return x.append("<").append(tag).append(" ").append(attributesText).append("/>");
     case NodeType::Plain:
-        return x.append(tag()).append(" ").append(attributesText());
+        return x.append(tag).append(" ").append(attributesText);
     }
     return x;
 }
 
-std::string_view DomNode::textValue(int index) const
+std::string_view textValue(const DomNode& node, int index)
 {
     int k = 0;
-    for (const DomNode* c : children()) {
-        if (!c->tag().empty() || c->type_ != NodeType::None || c->text().empty())
+    for (const DomNode* c : node.children()) {
+        if (!c->tag().empty() || c->type() != NodeType::None || c->text().empty())
             continue;
         ++k;
         if (k == index || (index == 0 && k == 1))
@@ -69,11 +71,11 @@ std::string_view DomNode::textValue(int index) const
     return {};
 }
 
-std::string_view DomNode::comment(int index) const
+std::string_view comment(const DomNode& node, int index)
 {
     int k = 0;
-    for (const DomNode* c : children()) {
-        if (!isComment(c->tag()) || c->type_ != NodeType::Plain || !c->text().empty())
+    for (const DomNode* c : node.children()) {
+        if (!isComment(c->tag()) || c->type() != NodeType::Plain || !c->text().empty())
             continue;
         ++k;
         if (k == index || (index == 0 && k == 1))
@@ -82,15 +84,15 @@ std::string_view DomNode::comment(int index) const
     return {};
 }
 
-std::string_view DomNode::attributeValue(std::string_view attributeName) const
+std::string_view attributeValue(const DomNode& node, std::string_view attributeName)
 {
-    const std::string_view* value = attributes().find(attributeName);
+    const std::string_view* value = node.attributes().find(attributeName);
     return value ? *value : std::string_view();
 }
 
-std::string DomNode::xpath(bool relative) const
+std::string xpath(const DomNode& node, bool relative)
 {
-    const std::string_view ownTag = tag();
+    const std::string_view ownTag = node.tag();
     if (ownTag.starts_with("<?") || ownTag.starts_with("<!DOCTYPE"))
         return {};
     std::string step = isComment(ownTag) ? "comment()"
@@ -100,10 +102,10 @@ std::string DomNode::xpath(bool relative) const
     // The ancestors' steps, nearest first, up to the root or (relative) an ancestor with an id.
     std::vector<std::string> steps;
     std::string head = ".";
-    for (const DomNode* n = this; n->parent(); n = n->parent()) {
+    for (const DomNode* n = &node; n->parent(); n = n->parent()) {
         const DomNode& ancestor = *n->parent();
         if (relative) {
-            const std::string_view id = ancestor.attributeValue("id");
+            const std::string_view id = attributeValue(ancestor, "id");
             if (!id.empty()) {
                 head = "//*[@id=" + std::string(id) + "]/";
                 break;
@@ -114,7 +116,7 @@ std::string DomNode::xpath(bool relative) const
     std::string result = head;
     std::for_each(steps.rbegin(), steps.rend(), [&](const std::string& s) { result += s; });
     result += step;
-    result += position(*this);
+    result += position(node);
 
     // An absolute path starts with the root's own step (".Root/..."): keep "." and what follows
     // the first "/".

@@ -3,6 +3,9 @@
 #include "core/common/Error.h"
 #include "core/common/ErrorKinds.h"
 #include "core/parser/DomTree.h"
+#include "core/parser/HtmlParsing.h"
+#include "core/parser/NodeRendering.h"
+#include "core/parser/XPathEvaluation.h"
 #include "core/parser/XPathSteps.h"
 
 #include <exception>
@@ -19,20 +22,20 @@ std::string extractXPath(const std::string& text, const std::string& expression,
         NodeList nodes;
         std::vector<std::string> values; // filled by the query, not used: the output renders nodes
         DomTree tree;
-        if (!tree.root().parse(text))
+        if (!parseHtml(tree, text))
             return result;
-        if (!tree.root().findXPath(expression, nodes, values))
+        if (!findXPath(tree.root(), expression, nodes, values))
             return result;
         for (int i = 0; i < nodes.count(); ++i) {
             const DomNode& node = nodes.at(i);
             if (i > 0)
                 result += '\r';
             if (mode == XPathOutput::TagAndValue)
-                result.append(node.renderTag()).append(" ").append(node.textValue(0));
+                result.append(renderTag(node)).append(" ").append(textValue(node, 0));
             else if (mode == XPathOutput::Tag)
-                result += node.renderTag();
+                result += renderTag(node);
             else
-                result += node.textValue(0);
+                result += textValue(node, 0);
         }
     } catch (const ItemFailure&) {
         throw;

@@ -1,7 +1,9 @@
 // 100,000 unclosed elements: building, querying, rendering and destroying the tree must not
 // recurse once per level (the call stack would overflow long before the end).
 #include "core/parser/DomTree.h"
-#include "core/parser/XPathSteps.h"
+#include "core/parser/HtmlParsing.h"
+#include "core/parser/NodeRendering.h"
+#include "core/parser/XPathEvaluation.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +28,7 @@ std::string repeat(const std::string& s, int n)
 
 class DeepNesting : public testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(tree.root().parse(repeat("<div>", Depth) + "x")); }
+    void SetUp() override { ASSERT_TRUE(parseHtml(tree, repeat("<div>", Depth) + "x")); }
 
     const DomNode& deepest() const
     {
@@ -43,7 +45,7 @@ TEST_F(DeepNesting, every_div_opens_a_level)
 {
     EXPECT_EQ(tree.count(), Depth + 1);
     const DomNode& last = deepest();
-    EXPECT_EQ(last.textValue(0), "x");
+    EXPECT_EQ(textValue(last, 0), "x");
     int depth = 0;
     for (const DomNode* n = &last; n->parent(); n = n->parent())
         ++depth;
@@ -54,22 +56,22 @@ TEST_F(DeepNesting, any_level_queries_walk_every_level)
 {
     NodeList nodes;
     std::vector<std::string> values;
-    EXPECT_TRUE(tree.root().findXPath("//div", nodes, values));
+    EXPECT_TRUE(findXPath(tree.root(), "//div", nodes, values));
     EXPECT_EQ(nodes.count(), Depth);
     EXPECT_EQ(&nodes.at(Depth - 1), &deepest());
 
     NodeList texts;
-    EXPECT_TRUE(tree.root().findXPath("//*/text()", texts, values));
+    EXPECT_TRUE(findXPath(tree.root(), "//*/text()", texts, values));
     ASSERT_EQ(texts.count(), 1);
     EXPECT_EQ(values, std::vector<std::string>({ "x" }));
 
     NodeList parents;
-    EXPECT_TRUE(tree.root().findXPath("//div[1]/..", parents, values));
+    EXPECT_TRUE(findXPath(tree.root(), "//div[1]/..", parents, values));
     ASSERT_EQ(parents.count(), Depth); // the parent of the top div is the root
     EXPECT_EQ(&parents.at(0), &tree.root());
 
     NodeList none;
-    EXPECT_FALSE(tree.root().findXPath("/..", none, values)); // the root's parent is nothing
+    EXPECT_FALSE(findXPath(tree.root(), "/..", none, values)); // the root's parent is nothing
 }
 
 TEST_F(DeepNesting, a_path_as_long_as_the_document_is_walked)
@@ -77,22 +79,22 @@ TEST_F(DeepNesting, a_path_as_long_as_the_document_is_walked)
     const std::string path = repeat("/div", Depth) + "/text()";
     NodeList nodes;
     std::vector<std::string> values;
-    EXPECT_TRUE(tree.root().findXPath(path, nodes, values));
+    EXPECT_TRUE(findXPath(tree.root(), path, nodes, values));
     EXPECT_EQ(values, std::vector<std::string>({ "x" }));
 }
 
 TEST_F(DeepNesting, paths_and_renderings_of_the_deepest_node)
 {
     const DomNode& last = deepest();
-    EXPECT_EQ(last.xpath(false), "." + repeat("/div", Depth));
-    EXPECT_EQ(last.xpath(true), "." + repeat("/div", Depth));
-    EXPECT_EQ(last.renderTag(), "<div >");
+    EXPECT_EQ(xpath(last, false), "." + repeat("/div", Depth));
+    EXPECT_EQ(xpath(last, true), "." + repeat("/div", Depth));
+    EXPECT_EQ(renderTag(last), "<div >");
 }
 
 TEST(DeepNestingClosed, closing_tags_climb_all_the_way_back)
 {
     DomTree tree;
-    ASSERT_TRUE(tree.root().parse(repeat("<b>", Depth) + repeat("</b>", Depth) + "<i>"));
+    ASSERT_TRUE(parseHtml(tree, repeat("<b>", Depth) + repeat("</b>", Depth) + "<i>"));
     EXPECT_EQ(tree.count(), 2 * Depth + 1);
     EXPECT_EQ(tree.root().children().count(), 2);
     EXPECT_EQ(tree.root().children().at(1).tag(), "i");
@@ -104,7 +106,7 @@ TEST(DeepNestingLimit, quadratic_walks_fail_at_the_node_limit_and_others_answer)
 {
     const int depth = static_cast<int>(std::sqrt(2.0 * XPathNodeLimit)) + 2;
     DomTree tree;
-    ASSERT_TRUE(tree.root().parse(repeat("<span>", depth) + "x"));
+    ASSERT_TRUE(parseHtml(tree, repeat("<span>", depth) + "x"));
     struct Case {
         const char* expression;
         int nodes; // -1: the limit is reached
@@ -123,12 +125,12 @@ TEST(DeepNestingLimit, quadratic_walks_fail_at_the_node_limit_and_others_answer)
         NodeList nodes;
         std::vector<std::string> values;
         if (c.nodes >= 0) {
-            EXPECT_EQ(tree.root().findXPath(c.expression, nodes, values), c.nodes > 0);
+            EXPECT_EQ(findXPath(tree.root(), c.expression, nodes, values), c.nodes > 0);
             EXPECT_EQ(nodes.count(), c.nodes);
             continue;
         }
         try {
-            tree.root().findXPath(c.expression, nodes, values);
+            findXPath(tree.root(), c.expression, nodes, values);
             ADD_FAILURE() << "answered " << nodes.count() << " nodes";
         } catch (const ItemFailure& e) {
             EXPECT_EQ(e.kind(), errorkind::XPathNodeLimit);

@@ -3,6 +3,9 @@
 
 #include "core/common/Error.h"
 #include "core/parser/DomTree.h"
+#include "core/parser/HtmlParsing.h"
+#include "core/parser/NodeRendering.h"
+#include "core/parser/XPathEvaluation.h"
 
 #include <gtest/gtest.h>
 
@@ -29,16 +32,16 @@ TEST(DomTree, fresh_tree_has_only_the_root)
 
 TEST(DomTree, every_created_node_is_counted_and_appended)
 {
+    // The parser is the one writer of a tree: an element with a repeated name, a text below it.
     DomTree tree;
-    const std::vector<std::pair<std::string, std::string>> attributes { { "a", "1" },
-        { "a", "2" } };
-    DomNode& div = tree.root().addChild("div", "a=1 a=2", &attributes, NodeType::Open, "");
-    DomNode& text = div.addChild("", "", nullptr, NodeType::None, "x");
+    ASSERT_TRUE(parseHtml(tree, "<div a=1 a=2>x"));
+    const DomNode& div = tree.root().children().at(0);
+    const DomNode& text = div.children().at(0);
     EXPECT_EQ(tree.count(), 2);
     EXPECT_EQ(div.parent(), &tree.root());
     EXPECT_EQ(text.parent(), &div);
     EXPECT_EQ(&text.tree(), &tree);
-    EXPECT_EQ(div.attributeValue("a"), "1"); // the first value of a repeated name stays
+    EXPECT_EQ(attributeValue(div, "a"), "1"); // the first value of a repeated name stays
     EXPECT_EQ(div.attributes().count(), 1u);
     EXPECT_FALSE(text.hasAttributes());
     EXPECT_EQ(test::dumpTree(tree.root()), "<div> [a=1 a=2] {a=1}\n  \"x\"\n");
@@ -47,7 +50,7 @@ TEST(DomTree, every_created_node_is_counted_and_appended)
 TEST(DomTree, list_indexes_outside_the_list_raise)
 {
     DomTree tree;
-    ASSERT_TRUE(tree.root().parse("<p>a</p>"));
+    ASSERT_TRUE(parseHtml(tree, "<p>a</p>"));
     const ChildList& children = tree.root().children();
     EXPECT_EQ(children.at(0).tag(), "p");
     EXPECT_THROW(children.at(1), Error);
@@ -73,7 +76,7 @@ TEST(DomTree, count_matches_the_reachable_nodes_of_a_large_document)
             + "><p>t<br>u</p><!-- n --><img src=x></div>";
     html += "</body></html>";
     DomTree tree;
-    ASSERT_TRUE(tree.root().parse(std::move(html)));
+    ASSERT_TRUE(parseHtml(tree, std::move(html)));
     EXPECT_EQ(tree.count(), 3 + 5000 * 9 + 2);
     EXPECT_EQ(tree.count(), test::countNodes(tree.root()));
     EXPECT_TRUE(tree.parseErrors().empty());
@@ -97,11 +100,11 @@ TEST(DomTree, long_attribute_lists_keep_the_first_of_each_name)
     for (int i = 0; i < 300; ++i)
         attributes += " a" + std::to_string(i % 100) + "=" + std::to_string(i);
     DomTree tree;
-    ASSERT_TRUE(tree.root().parse("<p" + attributes + ">"));
+    ASSERT_TRUE(parseHtml(tree, "<p" + attributes + ">"));
     const DomNode& p = tree.root().children().at(0);
     EXPECT_EQ(p.attributes().count(), 100u);
-    EXPECT_EQ(p.attributeValue("a7"), "7");
-    EXPECT_EQ(p.attributeValue("a99"), "99");
+    EXPECT_EQ(attributeValue(p, "a7"), "7");
+    EXPECT_EQ(attributeValue(p, "a99"), "99");
     EXPECT_EQ(tree.parseErrors().size(), 200u); // one line per repeated name
 }
 
@@ -117,11 +120,11 @@ TEST(DomTree, a_tag_of_thousands_of_repeated_attributes_takes_memory_linear_in_t
     test::resetHeapPeak();
     {
         DomTree tree;
-        ASSERT_TRUE(tree.root().parse(page));
+        ASSERT_TRUE(parseHtml(tree, page));
         NodeList nodes;
         std::vector<std::string> values;
-        ASSERT_TRUE(tree.root().findXPath("//p", nodes, values));
-        EXPECT_EQ(nodes.at(0).renderTag(), "<p " + attributes + ">");
+        ASSERT_TRUE(findXPath(tree.root(), "//p", nodes, values));
+        EXPECT_EQ(renderTag(nodes.at(0)), "<p " + attributes + ">");
         EXPECT_LT(test::heapPeakBytes() - before, 32 * page.size());
 
         const ParseErrorList& lines = tree.parseErrors();

@@ -4,6 +4,9 @@
 #include "TreeDump.h"
 
 #include "core/parser/DomTree.h"
+#include "core/parser/HtmlParsing.h"
+#include "core/parser/NodeRendering.h"
+#include "core/parser/XPathEvaluation.h"
 
 #include <gtest/gtest.h>
 
@@ -110,7 +113,7 @@ TEST_F(RealPages, every_page_parses_into_a_consistent_tree)
         std::string html = readAll(page);
         bytes += html.size();
         DomTree tree;
-        ASSERT_TRUE(tree.root().parse(std::move(html)));
+        ASSERT_TRUE(parseHtml(tree, std::move(html)));
         const std::vector<const DomNode*> nodes = allNodes(tree);
         ASSERT_EQ(tree.count(), static_cast<std::int32_t>(nodes.size()));
         for (const DomNode* n : nodes) {
@@ -129,7 +132,7 @@ TEST_F(RealPages, every_page_parses_into_a_consistent_tree)
         // The documentation pages are well formed: html closes at the root.
         NodeList top;
         std::vector<std::string> values;
-        ASSERT_TRUE(tree.root().findXPath("/html", top, values));
+        ASSERT_TRUE(findXPath(tree.root(), "/html", top, values));
         ++pages;
     }
     EXPECT_GT(pages, 100u);
@@ -145,7 +148,7 @@ TEST_F(RealPages, the_path_of_every_element_selects_it)
         SCOPED_TRACE(page.string());
         ASSERT_TRUE(fs::exists(page));
         DomTree tree;
-        ASSERT_TRUE(tree.root().parse(readAll(page)));
+        ASSERT_TRUE(parseHtml(tree, readAll(page)));
         int checked = 0, relativeChecked = 0, element = 0;
         for (const DomNode* n : allNodes(tree)) {
             if (!isElement(*n) || !pathIsExpressible(*n))
@@ -155,7 +158,7 @@ TEST_F(RealPages, the_path_of_every_element_selects_it)
                 // A relative path searches the whole tree for the id: a sample suffices.
                 if (relativePath && element % 16 != 0)
                     continue;
-                const std::string path = n->xpath(relativePath);
+                const std::string path = xpath(*n, relativePath);
                 if (relativePath && path.starts_with("."))
                     continue; // no ancestor with an id: the same path again
                 if (relativePath && !idFitsAPredicate(path))
@@ -163,7 +166,7 @@ TEST_F(RealPages, the_path_of_every_element_selects_it)
                 SCOPED_TRACE(path);
                 NodeList found;
                 std::vector<std::string> values;
-                tree.root().findXPath(path, found, values);
+                findXPath(tree.root(), path, found, values);
                 ASSERT_NE(std::find(found.begin(), found.end(), n), found.end());
                 ++(relativePath ? relativeChecked : checked);
             }

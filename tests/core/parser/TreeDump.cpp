@@ -1,5 +1,7 @@
 #include "TreeDump.h"
 
+#include "core/parser/HtmlParsing.h"
+
 #include <utility>
 #include <vector>
 
@@ -75,7 +77,7 @@ int countNodes(const DomNode& node)
 std::string parseAndDump(const std::string& html)
 {
     DomTree tree;
-    tree.root().parse(html);
+    parseHtml(tree, html);
     return dumpTree(tree.root());
 }
 

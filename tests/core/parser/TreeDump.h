@@ -7,8 +7,8 @@
 namespace pollinet::test {
 
 // The tree below node, one line per node, children indented by two spaces:
-//   an element as <Tag> or <Tag/> (self-closing), a closing node as <Tag> (its Tag holds the "/"),
-//   a comment or declaration as its Tag, a text node as "Text" in double quotes;
+//   an element as <tag> or <tag/> (self-closing), a closing node as <tag> (its tag holds the "/"),
+//   a comment or declaration as its tag, a text node as its text in double quotes;
 //   then " [attributesText]" when not empty and " {name=value; ...}" when the dictionary is not.
 std::string dumpTree(const DomNode& node);
 

@@ -1,5 +1,9 @@
+#include "core/parser/XPathEvaluation.h"
+
 #include "core/common/Error.h"
 #include "core/parser/DomTree.h"
+#include "core/parser/HtmlParsing.h"
+#include "core/parser/NodeRendering.h"
 #include "core/parser/XPathSteps.h"
 
 #include <gtest/gtest.h>
@@ -21,7 +25,7 @@ const char* const Page = "<html><body>\n"
                          "<input disabled><input type=text>\n"
                          "</body></html>";
 
-// A node as the tables name it: a text node as its quoted text, any other node as its Tag, its
+// A node as the tables name it: a text node as its quoted text, any other node as its tag, its
 // attribute text and ":" with its first text child.
 std::string identify(const DomNode& n)
 {
@@ -30,8 +34,8 @@ std::string identify(const DomNode& n)
     std::string id(n.tag());
     if (!n.attributesText().empty())
         id += " " + std::string(n.attributesText());
-    if (!n.textValue(0).empty())
-        id += ":" + std::string(n.textValue(0));
+    if (!textValue(n, 0).empty())
+        id += ":" + std::string(textValue(n, 0));
     return id;
 }
 
@@ -133,10 +137,10 @@ TEST_P(XPathQuery, selects_nodes_and_values)
 {
     const QueryCase& c = GetParam();
     DomTree tree;
-    ASSERT_TRUE(tree.root().parse(c.html ? c.html : Page));
+    ASSERT_TRUE(parseHtml(tree, c.html ? c.html : Page));
     NodeList nodes;
     std::vector<std::string> values;
-    EXPECT_EQ(tree.root().findXPath(c.expression, nodes, values), c.result);
+    EXPECT_EQ(findXPath(tree.root(), c.expression, nodes, values), c.result);
     EXPECT_EQ(identify(nodes), c.nodes);
     EXPECT_EQ(values, c.values);
 }
@@ -166,13 +170,13 @@ TEST(XPathErrors, each_error_text)
         { "//a[@href=/x]", "Attribute not found: href=" },
     };
     DomTree tree;
-    ASSERT_TRUE(tree.root().parse(Page));
+    ASSERT_TRUE(parseHtml(tree, Page));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.expression);
         NodeList nodes;
         std::vector<std::string> values;
         try {
-            tree.root().findXPath(c.expression, nodes, values);
+            findXPath(tree.root(), c.expression, nodes, values);
             ADD_FAILURE() << "no error";
         } catch (const Error& e) {
             EXPECT_STREQ(e.what(), c.message);
@@ -209,41 +213,41 @@ TEST(XPathSteps, any_level_flag_passes_over_parent_steps)
 TEST(XPathLists, queries_append_to_the_lists_they_are_given)
 {
     DomTree tree;
-    ASSERT_TRUE(tree.root().parse(Page));
+    ASSERT_TRUE(parseHtml(tree, Page));
     NodeList nodes;
     std::vector<std::string> values;
-    ASSERT_TRUE(tree.root().findXPath("//a/@href", nodes, values));
-    ASSERT_TRUE(tree.root().findXPath("//a/@href", nodes, values));
+    ASSERT_TRUE(findXPath(tree.root(), "//a/@href", nodes, values));
+    ASSERT_TRUE(findXPath(tree.root(), "//a/@href", nodes, values));
     EXPECT_EQ(nodes.count(), 6);
     // The values are read from every node of the list, those of the first call included.
     EXPECT_EQ(values.size(), 2u + 4u);
     // findTagAtPosition answers for the whole list, findNodes for what it added.
-    EXPECT_TRUE(tree.root().findTagAtPosition("table", 0, true, nodes));
-    EXPECT_FALSE(tree.root().findNodes("table", 0, "", true, nodes));
+    EXPECT_TRUE(findTagAtPosition(tree.root(), "table", 0, true, nodes));
+    EXPECT_FALSE(findNodes(tree.root(), "table", 0, "", true, nodes));
 }
 
-TEST(XPathFindNode, without_a_name_the_predicate_compares_whole_values)
+TEST(XPathFindNodes, without_a_name_the_predicate_compares_whole_values)
 {
     DomTree tree;
-    ASSERT_TRUE(tree.root().parse("<a x=1><b x=1></b></a><c x=12><d y=1>"));
+    ASSERT_TRUE(parseHtml(tree, "<a x=1><b x=1></b></a><c x=12><d y=1>"));
     NodeList children, all;
-    EXPECT_TRUE(tree.root().findNodes("", 0, "x=1", false, children));
+    EXPECT_TRUE(findNodes(tree.root(), "", 0, "x=1", false, children));
     EXPECT_EQ(identify(children), std::vector<std::string>({ "a x=1" }));
-    EXPECT_TRUE(tree.root().findNodes("", 0, "x=1", true, all));
+    EXPECT_TRUE(findNodes(tree.root(), "", 0, "x=1", true, all));
     EXPECT_EQ(identify(all), std::vector<std::string>({ "a x=1", "b x=1" }));
 }
 
-TEST(XPathFindTagOfIndex, text_and_comment_tests)
+TEST(XPathFindTagAtPosition, text_and_comment_tests)
 {
     DomTree tree;
-    ASSERT_TRUE(tree.root().parse("<p>a<!-- x -->b<!-- y --></p>"));
-    DomNode& p = tree.root().children().at(0);
+    ASSERT_TRUE(parseHtml(tree, "<p>a<!-- x -->b<!-- y --></p>"));
+    const DomNode& p = tree.root().children().at(0);
     NodeList texts, comments, second;
-    EXPECT_TRUE(p.findTagAtPosition("Text()", 0, false, texts));
+    EXPECT_TRUE(findTagAtPosition(p, "Text()", 0, false, texts));
     EXPECT_EQ(identify(texts), std::vector<std::string>({ "\"a\"" }));
-    EXPECT_TRUE(p.findTagAtPosition("COMMENT()", 0, false, comments));
+    EXPECT_TRUE(findTagAtPosition(p, "COMMENT()", 0, false, comments));
     EXPECT_EQ(identify(comments), std::vector<std::string>({ "<!-- x -->b", "<!-- y -->" }));
-    EXPECT_TRUE(p.findTagAtPosition("comment()", 2, false, second));
+    EXPECT_TRUE(findTagAtPosition(p, "comment()", 2, false, second));
     EXPECT_EQ(identify(second), std::vector<std::string>({ "<!-- y -->" }));
 }
 
