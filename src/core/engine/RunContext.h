@@ -4,6 +4,7 @@
 #include "core/engine/HostRateLimiter.h"
 #include "core/engine/LiveSwitches.h"
 #include "core/engine/ProxySelection.h"
+#include "core/engine/RunCounters.h"
 #include "core/engine/RunEvents.h"
 #include "core/engine/RunOptions.h"
 #include "core/engine/UiDispatcher.h"

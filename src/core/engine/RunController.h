@@ -4,6 +4,7 @@
 #include "core/engine/LiveSwitches.h"
 #include "core/engine/ParallelEngines.h"
 #include "core/engine/ProxySelection.h"
+#include "core/engine/RunCounters.h"
 #include "core/engine/RunEvents.h"
 #include "core/engine/RunGate.h"
 #include "core/engine/RunOptions.h"
