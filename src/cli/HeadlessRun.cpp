@@ -14,6 +14,7 @@
 #include "core/engine/ProxySelection.h"
 #include "core/engine/RunController.h"
 #include "core/engine/SerialExecutor.h"
+#include "core/response/ResultOutput.h"
 #include "core/runsettings/RunSettings.h"
 #include "core/services/ExecutableFileName.h"
 #include "core/services/ProgramFolders.h"

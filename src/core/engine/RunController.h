@@ -104,9 +104,4 @@ private:
     std::condition_variable ended_;
 };
 
-// START's check of the result directory for the chosen action: the text of the box to show when
-// it cannot be written, nothing when the run may go on. An empty directory raises
-// "Unable to create directory".
-std::optional<std::string> checkOutputDirectory(const OutputChoice& choice);
-
 } // namespace pollinet

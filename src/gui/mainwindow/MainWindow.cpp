@@ -28,6 +28,7 @@
 #include "core/common/Error.h"
 #include "core/common/ErrorKinds.h"
 #include "core/engine/RunController.h"
+#include "core/response/ResultOutput.h"
 #include "core/runsettings/RunSettings.h"
 #include "core/urllist/UrlListCsv.h"
 
