@@ -124,7 +124,7 @@ void RunGate::send(std::function<void()> step)
     }
     // The step may find the waiter gone only once the gate has closed, which happens on the UI
     // thread too: it looks at the gate first.
-    ui_.post([this, state = state_, waiter = &waiter, step = std::move(step)] {
+    ui_.post([&ui = ui_, state = state_, waiter = &waiter, step = std::move(step)] {
         if (state->closed)
             return;
         try {
@@ -137,14 +137,13 @@ void RunGate::send(std::function<void()> step)
                 pending, Waiter::Done, std::memory_order_acq_rel))
             return;
         // The first step done since the last relay starts the next one, after the steps queued
-        // now: so one relay takes all the steps that ran in a row. The gate is still there: it is
-        // closed, on this thread, before it goes.
+        // now: so one relay takes all the steps that ran in a row.
         if (waiter->released.setUnlessAsleep()) // its worker has not gone to sleep yet
             return;
         const bool first = state->toWake.empty();
         state->toWake.push_back(waiter);
         if (first)
-            ui_.post([state] {
+            ui.post([state] {
                 if (!state->closed)
                     wakeDone(*state);
             });

@@ -31,9 +31,9 @@ TEST(RunGate, passes_steps_in_order_while_open_and_drops_them_once_closed)
     std::thread waiting([&] { EXPECT_THROW(gate.send([&] { ran.push_back(4); }), RunCancelled); });
     unblock.set_value();
     waiting.join();
-    ui.drain();
+    drain(ui);
     EXPECT_EQ(ran, (std::vector<int> { 1, 2 }));
-    EXPECT_THROW(ui.send([&] { gate.send([] {}); }), RunCancelled);
+    EXPECT_THROW(RunGate(ui).send([&] { gate.send([] {}); }), RunCancelled);
 }
 
 TEST(RunGate, an_error_of_a_sent_step_reaches_the_sender)
@@ -69,11 +69,11 @@ TEST(RunController, destroying_it_mid_run_ends_cleanly_and_drops_the_runs_steps)
         e.start(options);
         while (inside < (multi ? 4 : 1))
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        e.ui.send([&] {
+        e.gate.send([&] {
             closing = true; // the requests in flight end while the controller is being destroyed
             e.controller.reset();
         });
-        e.ui.drain();
+        drain(e.ui);
         EXPECT_EQ(e.host.buttonRestores, 0);
         EXPECT_EQ(e.host.statuses(), std::vector<std::string>(20, "NEW"));
         EXPECT_LE(e.transport.calls().size(), multi ? 4u : 1u);

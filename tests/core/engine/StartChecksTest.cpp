@@ -28,7 +28,7 @@ TEST(StartChecks, threads_the_open_file_limit_cannot_carry_are_refused_before_th
         SCOPED_TRACE(threads);
         options.threadCount = threads;
         std::optional<Error> refused;
-        e.ui.send([&] {
+        e.gate.send([&] {
             try {
                 e.controller->start(e.host.items, {}, options);
             } catch (const Error& error) {
