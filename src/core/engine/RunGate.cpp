@@ -15,6 +15,17 @@ namespace pollinet {
 // wake each worker as its step ends. The workers of the steps that ran one after another are woken
 // once those steps are done, as a relay: the UI thread wakes the first, and each worker woken wakes
 // two more before it goes on, so the waking is spread over the pool.
+//
+// This is the program's only wait for the UI thread, and every wait in it ends:
+// - The UI thread never waits here: a step sent from it, or from a thread running one of its steps,
+//   runs at once.
+// - A worker waits only while the gate is open, for its own step: it looks at the gate under its
+//   list's lock, and close() looks at every list after closing, so it either sees the gate closed
+//   or is found and released by close().
+// - A step that ran either sets its worker's event before the worker sleeps, or hands the worker to
+//   toWake, whose relay is posted with it. The relay's start wakes the first and each worker woken
+//   wakes its two followers, so every worker of a relay is woken; if the gate closes before the
+//   relay starts, close() wakes those still in toWake.
 struct RunGate::WakeRelay {
     std::vector<Waiter*> waiters;
 };

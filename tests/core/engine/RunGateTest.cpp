@@ -36,6 +36,20 @@ TEST(RunGate, passes_steps_in_order_while_open_and_drops_them_once_closed)
     EXPECT_THROW(RunGate(ui).send([&] { gate.send([] {}); }), RunCancelled);
 }
 
+TEST(RunGate, send_rethrows_what_the_step_threw_and_runs_inline_on_the_ui_thread)
+{
+    SerialExecutor ui;
+    RunGate gate(ui);
+    EXPECT_THROW(gate.send([] { throw Error("EKind", "message"); }), Error);
+    bool inner = false;
+    gate.send([&] { gate.send([&] { inner = true; }); }); // would deadlock if queued
+    EXPECT_TRUE(inner);
+    bool innerOnItsThread = false; // the executor's own thread, not a caller running a step
+    ui.post([&] { gate.send([&] { innerOnItsThread = true; }); });
+    drain(ui);
+    EXPECT_TRUE(innerOnItsThread);
+}
+
 TEST(RunGate, an_error_of_a_sent_step_reaches_the_sender)
 {
     SerialExecutor ui;
@@ -115,7 +129,6 @@ TEST(RunGate, every_worker_gets_back_its_own_steps_outcome)
 // A UI thread the test is: posted steps wait in a list until the test runs them.
 class StepByStepDispatcher final : public UiDispatcher {
 public:
-    void send(std::function<void()> step) override { step(); }
     void post(std::function<void()> step) override
     {
         std::lock_guard lock(mutex_);
