@@ -3,6 +3,8 @@
 #include "gui/desktop/MessageBoxes.h"
 #include "gui/mainwindow/MainWindowSetup.h"
 
+#include "core/transport/HttpTransport.h"
+
 #include <QString>
 
 #include <cstdio>
@@ -25,6 +27,7 @@ public:
 inline pollinet::gui::MainWindowSetup benchWindowSetup(
     const std::string& folder, pollinet::gui::MessageBoxes& boxes)
 {
+    static pollinet::HttpTransport transport;
     return pollinet::gui::MainWindowSetup {
         .identity = { QStringLiteral("Pollinet"), QStringLiteral("Kelpmar - Pollinet"),
             QStringLiteral("1.0") },
@@ -33,6 +36,7 @@ inline pollinet::gui::MainWindowSetup benchWindowSetup(
         .locale = {},
         .listKeyFile = folder + "lists.key",
         .workers = pollinet::WorkerDefaults::ofThisMachine(),
+        .transport = &transport,
         .boxes = &boxes,
         .desktop = {},
     };

@@ -1,6 +1,7 @@
 // Drives whole runs through the default engine over a transport that answers at once, so what is
 // measured is the engine's own cost per item: the per-item request with its blocking UI steps.
 #include "core/engine/RunController.h"
+#include "core/engine/RunGate.h"
 #include "core/engine/SerialExecutor.h"
 
 #include <chrono>
@@ -75,7 +76,7 @@ int main(int argc, char** argv)
     options.threadCount = tasks;
 
     auto begin = std::chrono::steady_clock::now();
-    ui.send([&] { controller.start(host.items, {}, options); });
+    RunGate(ui).send([&] { controller.start(host.items, {}, options); });
     host.ended.get_future().wait();
     auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
     controller.waitForEnd();

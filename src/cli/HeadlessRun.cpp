@@ -13,7 +13,9 @@
 #include "core/common/FileSystem.h"
 #include "core/engine/ProxySelection.h"
 #include "core/engine/RunController.h"
+#include "core/engine/RunGate.h"
 #include "core/engine/SerialExecutor.h"
+#include "core/response/ResultOutput.h"
 #include "core/runsettings/RunSettings.h"
 #include "core/services/ExecutableFileName.h"
 #include "core/services/ProgramFolders.h"
@@ -139,7 +141,8 @@ int runHeadless(const CommandLine& line, std::FILE* out)
     stoppable = &controller;
     {
         ProgressLine progress(controller.counters());
-        ui.send([&] {
+        // START is a step of the UI thread, as a click in the window is.
+        RunGate(ui).send([&] {
             records.runStarting(items.snapshot());
             host.setProxyLines(controller.start(items, proxies, options));
         });

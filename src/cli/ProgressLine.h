@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/engine/RunOptions.h"
+#include "core/engine/RunCounters.h"
 
 #include <atomic>
 #include <condition_variable>

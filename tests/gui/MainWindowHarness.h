@@ -5,6 +5,7 @@
 #include "gui/mainwindow/MainWindow.h"
 
 #include "core/settings/SettingsStore.h"
+#include "core/transport/HttpTransport.h"
 #include "support/TempDir.h"
 
 #include <QList>
@@ -51,6 +52,7 @@ public:
             .locale = locale,
             .listKeyFile = folder.file("lists.key"),
             .workers = WorkerDefaults::forProcessors(2),
+            .transport = &transport,
             .boxes = &boxes,
             .desktop = gui::DesktopActions {
                 .chooseFolder = [this](QWidget*, const QString&) { return folderAnswer; },
@@ -106,6 +108,7 @@ public:
     gui::ProductIdentity identity { QStringLiteral("Pollinet"),
         QStringLiteral("Kelpmar - Pollinet"), QStringLiteral("1.0") };
     LocaleInfo locale;
+    HttpTransport transport;
     RecordingMessageBoxes boxes;
     std::optional<QString> folderAnswer;
     std::optional<QString> fileAnswer;

@@ -2,6 +2,8 @@
 
 #include "gui/mainwindow/WindowDispatcher.h"
 
+#include "core/engine/RunGate.h"
+
 #include <QEventLoop>
 #include <QTest>
 #include <QTimer>
@@ -11,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+using pollinet::RunGate;
 using pollinet::gui::WindowDispatcher;
 using namespace pollinet::test;
 
@@ -23,6 +26,8 @@ private slots:
     {
         std::vector<std::exception_ptr> postedErrors;
         WindowDispatcher dispatcher([&](std::exception_ptr e) { postedErrors.push_back(e); });
+        // What waits for its step goes through a gate, as a run's workers do.
+        RunGate gate(dispatcher);
         QVERIFY(dispatcher.onUiThread());
         std::vector<int> order; // touched on the window's thread only
         std::vector<bool> onUi;
@@ -30,7 +35,7 @@ private slots:
         std::thread worker([&] {
             for (int i = 0; i < 50; ++i) {
                 if (i % 5 == 4)
-                    dispatcher.send([&, i] {
+                    gate.send([&, i] {
                         order.push_back(i);
                         onUi.push_back(dispatcher.onUiThread());
                     });
@@ -40,7 +45,7 @@ private slots:
                         onUi.push_back(dispatcher.onUiThread());
                     });
             }
-            dispatcher.send([&] { workerDone = true; });
+            gate.send([&] { workerDone = true; });
         });
         QTRY_VERIFY(workerDone);
         worker.join();
@@ -83,16 +88,17 @@ private slots:
                 posted.push_back(error.what());
             }
         });
+        RunGate gate(dispatcher);
         std::string caught;
         bool done = false;
         std::thread worker([&] {
             try {
-                dispatcher.send([] { throw std::runtime_error("sent failure"); });
+                gate.send([] { throw std::runtime_error("sent failure"); });
             } catch (const std::exception& error) {
                 caught = error.what();
             }
             dispatcher.post([] { throw std::runtime_error("posted failure"); });
-            dispatcher.send([&] { done = true; });
+            gate.send([&] { done = true; });
         });
         QTRY_VERIFY(done);
         worker.join();
@@ -103,8 +109,9 @@ private slots:
     void a_step_sent_on_the_window_thread_runs_at_once()
     {
         WindowDispatcher dispatcher([](std::exception_ptr) {});
+        RunGate gate(dispatcher);
         bool ran = false;
-        dispatcher.send([&] { ran = true; });
+        gate.send([&] { ran = true; });
         QVERIFY(ran);
     }
 };

@@ -4,9 +4,10 @@
 #include "core/engine/HostRateLimiter.h"
 #include "core/engine/LiveSwitches.h"
 #include "core/engine/ProxySelection.h"
+#include "core/engine/RunCounters.h"
 #include "core/engine/RunEvents.h"
+#include "core/engine/RunGate.h"
 #include "core/engine/RunOptions.h"
-#include "core/engine/UiDispatcher.h"
 #include "core/response/ResultReducer.h"
 #include "core/transport/Transport.h"
 #include "core/urllist/UrlItemList.h"
@@ -20,7 +21,7 @@ namespace pollinet {
 // the rate limiter, which locks itself; the events and the proxy rotation are only ever reached
 // through ui.
 struct RunContext {
-    RunContext(UiDispatcher& ui, RunEvents& events, Transport& http, const LiveSwitches& switches,
+    RunContext(RunGate& ui, RunEvents& events, Transport& http, const LiveSwitches& switches,
         const LocaleInfo& locale, ProxyRotation& proxies, RunCounters& counters,
         const std::atomic<bool>& stopRequested, RunOptions runOptions, UrlItemSnapshot runItems)
         : ui(ui)
@@ -38,7 +39,7 @@ struct RunContext {
     {
     }
 
-    UiDispatcher& ui;
+    RunGate& ui; // every step of the run goes through it
     RunEvents& events;
     Transport& http;
     const LiveSwitches& switches;

@@ -2,7 +2,6 @@
 
 #include "core/common/Error.h"
 #include "core/common/ErrorKinds.h"
-#include "core/common/FileSystem.h"
 #include "core/common/TickCount.h"
 #include "core/engine/OpenFileBudget.h"
 #include "core/engine/RunContext.h"
@@ -104,21 +103,6 @@ void RunController::onRunThreadEnded(const std::optional<std::string>& error)
         running_ = false;
     }
     ended_.notify_all();
-}
-
-std::optional<std::string> checkOutputDirectory(const OutputChoice& choice)
-{
-    std::string directory;
-    if (choice.action == OutputAction::SaveToDirectory)
-        directory = choice.resultDir;
-    else if (choice.action == OutputAction::AppendToFile)
-        directory = parentDirectory(choice.resultFile);
-    else
-        return std::nullopt;
-    createDirectories(directory);
-    if (isDirectoryWritable(directory))
-        return std::nullopt;
-    return std::string("Directory is not writable!") + '\r' + '\r' + directory;
 }
 
 } // namespace pollinet

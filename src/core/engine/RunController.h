@@ -4,6 +4,7 @@
 #include "core/engine/LiveSwitches.h"
 #include "core/engine/ParallelEngines.h"
 #include "core/engine/ProxySelection.h"
+#include "core/engine/RunCounters.h"
 #include "core/engine/RunEvents.h"
 #include "core/engine/RunGate.h"
 #include "core/engine/RunOptions.h"
@@ -102,10 +103,5 @@ private:
     std::mutex endMutex_;
     std::condition_variable ended_;
 };
-
-// START's check of the result directory for the chosen action: the text of the box to show when
-// it cannot be written, nothing when the run may go on. An empty directory raises
-// "Unable to create directory".
-std::optional<std::string> checkOutputDirectory(const OutputChoice& choice);
 
 } // namespace pollinet

@@ -15,6 +15,17 @@ namespace pollinet {
 // wake each worker as its step ends. The workers of the steps that ran one after another are woken
 // once those steps are done, as a relay: the UI thread wakes the first, and each worker woken wakes
 // two more before it goes on, so the waking is spread over the pool.
+//
+// This is the program's only wait for the UI thread, and every wait in it ends:
+// - The UI thread never waits here: a step sent from it, or from a thread running one of its steps,
+//   runs at once.
+// - A worker waits only while the gate is open, for its own step: it looks at the gate under its
+//   list's lock, and close() looks at every list after closing, so it either sees the gate closed
+//   or is found and released by close().
+// - A step that ran either sets its worker's event before the worker sleeps, or hands the worker to
+//   toWake, whose relay is posted with it. The relay's start wakes the first and each worker woken
+//   wakes its two followers, so every worker of a relay is woken; if the gate closes before the
+//   relay starts, close() wakes those still in toWake.
 struct RunGate::WakeRelay {
     std::vector<Waiter*> waiters;
 };
@@ -124,7 +135,7 @@ void RunGate::send(std::function<void()> step)
     }
     // The step may find the waiter gone only once the gate has closed, which happens on the UI
     // thread too: it looks at the gate first.
-    ui_.post([this, state = state_, waiter = &waiter, step = std::move(step)] {
+    ui_.post([&ui = ui_, state = state_, waiter = &waiter, step = std::move(step)] {
         if (state->closed)
             return;
         try {
@@ -137,14 +148,13 @@ void RunGate::send(std::function<void()> step)
                 pending, Waiter::Done, std::memory_order_acq_rel))
             return;
         // The first step done since the last relay starts the next one, after the steps queued
-        // now: so one relay takes all the steps that ran in a row. The gate is still there: it is
-        // closed, on this thread, before it goes.
+        // now: so one relay takes all the steps that ran in a row.
         if (waiter->released.setUnlessAsleep()) // its worker has not gone to sleep yet
             return;
         const bool first = state->toWake.empty();
         state->toWake.push_back(waiter);
         if (first)
-            ui_.post([state] {
+            ui.post([state] {
                 if (!state->closed)
                     wakeDone(*state);
             });

@@ -20,18 +20,21 @@ public:
     }
 };
 
-// The run's way to the UI thread. While open it hands every step to the front end's dispatcher,
-// in order. Once closed, nothing of the run reaches the front end again: queued steps are dropped
-// when their turn comes, and every worker waiting for its step is released with RunCancelled. So a
-// front end can end a run at any moment without draining it, and no worker is left waiting on a
-// window that is gone.
-class RunGate final : public UiDispatcher {
+// The run's way to the UI thread, and the one way to wait for a step there (what else needs to
+// wait for the UI thread, such as a START from another thread, takes a gate of its own). While
+// open it hands every step to the front end's dispatcher, in order. Once closed, nothing of the
+// run reaches the front end again: queued steps are dropped when their turn comes, and every
+// worker waiting for its step is released with RunCancelled. So a front end can end a run at any
+// moment without draining it, and no worker is left waiting on a window that is gone.
+class RunGate final {
 public:
     explicit RunGate(UiDispatcher& ui);
 
-    void send(std::function<void()> step) override;
-    void post(std::function<void()> step) override;
-    bool onUiThread() const override { return ui_.onUiThread(); }
+    // Runs the step on the UI thread and waits for it; whatever the step throws is rethrown here.
+    // On the UI thread the step runs at once. Raises RunCancelled once the gate is closed.
+    void send(std::function<void()> step);
+    // Queues the step for the UI thread and returns at once; once the gate is closed it is dropped.
+    void post(std::function<void()> step);
 
     // UI thread only.
     void close();

@@ -5,7 +5,6 @@
 #include "core/transport/RequestChoices.h"
 #include "core/transport/Transport.h"
 
-#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -41,21 +40,5 @@ inline void setProxyLineCount(RunOptions& options, size_t lines)
     options.proxyListInUse = lines > 0;
     options.proxyLastIndex = static_cast<std::int32_t>(lines) - 1;
 }
-
-// The four counters of a run; every update is one atomic step.
-struct RunCounters {
-    std::atomic<std::int64_t> requestingCount { 0 };
-    std::atomic<std::int64_t> errorCount { 0 };
-    std::atomic<std::int64_t> finishedCount { 0 };
-    std::atomic<std::int64_t> totalCount { 0 };
-
-    void reset(std::int64_t total)
-    {
-        requestingCount = 0;
-        errorCount = 0;
-        finishedCount = 0;
-        totalCount = total;
-    }
-};
 
 } // namespace pollinet

@@ -1,7 +1,5 @@
 #include "core/engine/SerialExecutor.h"
 
-#include "core/engine/OneShotEvent.h"
-
 namespace pollinet {
 
 namespace {
@@ -30,7 +28,7 @@ SerialExecutor::~SerialExecutor()
 // Takes every step queued at once, so that a busy queue costs one lock per batch, not per step.
 void SerialExecutor::loop()
 {
-    std::deque<Step> batch;
+    std::deque<std::function<void()>> batch;
     for (;;) {
         {
             std::unique_lock lock(mutex_);
@@ -42,13 +40,9 @@ void SerialExecutor::loop()
             running_ = true;
             batch.swap(queue_);
         }
-        for (Step& step : batch) {
-            if (!step.posted) {
-                step.run();
-                continue;
-            }
+        for (std::function<void()>& step : batch) {
             try {
-                step.run();
+                step();
             } catch (...) {
                 if (onPostedError_)
                     onPostedError_(std::current_exception());
@@ -95,7 +89,7 @@ bool SerialExecutor::runHereIfIdle(const std::function<void()>& step)
     return true;
 }
 
-void SerialExecutor::enqueue(Step step)
+void SerialExecutor::post(std::function<void()> step)
 {
     bool wake = false;
     {
@@ -105,38 +99,6 @@ void SerialExecutor::enqueue(Step step)
     }
     if (wake)
         wake_.notify_one();
-}
-
-void SerialExecutor::post(std::function<void()> step)
-{
-    enqueue({ std::move(step), true });
-}
-
-void SerialExecutor::send(std::function<void()> step)
-{
-    if (onUiThread()) {
-        step();
-        return;
-    }
-    OneShotEvent done;
-    std::exception_ptr error;
-    enqueue({ [&] {
-                 try {
-                     step();
-                 } catch (...) {
-                     error = std::current_exception();
-                 }
-                 done.set();
-             },
-        false });
-    done.wait();
-    if (error)
-        std::rethrow_exception(error);
-}
-
-void SerialExecutor::drain()
-{
-    send([] {});
 }
 
 } // namespace pollinet

@@ -61,6 +61,21 @@ std::optional<Error> runOutputStep(
     return std::nullopt;
 }
 
+std::optional<std::string> checkOutputDirectory(const OutputChoice& choice)
+{
+    std::string directory;
+    if (choice.action == OutputAction::SaveToDirectory)
+        directory = choice.resultDir;
+    else if (choice.action == OutputAction::AppendToFile)
+        directory = parentDirectory(choice.resultFile);
+    else
+        return std::nullopt;
+    createDirectories(directory);
+    if (isDirectoryWritable(directory))
+        return std::nullopt;
+    return std::string("Directory is not writable!") + '\r' + '\r' + directory;
+}
+
 void appendLineToFile(const std::string& fileName, const std::string& text)
 {
     std::string line;

@@ -41,6 +41,11 @@ public:
     virtual void errorToShow(const std::string& message) = 0;
 };
 
+// START's check of the result directory for the chosen action: the text of the box to show when
+// it cannot be written, nothing when the run may go on. An empty directory raises
+// "Unable to create directory".
+std::optional<std::string> checkOutputDirectory(const OutputChoice& choice);
+
 // The output step, on the UI thread. Failures to create the result directory or save a result
 // file raise (they end the run; a result file written in part is removed first). A failed append
 // is caught, shown only when showErrors is set, and answered, so that the caller can log it: the

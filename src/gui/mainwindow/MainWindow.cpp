@@ -28,6 +28,7 @@
 #include "core/common/Error.h"
 #include "core/common/ErrorKinds.h"
 #include "core/engine/RunController.h"
+#include "core/response/ResultOutput.h"
 #include "core/runsettings/RunSettings.h"
 #include "core/urllist/UrlListCsv.h"
 
@@ -95,7 +96,7 @@ MainWindow::MainWindow(MainWindowSetup setup, QWidget* parent)
             .boxes = *setup_.boxes,
             .switches = switches_,
         },
-        setup_.locale, setup_.workers);
+        *setup_.transport, setup_.locale, setup_.workers);
     connect(runHost_.get(), &RunHost::statusTextChanged, this, &MainWindow::setStatusText);
     connect(runHost_.get(), &RunHost::runEnded, this, &MainWindow::returnToIdle);
     connect(runHost_.get(), &RunHost::runGoing, this,

@@ -8,6 +8,7 @@
 #include "core/services/VersionInfo.h"
 #include "core/settings/ListProtection.h"
 #include "core/settings/SettingsFolder.h"
+#include "core/transport/HttpTransport.h"
 
 #include <QLocale>
 
@@ -22,6 +23,8 @@ MainWindowSetup MainWindowSetup::forThisProcess()
         .title = QString::fromStdString(version.companyName + " - " + version.productName),
         .version = QString::fromStdString(readAppVersion(executable)),
     };
+    // It keeps nothing from one request to the next: one serves the whole process.
+    static HttpTransport transport;
     return MainWindowSetup {
         .identity = identity,
         .settingsFolder = settingsFolderOf(executable, version),
@@ -29,6 +32,7 @@ MainWindowSetup MainWindowSetup::forThisProcess()
         .locale = localeInfoOf(QLocale::system()),
         .listKeyFile = ListProtection::defaultKeyFile(version.companyName, version.productName),
         .workers = WorkerDefaults::ofThisMachine(),
+        .transport = &transport,
         .boxes = &MessageBoxes::desktop(),
         .desktop = DesktopActions::system(QString::fromStdString(executable)),
     };

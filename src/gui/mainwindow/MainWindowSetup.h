@@ -5,6 +5,7 @@
 
 #include "core/common/LocaleInfo.h"
 #include "core/engine/ParallelEngines.h"
+#include "core/transport/Transport.h"
 
 #include <QString>
 
@@ -23,12 +24,13 @@ struct MainWindowSetup {
     LocaleInfo locale;
     std::string listKeyFile; // the key that protects the remembered editor lists
     WorkerDefaults workers;
+    Transport* transport; // every run's requests; outlives the window
     MessageBoxes* boxes;
     DesktopActions desktop;
 
     // From the executable's version block (company and product name the settings folder too),
-    // the settings folder rule, the documents folder, the user's locale and this machine's
-    // processors. Raises when the version block cannot be read.
+    // the settings folder rule, the documents folder, the user's locale, this machine's
+    // processors and the HTTP transport. Raises when the version block cannot be read.
     static MainWindowSetup forThisProcess();
 };
 

@@ -19,8 +19,8 @@ const QString ErrorCaption = QStringLiteral("ERROR");
 
 } // namespace
 
-RunHost::RunHost(
-    WindowParts parts, const LocaleInfo& locale, WorkerDefaults workers, QObject* parent)
+RunHost::RunHost(WindowParts parts, Transport& transport, const LocaleInfo& locale,
+    WorkerDefaults workers, QObject* parent)
     : QObject(parent)
     , parts_(parts)
     , dispatcher_([this](std::exception_ptr error) {
@@ -33,7 +33,7 @@ RunHost::RunHost(
     controller_ = std::make_unique<RunController>(RunController::Environment {
         .ui = dispatcher_,
         .events = *this,
-        .http = transport_,
+        .http = transport,
         .switches = parts_.switches,
         .locale = locale,
         .workers = workers,

@@ -5,7 +5,7 @@
 
 #include "core/engine/RunController.h"
 #include "core/engine/RunEvents.h"
-#include "core/transport/HttpTransport.h"
+#include "core/transport/Transport.h"
 
 #include <QObject>
 #include <QPointer>
@@ -28,6 +28,7 @@ class UrlListTab;
 
 // The window's part of a run: owns the run controller and the dispatcher that brings the run's
 // steps to the window's thread, and carries out what a run tells the window or asks of it.
+// Requests go through the transport it is given.
 // Statuses go to the list tab, log lines to the log, results to results windows, errors to
 // "ERROR" boxes; progress and the end of the run go to the window through signals.
 class RunHost : public QObject, public RunEvents {
@@ -50,8 +51,9 @@ public:
     // How often lines waiting for the error log are added to it: once a frame.
     static constexpr int LogIntervalMs = RunReport::FrameMs;
 
-    RunHost(WindowParts parts, const LocaleInfo& locale, WorkerDefaults workers,
-        QObject* parent = nullptr);
+    // The transport must outlive the host.
+    RunHost(WindowParts parts, Transport& transport, const LocaleInfo& locale,
+        WorkerDefaults workers, QObject* parent = nullptr);
     // Ends a run still going, as endRun does.
     ~RunHost() override;
 
@@ -100,7 +102,6 @@ private:
 
     WindowParts parts_;
     WindowDispatcher dispatcher_;
-    HttpTransport transport_;
     std::unique_ptr<RunController> controller_;
     QTimer* countersTimer_;
     QTimer* logTimer_;

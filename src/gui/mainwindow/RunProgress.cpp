@@ -1,6 +1,6 @@
 #include "gui/mainwindow/RunProgress.h"
 
-#include "core/engine/RunOptions.h"
+#include "core/engine/RunCounters.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

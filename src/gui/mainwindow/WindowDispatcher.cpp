@@ -1,8 +1,5 @@
 #include "gui/mainwindow/WindowDispatcher.h"
 
-#include <condition_variable>
-#include <memory>
-
 namespace pollinet::gui {
 
 WindowDispatcher::WindowDispatcher(
@@ -53,40 +50,6 @@ void WindowDispatcher::runSteps()
             onPostedError_(std::current_exception());
         }
     }
-}
-
-void WindowDispatcher::send(std::function<void()> step)
-{
-    if (onUiThread()) {
-        step();
-        return;
-    }
-    struct Call {
-        std::mutex mutex;
-        std::condition_variable done;
-        bool finished = false; // guarded by mutex
-        std::exception_ptr error; // guarded by mutex
-    };
-    auto call = std::make_shared<Call>();
-    post([call, step = std::move(step)] {
-        std::exception_ptr error;
-        try {
-            step();
-        } catch (...) {
-            error = std::current_exception();
-        }
-        std::lock_guard lock(call->mutex);
-        // Moved, not copied: the error must live and die on the waiting thread.
-        call->error = std::move(error);
-        call->finished = true;
-        call->done.notify_all();
-    });
-    std::unique_lock lock(call->mutex);
-    call->done.wait(lock, [&] { return call->finished; });
-    std::exception_ptr error = std::move(call->error);
-    lock.unlock();
-    if (error)
-        std::rethrow_exception(error);
 }
 
 } // namespace pollinet::gui

@@ -13,9 +13,9 @@
 namespace pollinet::gui {
 
 // Runs steps of other threads on the thread this object was made on (the window's), through its
-// event loop: one queue, so sent and posted steps run in the order they were handed in. The queue
-// is ours, under a std::mutex, so the hand-over of each step is plain to ThreadSanitizer as well;
-// Qt only carries the wake-ups, one for the steps that come while none is pending.
+// event loop, in the order they were posted (a run's gate waits for those it sends). The queue is
+// ours, under a std::mutex, so the hand-over of each step is plain to ThreadSanitizer as well; Qt
+// only carries the wake-ups, one for the steps that come while none is pending.
 class WindowDispatcher final : public QObject, public UiDispatcher {
     Q_OBJECT
 public:
@@ -23,9 +23,6 @@ public:
     explicit WindowDispatcher(
         std::function<void(std::exception_ptr)> onPostedError, QObject* parent = nullptr);
 
-    // Waits for the step on the window's thread, and rethrows what it threw. Never call it from a
-    // thread the window's thread may be waiting for. On the window's thread the step runs at once.
-    void send(std::function<void()> step) override;
     void post(std::function<void()> step) override;
     bool onUiThread() const override { return std::this_thread::get_id() == uiThread_; }
 

@@ -158,7 +158,7 @@ TEST(Concurrency, a_run_whose_threads_cannot_start_ends_with_a_clear_error)
             if (runThreadToo && !allowThreads(0))
                 return CannotLimitThreads;
             std::string startError;
-            ui.send([&] {
+            RunGate(ui).send([&] {
                 try {
                     controller.start(host.items, {}, options);
                 } catch (const Error& error) {
@@ -173,7 +173,7 @@ TEST(Concurrency, a_run_whose_threads_cannot_start_ends_with_a_clear_error)
             if (!allowThreads(0))
                 return CannotLimitThreads;
             controller.waitForEnd();
-            ui.drain();
+            drain(ui);
             return host.errorBoxes.size() == 1
                     && host.errorBoxes[0].starts_with("Cannot start a worker thread: ")
                     && transport.calls().empty()

@@ -83,12 +83,12 @@ EngineHarness::EngineHarness(WorkerDefaults workers)
 EngineHarness::~EngineHarness()
 {
     // The controller goes on the UI thread, as a window's does.
-    ui.send([&] { controller.reset(); });
+    gate.send([&] { controller.reset(); });
 }
 
 void EngineHarness::start(RunOptions options, RunScope scope)
 {
-    ui.send([&] {
+    gate.send([&] {
         host.proxyEditor = controller->start(host.items, host.proxyEditor, options, scope);
     });
 }
@@ -102,7 +102,7 @@ void EngineHarness::stopOnceCalled(const std::atomic<int>& calls)
 {
     for (int i = 0; i < 500 && calls == 0; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    ui.send([this] { controller->stop(); });
+    gate.send([this] { controller->stop(); });
     finish();
 }
 
@@ -118,6 +118,11 @@ UrlItem item(const std::string& url)
     record.status = ItemStatus::New;
     record.url = url;
     return record;
+}
+
+void drain(UiDispatcher& ui)
+{
+    RunGate(ui).send([] {});
 }
 
 } // namespace pollinet::test

@@ -2,6 +2,7 @@
 
 #include "core/common/Error.h"
 #include "core/engine/RunController.h"
+#include "core/engine/RunGate.h"
 #include "core/engine/SerialExecutor.h"
 #include "core/transport/Transport.h"
 #include "core/urllist/UrlItemList.h"
@@ -139,6 +140,8 @@ public:
     void stopOnceCalled(const std::atomic<int>& calls);
 
     SerialExecutor ui;
+    // The test's way to the UI thread, for what a user does there (the run has a gate of its own).
+    RunGate gate { ui };
     RecordingHost host;
     FakeTransport transport;
     LiveSwitches switches;
@@ -148,5 +151,8 @@ public:
 };
 
 UrlItem item(const std::string& url);
+
+// Returns once every step handed to the UI thread before the call has run.
+void drain(UiDispatcher& ui);
 
 } // namespace pollinet::test

@@ -31,9 +31,23 @@ TEST(RunGate, passes_steps_in_order_while_open_and_drops_them_once_closed)
     std::thread waiting([&] { EXPECT_THROW(gate.send([&] { ran.push_back(4); }), RunCancelled); });
     unblock.set_value();
     waiting.join();
-    ui.drain();
+    drain(ui);
     EXPECT_EQ(ran, (std::vector<int> { 1, 2 }));
-    EXPECT_THROW(ui.send([&] { gate.send([] {}); }), RunCancelled);
+    EXPECT_THROW(RunGate(ui).send([&] { gate.send([] {}); }), RunCancelled);
+}
+
+TEST(RunGate, send_rethrows_what_the_step_threw_and_runs_inline_on_the_ui_thread)
+{
+    SerialExecutor ui;
+    RunGate gate(ui);
+    EXPECT_THROW(gate.send([] { throw Error("EKind", "message"); }), Error);
+    bool inner = false;
+    gate.send([&] { gate.send([&] { inner = true; }); }); // would deadlock if queued
+    EXPECT_TRUE(inner);
+    bool innerOnItsThread = false; // the executor's own thread, not a caller running a step
+    ui.post([&] { gate.send([&] { innerOnItsThread = true; }); });
+    drain(ui);
+    EXPECT_TRUE(innerOnItsThread);
 }
 
 TEST(RunGate, an_error_of_a_sent_step_reaches_the_sender)
@@ -69,11 +83,11 @@ TEST(RunController, destroying_it_mid_run_ends_cleanly_and_drops_the_runs_steps)
         e.start(options);
         while (inside < (multi ? 4 : 1))
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        e.ui.send([&] {
+        e.gate.send([&] {
             closing = true; // the requests in flight end while the controller is being destroyed
             e.controller.reset();
         });
-        e.ui.drain();
+        drain(e.ui);
         EXPECT_EQ(e.host.buttonRestores, 0);
         EXPECT_EQ(e.host.statuses(), std::vector<std::string>(20, "NEW"));
         EXPECT_LE(e.transport.calls().size(), multi ? 4u : 1u);
@@ -115,7 +129,6 @@ TEST(RunGate, every_worker_gets_back_its_own_steps_outcome)
 // A UI thread the test is: posted steps wait in a list until the test runs them.
 class StepByStepDispatcher final : public UiDispatcher {
 public:
-    void send(std::function<void()> step) override { step(); }
     void post(std::function<void()> step) override
     {
         std::lock_guard lock(mutex_);

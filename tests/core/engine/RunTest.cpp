@@ -433,7 +433,7 @@ TEST(Run, emptying_the_list_mid_run_is_safe_and_drops_the_late_statuses)
         e.transport.respond = [&](const TransportCall&) {
             const int call = ++seen;
             if (call == 10) {
-                e.ui.send([&] {
+                e.gate.send([&] {
                     e.host.items.clear();
                     e.host.items.append(item("http://new.example/")); // pasted meanwhile
                 });
@@ -466,7 +466,7 @@ TEST(Run, deleting_an_earlier_item_mid_run_still_marks_the_right_ones)
         e.host.items.append(item("http://h.example/" + std::to_string(i)));
     e.transport.respond = [&](const TransportCall& call) {
         if (call.url == "http://h.example/1?")
-            e.ui.send([&] { e.host.items.deleteRow(0); });
+            e.gate.send([&] { e.host.items.deleteRow(0); });
         return std::string();
     };
     e.run(singleThreaded());
@@ -545,7 +545,7 @@ TEST(Run, an_item_edited_mid_run_keeps_its_id_while_the_run_requests_what_it_was
         e.host.items.append(item("http://h.example/" + std::to_string(i)));
     e.transport.respond = [&](const TransportCall& call) {
         if (call.url == "http://h.example/0?")
-            e.ui.send([&] {
+            e.gate.send([&] {
                 e.host.items.setField(1, 0, "http://edited.example/"); // in place: same item
                 e.host.items.replace(2, item("http://replaced.example/")); // Add/Edit: same item
                 e.host.items.deleteRow(3);
@@ -579,7 +579,7 @@ TEST(Run, workers_read_only_what_they_were_given_while_the_list_is_reshaped)
     e.transport.respond = [&](const TransportCall&) {
         int n = ++seen;
         if (n % 20 == 0)
-            e.ui.send([&] {
+            e.gate.send([&] {
                 UrlItemList& items = e.host.items;
                 for (size_t row = 0; row < items.size(); ++row)
                     items.setField(row, 2, "changed");

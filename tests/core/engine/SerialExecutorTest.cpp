@@ -1,43 +1,48 @@
-#include "core/engine/SerialExecutor.h"
+#include "EngineFixtures.h"
+
 #include "core/common/Error.h"
+#include "core/engine/RunGate.h"
+#include "core/engine/SerialExecutor.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <future>
+#include <set>
 #include <thread>
 #include <vector>
 
 using namespace pollinet;
+using pollinet::test::drain;
 
+// Sent through a gate, which waits for them; a sent step may run on its caller when the executor
+// is idle, the posted ones on the executor's thread.
 TEST(SerialExecutor, sent_and_posted_steps_run_in_posting_order_on_one_thread)
 {
     SerialExecutor ui;
-    std::vector<int> order; // touched on the executor thread only
-    std::thread::id seen;
+    RunGate gate(ui);
+    std::vector<int> order; // touched by one step at a time
+    std::set<std::thread::id> postedOn;
+    bool sentOnUiThread = true;
     for (int i = 0; i < 100; ++i) {
         if (i % 3 == 0)
-            ui.send([&, i] {
+            gate.send([&, i] {
                 order.push_back(i);
-                seen = std::this_thread::get_id();
+                sentOnUiThread = sentOnUiThread && ui.onUiThread();
             });
         else
-            ui.post([&, i] { order.push_back(i); });
+            ui.post([&, i] {
+                order.push_back(i);
+                postedOn.insert(std::this_thread::get_id());
+            });
     }
-    ui.drain();
+    drain(ui);
     ASSERT_EQ(order.size(), 100u);
     for (int i = 0; i < 100; ++i)
         EXPECT_EQ(order[static_cast<size_t>(i)], i);
-    EXPECT_NE(seen, std::this_thread::get_id());
-}
-
-TEST(SerialExecutor, send_rethrows_what_the_step_threw_and_runs_inline_on_its_own_thread)
-{
-    SerialExecutor ui;
-    EXPECT_THROW(ui.send([] { throw Error("EKind", "message"); }), Error);
-    bool inner = false;
-    ui.send([&] { ui.send([&] { inner = true; }); }); // would deadlock if queued
-    EXPECT_TRUE(inner);
+    EXPECT_TRUE(sentOnUiThread);
+    ASSERT_EQ(postedOn.size(), 1u);
+    EXPECT_NE(*postedOn.begin(), std::this_thread::get_id());
 }
 
 TEST(SerialExecutor, errors_of_posted_steps_reach_the_handler)
@@ -52,7 +57,7 @@ TEST(SerialExecutor, errors_of_posted_steps_reach_the_handler)
             }
         });
         ui.post([] { throw Error("EKind", "lost otherwise"); });
-        ui.drain();
+        drain(ui);
     }
     EXPECT_EQ(errors, (std::vector<std::string> { "lost otherwise" }));
 }
@@ -84,7 +89,7 @@ TEST(SerialExecutor, runs_a_step_on_its_caller_only_when_nothing_is_queued_or_ru
     release.set_value();
     for (int i = 0; i < 1000 && !ui.runHereIfIdle([&] { order.push_back(2); }); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(1)); // the post queued before it
-    ui.drain();
+    drain(ui);
     EXPECT_FALSE(ran);
     EXPECT_EQ(order, (std::vector<int> { 1, 2 }));
 }

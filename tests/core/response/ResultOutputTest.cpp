@@ -418,3 +418,63 @@ TEST(appendLineToFile, missing_directory_raises)
     TempDir dir;
     EXPECT_THROW(appendLineToFile(dir.file("none/a.txt"), "x"), Error);
 }
+
+TEST(StartChecks, result_directory_is_created_and_probed)
+{
+    TempDir dir;
+    OutputChoice choice;
+    choice.action = OutputAction::SaveToDirectory;
+    choice.resultDir = dir.file("a/b/c");
+    EXPECT_EQ(checkOutputDirectory(choice), std::nullopt);
+    struct stat st { };
+    EXPECT_EQ(::stat(choice.resultDir.c_str(), &st), 0);
+    EXPECT_FALSE(::stat(dir.file("a/b/c/chk.tmp").c_str(), &st) == 0); // the probe is gone
+}
+
+TEST(StartChecks, leftover_probe_file_makes_the_directory_not_writable)
+{
+    TempDir dir;
+    writeFile(dir.file("chk.tmp"), "");
+    OutputChoice choice;
+    choice.action = OutputAction::SaveToDirectory;
+    choice.resultDir = dir.path();
+    EXPECT_EQ(
+        checkOutputDirectory(choice), std::string("Directory is not writable!\r\r") + dir.path());
+}
+
+TEST(StartChecks, result_file_directory_is_the_one_checked)
+{
+    TempDir dir;
+    OutputChoice choice;
+    choice.action = OutputAction::AppendToFile;
+    choice.resultFile = dir.file("sub/out.txt");
+    EXPECT_EQ(checkOutputDirectory(choice), std::nullopt);
+    writeFile(dir.file("sub/chk.tmp"), "");
+    EXPECT_EQ(checkOutputDirectory(choice),
+        std::string("Directory is not writable!\r\r") + dir.file("sub"));
+}
+
+TEST(StartChecks, missing_directory_part_cannot_be_created)
+{
+    OutputChoice choice;
+    choice.action = OutputAction::AppendToFile;
+    choice.resultFile = "out.txt";
+    try {
+        checkOutputDirectory(choice);
+        FAIL() << "no error";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.message(), "Unable to create directory");
+    }
+    choice.action = OutputAction::SaveToDirectory;
+    choice.resultDir = "";
+    EXPECT_THROW(checkOutputDirectory(choice), Error);
+}
+
+TEST(StartChecks, show_and_none_need_no_directory)
+{
+    for (auto action : { OutputAction::ShowResults, OutputAction::None }) {
+        OutputChoice choice;
+        choice.action = action;
+        EXPECT_EQ(checkOutputDirectory(choice), std::nullopt);
+    }
+}

@@ -13,6 +13,7 @@
 
 #include "core/settings/SettingsFolder.h"
 #include "core/settings/SettingsStore.h"
+#include "core/transport/HttpTransport.h"
 #include "core/transport/TransportLibrary.h"
 #include "support/FixtureHttpServer.h"
 #include "support/TempDir.h"
@@ -64,6 +65,7 @@ public:
 MainWindowSetup previewSetup(
     const TempDir& settings, MessageBoxes& boxes, std::optional<std::string> documents = {})
 {
+    static HttpTransport transport;
     return MainWindowSetup {
         .identity = { QStringLiteral("Pollinet"), QStringLiteral("Kelpmar - Pollinet"),
             QStringLiteral("1.0") },
@@ -73,6 +75,7 @@ MainWindowSetup previewSetup(
         .locale = {},
         .listKeyFile = settings.file("lists.key"),
         .workers = WorkerDefaults::forProcessors(2),
+        .transport = &transport,
         .boxes = &boxes,
         .desktop = {},
     };
