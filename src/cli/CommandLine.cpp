@@ -2,9 +2,7 @@
 
 #include "core/common/Text.h"
 #include "core/engine/HostRateLimiter.h"
-#include "core/runsettings/RunLimits.h"
-#include "core/runsettings/RunSettingKeys.h"
-#include "core/settings/SettingKeys.h"
+#include "core/runsettings/SettingKeys.h"
 
 #include <algorithm>
 #include <charconv>

@@ -6,7 +6,7 @@
 #include "core/common/ErrorKinds.h"
 #include "core/response/RegexReduction.h"
 #include "core/response/XPathExtraction.h"
-#include "core/runsettings/RunSettingKeys.h"
+#include "core/runsettings/SettingKeys.h"
 
 #include <algorithm>
 #include <cerrno>

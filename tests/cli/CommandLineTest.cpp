@@ -1,7 +1,7 @@
 #include "cli/CommandLine.h"
 
 #include "core/common/Text.h"
-#include "core/runsettings/RunSettingKeys.h"
+#include "core/runsettings/SettingKeys.h"
 #include "core/settings/SettingsStore.h"
 
 #include <gtest/gtest.h>

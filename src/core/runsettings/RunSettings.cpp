@@ -2,8 +2,7 @@
 
 #include "core/common/FileSystem.h"
 #include "core/common/Text.h"
-#include "core/runsettings/RunLimits.h"
-#include "core/runsettings/RunSettingKeys.h"
+#include "core/runsettings/SettingKeys.h"
 #include "core/settings/AgentList.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 
 #include "gui/desktop/GeneralErrorBox.h"
 
-#include "core/runsettings/RunLimits.h"
+#include "core/runsettings/SettingKeys.h"
 #include "core/settings/SettingsStore.h"
 
 #include <QButtonGroup>

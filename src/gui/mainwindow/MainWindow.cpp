@@ -29,6 +29,7 @@
 #include "core/common/ErrorKinds.h"
 #include "core/engine/RunController.h"
 #include "core/runsettings/RunSettings.h"
+#include "core/runsettings/SettingKeys.h"
 #include "core/urllist/UrlListCsv.h"
 
 #include <Qsci/qscilexerproperties.h>

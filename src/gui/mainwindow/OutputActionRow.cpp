@@ -8,8 +8,8 @@
 #include "gui/widgets/WindowFonts.h"
 
 #include "core/common/FileSystem.h"
-#include "core/runsettings/RunSettingKeys.h"
 #include "core/runsettings/RunSettings.h"
+#include "core/runsettings/SettingKeys.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

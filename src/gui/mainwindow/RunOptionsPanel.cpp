@@ -5,8 +5,7 @@
 #include "gui/widgets/WindowFonts.h"
 #include "gui/widgets/WrappingRow.h"
 
-#include "core/runsettings/RunLimits.h"
-#include "core/runsettings/RunSettingKeys.h"
+#include "core/runsettings/SettingKeys.h"
 #include "core/settings/AgentList.h"
 
 #include <QButtonGroup>

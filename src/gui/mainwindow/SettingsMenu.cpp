@@ -3,8 +3,8 @@
 #include "gui/widgets/SettingsBinder.h"
 
 #include "core/engine/LiveSwitches.h"
-#include "core/runsettings/RunSettingKeys.h"
 #include "core/runsettings/RunSettings.h"
+#include "core/runsettings/SettingKeys.h"
 
 #include <QActionGroup>
 

@@ -1,7 +1,6 @@
 #include "core/runsettings/RunSettings.h"
 
-#include "core/runsettings/RunLimits.h"
-#include "core/runsettings/RunSettingKeys.h"
+#include "core/runsettings/SettingKeys.h"
 #include "core/settings/AgentList.h"
 #include "support/SettingsFileTest.h"
 

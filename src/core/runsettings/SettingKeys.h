@@ -1,52 +1,16 @@
 #pragma once
 
-#include <array>
-#include <cstddef>
+#include "core/response/ResultOutput.h"
+#include "core/response/XPathExtraction.h"
+#include "core/settings/SettingKeyKinds.h"
+#include "core/transport/RequestChoices.h"
 
-namespace pollinet {
+#include <array>
+
+namespace pollinet::keys {
 
 // Every key of the section "Settings", with its default and value words. Front ends reach the
 // stored options only through these constants and SettingsStore, so no key name is written twice.
-// The keys whose values are a run's choices (method, back end, proxy type, XPath output, action)
-// are core/runsettings' (RunSettingKeys.h), beside the types they name.
-
-inline constexpr const char* SettingsSection = "Settings";
-
-// A free text; absent reads as empty.
-struct TextKey {
-    const char* name;
-};
-
-// "ON" / "OFF", compared exactly: a switch that defaults to off is on only on "ON", one that
-// defaults to on is off only on "OFF".
-struct SwitchKey {
-    const char* name;
-    bool fallback;
-};
-
-// An address of the maker's services. The defaults lie under the reserved ".example" domain, so
-// that nothing reaches a server someone else chose until a real address is configured; an absent
-// or blank value reads as the default.
-struct AddressKey {
-    const char* name;
-    const char* fallback;
-};
-
-// A decimal integer; absent or unreadable gives the default.
-struct IntegerKey {
-    const char* name;
-    int fallback;
-};
-
-// One of a fixed list of words, compared exactly; an absent or unlisted word gives the default.
-// The enum's values are the positions of the words.
-template <class Choice, std::size_t Count> struct WordKey {
-    const char* name;
-    std::array<const char*, Count> words;
-    Choice fallback;
-};
-
-namespace keys {
 
 inline constexpr TextKey Regex { "RegEx" };
 inline constexpr SwitchKey RegexCaseSensitive { "RegExCaseSensitive", false };
@@ -62,7 +26,7 @@ inline constexpr IntegerKey ResponseTimeout { "ResponseTimeout", 10000 };
 inline constexpr IntegerKey Delay { "Delay", 100 };
 inline constexpr SwitchKey ShowErrors { "ShowErrors", true };
 inline constexpr SwitchKey MultiThreaded { "MultiThreaded", false };
-// 0 automatic, else a custom count (core/runsettings/RunLimits.h gives the largest)
+// 0 automatic, else a custom count (limits::MostThreads the largest)
 inline constexpr IntegerKey ThreadCount { "MultiThreads", 0 };
 inline constexpr SwitchKey ClassicEngine { "ClassicMultiThreads", false };
 inline constexpr SwitchKey FollowRedirects { "FollowRedirects", true };
@@ -89,6 +53,44 @@ inline constexpr AddressKey UninstallPage { "UninstallPage",
 // The Online Help page is this base, the product name in lower case with hyphens, and "/".
 inline constexpr AddressKey HelpSite { "HelpSite", "https://www.pollinet.example/help/" };
 
-} // namespace keys
+// The keys whose values are a run's choices, stored by these words.
+inline constexpr WordKey<pollinet::XPathOutput, 3> XPathOutput { "XPathType",
+    { "TagValue", "Tag", "Value" }, pollinet::XPathOutput::TagAndValue };
+inline constexpr WordKey<OutputAction, 4> Action { "Action",
+    { "ResultDir", "ResultFile", "ShowResult", "None" }, OutputAction::None };
+inline constexpr WordKey<pollinet::BackEnd, 2> BackEnd { "OpenSSL", { "1", "3" },
+    pollinet::BackEnd::OpenSslV1 };
+inline constexpr WordKey<HttpMethod, 3> Method { "Method", { "GET", "POST", "HEAD" },
+    HttpMethod::Get };
+inline constexpr WordKey<pollinet::ProxyType, 4> ProxyType { "ProxyType",
+    { "HTTP", "SOCKS5", "SOCKS4A", "SOCKS4" }, pollinet::ProxyType::Http };
 
-} // namespace pollinet
+// Every key name of the options (the addresses aside), in their order in the settings file.
+inline constexpr std::array AllNames { Regex.name, RegexCaseSensitive.name, RegexIncludeUrl.name,
+    XPath.name, XPathOutput.name, XPathIncludeUrl.name, ResultDir.name, ResultFile.name,
+    ResultDirIncludeParameters.name, ResultFileIncludeParameters.name, Action.name,
+    ConnectionTimeout.name, ResponseTimeout.name, Delay.name, BackEnd.name, Method.name,
+    ProxyType.name, ShowErrors.name, MultiThreaded.name, ThreadCount.name, ClassicEngine.name,
+    FollowRedirects.name, ConvertToUtf8.name, ReuseConnections.name, RememberUrlList.name,
+    RememberProxyList.name, RememberCookieList.name, RememberCustomHeaders.name, UserAgent.name,
+    PrefixHttp.name, PrefixHttps.name, PrefixWww.name, MaxResponseMegabytes.name };
+
+} // namespace pollinet::keys
+
+namespace pollinet::limits {
+
+// The ranges of the run's numeric options: the window's spin boxes and the runner's flags take
+// these, and a stored value outside them is clamped to them.
+
+// The connection and response time-outs, in milliseconds.
+inline constexpr int ShortestTimeoutMs = 1;
+// The longest time-out, delay or time limit of a request, in milliseconds (eleven days).
+inline constexpr int LongestWaitMs = 999999999;
+// The pause between the requests of a single-threaded run, in milliseconds.
+inline constexpr int ShortestDelayMs = 0;
+// A custom thread count runs from 1 to this; 0 means automatic.
+inline constexpr int MostThreads = 9999;
+// "MaxResponseMB": from 0 (no limit) to this.
+inline constexpr int LargestResponseLimitMb = 999999;
+
+} // namespace pollinet::limits
