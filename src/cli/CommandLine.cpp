@@ -101,35 +101,36 @@ const std::vector<Flag>& flags()
         { "--connect-timeout", "MS", "connection time-out in milliseconds",
             [](CommandLine& c, const std::string& v) {
                 c.settingEdits.push_back(edit(keys::ConnectionTimeout,
-                    static_cast<int>(parseInteger("--connect-timeout", v, limits::ShortestTimeoutMs,
-                        limits::LongestWaitMs))));
+                    static_cast<int>(parseInteger("--connect-timeout", v,
+                        keys::ConnectionTimeout.minimum, keys::ConnectionTimeout.maximum))));
             } },
         { "--response-timeout", "MS", "response time-out in milliseconds (OpenSSL v1 back end)",
             [](CommandLine& c, const std::string& v) {
                 c.settingEdits.push_back(edit(keys::ResponseTimeout,
                     static_cast<int>(parseInteger("--response-timeout", v,
-                        limits::ShortestTimeoutMs, limits::LongestWaitMs))));
+                        keys::ResponseTimeout.minimum, keys::ResponseTimeout.maximum))));
             } },
         { "--max-time", "MS",
             "the longest one request may take, redirects included (default: none)",
             [](CommandLine& c, const std::string& v) {
-                c.maxTimeMs = parseInteger("--max-time", v, 1, limits::LongestWaitMs);
+                c.maxTimeMs = parseInteger("--max-time", v, 1, LongestWaitMs);
             } },
         { "--max-response-mb", "N", "fail a response whose decoded body exceeds N MB (0: no limit)",
             [](CommandLine& c, const std::string& v) {
                 c.settingEdits.push_back(edit(keys::MaxResponseMegabytes,
-                    static_cast<int>(
-                        parseInteger("--max-response-mb", v, 0, limits::LargestResponseLimitMb))));
+                    static_cast<int>(parseInteger("--max-response-mb", v,
+                        keys::MaxResponseMegabytes.minimum, keys::MaxResponseMegabytes.maximum))));
             } },
         { "--delay", "MS", "pause between requests of a single-threaded run",
             [](CommandLine& c, const std::string& v) {
                 c.settingEdits.push_back(edit(keys::Delay,
-                    static_cast<int>(parseInteger(
-                        "--delay", v, limits::ShortestDelayMs, limits::LongestWaitMs))));
+                    static_cast<int>(
+                        parseInteger("--delay", v, keys::Delay.minimum, keys::Delay.maximum))));
             } },
         { "--threads", "N", "run multi-threaded with N threads (0: automatic)",
             [](CommandLine& c, const std::string& v) {
-                int n = static_cast<int>(parseInteger("--threads", v, 0, limits::MostThreads));
+                int n = static_cast<int>(parseInteger(
+                    "--threads", v, keys::ThreadCount.minimum, keys::ThreadCount.maximum));
                 c.settingEdits.push_back(edit(keys::MultiThreaded, true));
                 c.settingEdits.push_back(edit(keys::ThreadCount, n));
             } },

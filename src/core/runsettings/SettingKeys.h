@@ -4,10 +4,16 @@
 #include "core/response/XPathExtraction.h"
 #include "core/settings/SettingKeyKinds.h"
 #include "core/transport/RequestChoices.h"
+#include "core/transport/Transport.h"
 
 #include <array>
 
-namespace pollinet::keys {
+namespace pollinet {
+
+// The longest time-out, delay or time limit of a request, in milliseconds (eleven days).
+inline constexpr int LongestWaitMs = 999999999;
+
+namespace keys {
 
 // Every key of the section "Settings", with its default and value words. Front ends reach the
 // stored options only through these constants and SettingsStore, so no key name is written twice.
@@ -21,13 +27,17 @@ inline constexpr TextKey ResultDir { "ResultDir" };
 inline constexpr TextKey ResultFile { "ResultFile" };
 inline constexpr SwitchKey ResultDirIncludeParameters { "ResultDirIncludeParameters", false };
 inline constexpr SwitchKey ResultFileIncludeParameters { "ResultFileIncludeParameters", false };
-inline constexpr IntegerKey ConnectionTimeout { "ConnectionTimeout", 10000 };
-inline constexpr IntegerKey ResponseTimeout { "ResponseTimeout", 10000 };
-inline constexpr IntegerKey Delay { "Delay", 100 };
+// The connection and response time-outs, in milliseconds.
+inline constexpr IntegerKey ConnectionTimeout { "ConnectionTimeout", DefaultTimeoutMs, 1,
+    LongestWaitMs };
+inline constexpr IntegerKey ResponseTimeout { "ResponseTimeout", DefaultTimeoutMs, 1,
+    LongestWaitMs };
+// The pause between the requests of a single-threaded run, in milliseconds.
+inline constexpr IntegerKey Delay { "Delay", 100, 0, LongestWaitMs };
 inline constexpr SwitchKey ShowErrors { "ShowErrors", true };
 inline constexpr SwitchKey MultiThreaded { "MultiThreaded", false };
-// 0 automatic, else a custom count (limits::MostThreads the largest)
-inline constexpr IntegerKey ThreadCount { "MultiThreads", 0 };
+// 0 automatic, else a custom count from 1.
+inline constexpr IntegerKey ThreadCount { "MultiThreads", 0, 0, 9999 };
 inline constexpr SwitchKey ClassicEngine { "ClassicMultiThreads", false };
 inline constexpr SwitchKey FollowRedirects { "FollowRedirects", true };
 inline constexpr SwitchKey ConvertToUtf8 { "ConvertResultsToUTF8", false };
@@ -42,7 +52,8 @@ inline constexpr SwitchKey PrefixHttp { "PrefixHttp", false };
 inline constexpr SwitchKey PrefixHttps { "PrefixHttps", false };
 inline constexpr SwitchKey PrefixWww { "PrefixWww", false };
 // The largest decoded response body a request takes, in megabytes; 0: no limit.
-inline constexpr IntegerKey MaxResponseMegabytes { "MaxResponseMB", 256 };
+inline constexpr IntegerKey MaxResponseMegabytes { "MaxResponseMB", DefaultMaxResponseMegabytes, 0,
+    999999 };
 
 inline constexpr AddressKey FeedbackHost { "FeedbackHost", "feedback.pollinet.example" };
 inline constexpr AddressKey HomePage { "HomePage", "https://www.pollinet.example/" };
@@ -75,22 +86,6 @@ inline constexpr std::array AllNames { Regex.name, RegexCaseSensitive.name, Rege
     RememberProxyList.name, RememberCookieList.name, RememberCustomHeaders.name, UserAgent.name,
     PrefixHttp.name, PrefixHttps.name, PrefixWww.name, MaxResponseMegabytes.name };
 
-} // namespace pollinet::keys
+} // namespace keys
 
-namespace pollinet::limits {
-
-// The ranges of the run's numeric options: the window's spin boxes and the runner's flags take
-// these, and a stored value outside them is clamped to them.
-
-// The connection and response time-outs, in milliseconds.
-inline constexpr int ShortestTimeoutMs = 1;
-// The longest time-out, delay or time limit of a request, in milliseconds (eleven days).
-inline constexpr int LongestWaitMs = 999999999;
-// The pause between the requests of a single-threaded run, in milliseconds.
-inline constexpr int ShortestDelayMs = 0;
-// A custom thread count runs from 1 to this; 0 means automatic.
-inline constexpr int MostThreads = 9999;
-// "MaxResponseMB": from 0 (no limit) to this.
-inline constexpr int LargestResponseLimitMb = 999999;
-
-} // namespace pollinet::limits
+} // namespace pollinet

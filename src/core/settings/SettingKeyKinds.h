@@ -30,10 +30,13 @@ struct AddressKey {
     const char* fallback;
 };
 
-// A decimal integer; absent or unreadable gives the default.
+// A decimal integer; absent or unreadable gives the default. The range is what the front ends
+// take (the window's spin box, the runner's flag); the store reads any integer.
 struct IntegerKey {
     const char* name;
     int fallback;
+    int minimum;
+    int maximum;
 };
 
 // One of a fixed list of words, compared exactly; an absent or unlisted word gives the default.
