@@ -7,6 +7,7 @@
 #include "core/transport/Transport.h"
 
 #include <array>
+#include <tuple>
 
 namespace pollinet {
 
@@ -15,9 +16,11 @@ inline constexpr int LongestWaitMs = 999999999;
 
 namespace keys {
 
-// Every key of the section "Settings", with its default and value words. Front ends reach the
-// stored options only through these constants and SettingsStore, so no key name is written twice.
+// Every key of the section "Settings", once, with its default and its value words or range. Front
+// ends reach the stored options only through these constants and SettingsStore, so no key name,
+// default or limit is written twice.
 
+// The keys a run reads. Its request:
 inline constexpr WordKey<HttpMethod, 3> Method { "Method", { "GET", "POST", "HEAD" },
     HttpMethod::Get };
 inline constexpr TextKey UserAgent { "Agent" }; // empty selects the second entry of the agent list
@@ -35,15 +38,18 @@ inline constexpr IntegerKey MaxResponseMegabytes { "MaxResponseMB", DefaultMaxRe
     999999 };
 // The pause between the requests of a single-threaded run, in milliseconds.
 inline constexpr IntegerKey Delay { "Delay", 100, 0, LongestWaitMs };
+// The switches it reads live:
 inline constexpr SwitchKey ShowErrors { "ShowErrors", true };
 inline constexpr SwitchKey FollowRedirects { "FollowRedirects", true };
 inline constexpr SwitchKey ConvertToUtf8 { "ConvertResultsToUTF8", false };
 // Off: every request has a connection of its own, as the server is asked to close it.
 inline constexpr SwitchKey ReuseConnections { "ReuseConnections", false };
+// Its threads:
 inline constexpr SwitchKey MultiThreaded { "MultiThreaded", false };
 // 0 automatic, else a custom count from 1.
 inline constexpr IntegerKey ThreadCount { "MultiThreads", 0, 0, 9999 };
 inline constexpr SwitchKey ClassicEngine { "ClassicMultiThreads", false };
+// Its reductions:
 inline constexpr TextKey Regex { "RegEx" };
 inline constexpr SwitchKey RegexCaseSensitive { "RegExCaseSensitive", false };
 inline constexpr SwitchKey RegexIncludeUrl { "RegExIncludeURL", false };
@@ -51,12 +57,15 @@ inline constexpr TextKey XPath { "XPath" };
 inline constexpr WordKey<pollinet::XPathOutput, 3> XPathOutput { "XPathType",
     { "TagValue", "Tag", "Value" }, pollinet::XPathOutput::TagAndValue };
 inline constexpr SwitchKey XPathIncludeUrl { "XPathIncludeURL", false };
+// Its output:
 inline constexpr WordKey<OutputAction, 4> Action { "Action",
     { "ResultDir", "ResultFile", "ShowResult", "None" }, OutputAction::None };
 inline constexpr TextKey ResultDir { "ResultDir" };
 inline constexpr TextKey ResultFile { "ResultFile" };
 inline constexpr SwitchKey ResultDirIncludeParameters { "ResultDirIncludeParameters", false };
 inline constexpr SwitchKey ResultFileIncludeParameters { "ResultFileIncludeParameters", false };
+
+// The window's own keys: the Remember switches and the URL variations' prefixes.
 inline constexpr SwitchKey RememberUrlList { "RememberURLList", false };
 inline constexpr SwitchKey RememberProxyList { "RememberProxyList", false };
 inline constexpr SwitchKey RememberCookieList { "RememberCookieList", false };
@@ -64,6 +73,8 @@ inline constexpr SwitchKey RememberCustomHeaders { "RememberCustomHeaders", fals
 inline constexpr SwitchKey PrefixHttp { "PrefixHttp", false };
 inline constexpr SwitchKey PrefixHttps { "PrefixHttps", false };
 inline constexpr SwitchKey PrefixWww { "PrefixWww", false };
+
+// The addresses of the maker's services.
 inline constexpr AddressKey FeedbackHost { "FeedbackHost", "feedback.pollinet.example" };
 inline constexpr AddressKey HomePage { "HomePage", "https://www.pollinet.example/" };
 inline constexpr AddressKey AcknowledgementsPage { "AcknowledgementsPage",
@@ -73,15 +84,20 @@ inline constexpr AddressKey UninstallPage { "UninstallPage",
 // The Online Help page is this base, the product name in lower case with hyphens, and "/".
 inline constexpr AddressKey HelpSite { "HelpSite", "https://www.pollinet.example/help/" };
 
-// Every key name of the options (the addresses aside), in their order in the settings file.
-inline constexpr std::array AllNames { Regex.name, RegexCaseSensitive.name, RegexIncludeUrl.name,
-    XPath.name, XPathOutput.name, XPathIncludeUrl.name, ResultDir.name, ResultFile.name,
-    ResultDirIncludeParameters.name, ResultFileIncludeParameters.name, Action.name,
-    ConnectionTimeout.name, ResponseTimeout.name, Delay.name, BackEnd.name, Method.name,
-    ProxyType.name, ShowErrors.name, MultiThreaded.name, ThreadCount.name, ClassicEngine.name,
-    FollowRedirects.name, ConvertToUtf8.name, ReuseConnections.name, RememberUrlList.name,
-    RememberProxyList.name, RememberCookieList.name, RememberCustomHeaders.name, UserAgent.name,
-    PrefixHttp.name, PrefixHttps.name, PrefixWww.name, MaxResponseMegabytes.name };
+// The keys a run reads and the window's own, each in the order above; the runner's settings
+// check goes through the former.
+inline constexpr std::tuple RunKeys { &Method, &UserAgent, &ConnectionTimeout, &ResponseTimeout,
+    &BackEnd, &ProxyType, &MaxResponseMegabytes, &Delay, &ShowErrors, &FollowRedirects,
+    &ConvertToUtf8, &ReuseConnections, &MultiThreaded, &ThreadCount, &ClassicEngine, &Regex,
+    &RegexCaseSensitive, &RegexIncludeUrl, &XPath, &XPathOutput, &XPathIncludeUrl, &Action,
+    &ResultDir, &ResultFile, &ResultDirIncludeParameters, &ResultFileIncludeParameters };
+inline constexpr std::tuple WindowKeys { &RememberUrlList, &RememberProxyList, &RememberCookieList,
+    &RememberCustomHeaders, &PrefixHttp, &PrefixHttps, &PrefixWww };
+
+// Every key name of the options (the addresses aside).
+inline constexpr auto AllNames
+    = std::apply([](const auto*... key) { return std::array { key->name... }; },
+        std::tuple_cat(RunKeys, WindowKeys));
 
 } // namespace keys
 
