@@ -1,8 +1,7 @@
 // The item list at a million rows: load and save of its file, START's snapshot, the first change
 // of the list during a run, a table model's reads of random rows; and the settings save that runs
 // at every keystroke. Memory figures are multiples of the list file's size.
-#include "core/runsettings/RunSettingKeys.h"
-#include "core/settings/SettingKeys.h"
+#include "core/runsettings/SettingKeys.h"
 #include "core/settings/SettingsStore.h"
 #include "core/urllist/UrlListCsv.h"
 

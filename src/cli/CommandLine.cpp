@@ -2,9 +2,7 @@
 
 #include "core/common/Text.h"
 #include "core/engine/HostRateLimiter.h"
-#include "core/runsettings/RunLimits.h"
-#include "core/runsettings/RunSettingKeys.h"
-#include "core/settings/SettingKeys.h"
+#include "core/runsettings/SettingKeys.h"
 
 #include <algorithm>
 #include <charconv>
@@ -22,8 +20,14 @@ struct Flag {
     // completion offers them.
     const char* value;
     const char* help;
-    // Given the value; a word as the flag spells it.
+    // Given the value; a word as the flag spells it. Raises RefusedValue for a value it does not
+    // take.
     std::function<void(CommandLine&, const std::string&)> apply;
+};
+
+// Why a flag does not take its value; the parser puts the flag's name before it.
+struct RefusedValue {
+    std::string reason;
 };
 
 // The words of a value written A|B|C; none for any other value.
@@ -34,8 +38,8 @@ std::vector<std::string> wordsOf(const char* value)
     return splitAt(value, '|');
 }
 
-// The flag's word that the text names, without regard to case, spelt as the flag spells it.
-std::string wordOf(const Flag& flag, const std::vector<std::string>& words, const std::string& text)
+// The word that the text names, without regard to case, spelt as the flag spells it.
+std::string wordOf(const std::vector<std::string>& words, const std::string& text)
 {
     for (const std::string& word : words)
         if (asciiLower(word) == asciiLower(text))
@@ -43,18 +47,17 @@ std::string wordOf(const Flag& flag, const std::vector<std::string>& words, cons
     std::string allowed;
     for (const std::string& word : words)
         allowed += (allowed.empty() ? "" : ", ") + word;
-    throw UsageError(
-        std::string(flag.name) + " takes one of " + allowed + ", not \"" + text + "\"");
+    throw RefusedValue { "takes one of " + allowed + ", not \"" + text + "\"" };
 }
 
-long parseInteger(const std::string& flag, const std::string& text, long minimum, long maximum)
+long wholeNumber(const std::string& text, long minimum, long maximum)
 {
     long value = 0;
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc() || end != text.data() + text.size() || value < minimum
         || value > maximum)
-        throw UsageError(flag + " needs a whole number from " + std::to_string(minimum) + " to "
-            + std::to_string(maximum) + ", not \"" + text + "\"");
+        throw RefusedValue { "needs a whole number from " + std::to_string(minimum) + " to "
+            + std::to_string(maximum) + ", not \"" + text + "\"" };
     return value;
 }
 
@@ -63,12 +66,60 @@ template <class Key, class Value> auto edit(const Key& key, Value value)
     return [&key, value](SettingsStore& settings) { settings.write(key, value); };
 }
 
-template <class Key> auto editText(const Key& key, std::string value)
+// The helpers below make the flags of one kind of value each: none, a text, a whole number,
+// on|off, or one of the words of a choice. Flags of a setting store their value as its key's.
+
+// A flag without a value.
+Flag plainFlag(const char* name, const char* help, std::function<void(CommandLine&)> act)
 {
-    return [&key, value](SettingsStore& settings) { settings.writeText(key, value); };
+    return { name, nullptr, help,
+        [act = std::move(act)](CommandLine& c, const std::string&) { act(c); } };
 }
 
-// A flag that turns a switch of the settings on or off.
+// One that turns these switches of the settings on.
+Flag onFlag(const char* name, const char* help, std::vector<const SwitchKey*> keys)
+{
+    return plainFlag(name, help, [keys = std::move(keys)](CommandLine& c) {
+        for (const SwitchKey* key : keys)
+            c.settingEdits.push_back(edit(*key, true));
+    });
+}
+
+// A text, stored as it is.
+Flag textFlag(const char* name, const char* value, const char* help, const TextKey& key)
+{
+    return { name, value, help, [&key](CommandLine& c, const std::string& text) {
+                c.settingEdits.push_back(
+                    [&key, text](SettingsStore& settings) { settings.writeText(key, text); });
+            } };
+}
+
+Flag textFlag(const char* name, const char* value, const char* help,
+    std::optional<std::string> CommandLine::*field)
+{
+    return { name, value, help,
+        [field](CommandLine& c, const std::string& text) { c.*field = text; } };
+}
+
+// A whole number from minimum to maximum.
+Flag integerFlag(const char* name, const char* value, const char* help, long minimum, long maximum,
+    std::function<void(CommandLine&, long)> store)
+{
+    return { name, value, help,
+        [minimum, maximum, store = std::move(store)](CommandLine& c, const std::string& text) {
+            store(c, wholeNumber(text, minimum, maximum));
+        } };
+}
+
+// One within the key's range.
+Flag integerFlag(const char* name, const char* value, const char* help, const IntegerKey& key)
+{
+    return integerFlag(name, value, help, key.minimum, key.maximum, [&key](CommandLine& c, long n) {
+        c.settingEdits.push_back(edit(key, static_cast<int>(n)));
+    });
+}
+
+// On or off.
 Flag switchFlag(const char* name, const char* help, const SwitchKey& key)
 {
     return { name, "on|off", help, [&key](CommandLine& c, const std::string& word) {
@@ -76,7 +127,13 @@ Flag switchFlag(const char* name, const char* help, const SwitchKey& key)
             } };
 }
 
-// A flag whose words (A|B|C) stand, in their order, for these choices of the key.
+Flag switchFlag(const char* name, const char* help, std::optional<bool> CommandLine::*field)
+{
+    return { name, "on|off", help,
+        [field](CommandLine& c, const std::string& word) { c.*field = word == "on"; } };
+}
+
+// The words (A|B|C) stand, in their order, for these choices of the key.
 template <class Choice, std::size_t Count>
 Flag choiceFlag(const char* name, const char* words, std::vector<Choice> choices, const char* help,
     const WordKey<Choice, Count>& key)
@@ -92,53 +149,33 @@ Flag choiceFlag(const char* name, const char* words, std::vector<Choice> choices
 const std::vector<Flag>& flags()
 {
     static const std::vector<Flag> table {
-        { "--settings", "FILE",
+        textFlag("--settings", "FILE",
             "options from this settings file (default: the settings folder's settings.ini)",
-            [](CommandLine& c, const std::string& v) { c.settingsFile = v; } },
+            &CommandLine::settingsFile),
         choiceFlag("--method", "GET|POST|HEAD",
             { HttpMethod::Get, HttpMethod::Post, HttpMethod::Head }, "request method",
             keys::Method),
-        { "--agent", "TEXT", "User-Agent (empty: no User-Agent header at all)",
-            [](CommandLine& c, const std::string& v) { c.agent = v; } },
-        { "--connect-timeout", "MS", "connection time-out in milliseconds",
-            [](CommandLine& c, const std::string& v) {
-                c.settingEdits.push_back(edit(keys::ConnectionTimeout,
-                    static_cast<int>(parseInteger("--connect-timeout", v, limits::ShortestTimeoutMs,
-                        limits::LongestWaitMs))));
-            } },
-        { "--response-timeout", "MS", "response time-out in milliseconds (OpenSSL v1 back end)",
-            [](CommandLine& c, const std::string& v) {
-                c.settingEdits.push_back(edit(keys::ResponseTimeout,
-                    static_cast<int>(parseInteger("--response-timeout", v,
-                        limits::ShortestTimeoutMs, limits::LongestWaitMs))));
-            } },
-        { "--max-time", "MS",
-            "the longest one request may take, redirects included (default: none)",
-            [](CommandLine& c, const std::string& v) {
-                c.maxTimeMs = parseInteger("--max-time", v, 1, limits::LongestWaitMs);
-            } },
-        { "--max-response-mb", "N", "fail a response whose decoded body exceeds N MB (0: no limit)",
-            [](CommandLine& c, const std::string& v) {
-                c.settingEdits.push_back(edit(keys::MaxResponseMegabytes,
-                    static_cast<int>(
-                        parseInteger("--max-response-mb", v, 0, limits::LargestResponseLimitMb))));
-            } },
-        { "--delay", "MS", "pause between requests of a single-threaded run",
-            [](CommandLine& c, const std::string& v) {
-                c.settingEdits.push_back(edit(keys::Delay,
-                    static_cast<int>(parseInteger(
-                        "--delay", v, limits::ShortestDelayMs, limits::LongestWaitMs))));
-            } },
-        { "--threads", "N", "run multi-threaded with N threads (0: automatic)",
-            [](CommandLine& c, const std::string& v) {
-                int n = static_cast<int>(parseInteger("--threads", v, 0, limits::MostThreads));
+        textFlag("--agent", "TEXT", "User-Agent (empty: no User-Agent header at all)",
+            &CommandLine::agent),
+        integerFlag("--connect-timeout", "MS", "connection time-out in milliseconds",
+            keys::ConnectionTimeout),
+        integerFlag("--response-timeout", "MS",
+            "response time-out in milliseconds (OpenSSL v1 back end)", keys::ResponseTimeout),
+        integerFlag("--max-time", "MS",
+            "the longest one request may take, redirects included (default: none)", 1,
+            LongestWaitMs, [](CommandLine& c, long ms) { c.maxTimeMs = ms; }),
+        integerFlag("--max-response-mb", "N",
+            "fail a response whose decoded body exceeds N MB (0: no limit)",
+            keys::MaxResponseMegabytes),
+        integerFlag(
+            "--delay", "MS", "pause between requests of a single-threaded run", keys::Delay),
+        integerFlag("--threads", "N", "run multi-threaded with N threads (0: automatic)",
+            keys::ThreadCount.minimum, keys::ThreadCount.maximum,
+            [](CommandLine& c, long n) {
                 c.settingEdits.push_back(edit(keys::MultiThreaded, true));
-                c.settingEdits.push_back(edit(keys::ThreadCount, n));
-            } },
-        { "--classic", nullptr, "use the classic threading engine",
-            [](CommandLine& c, const std::string&) {
-                c.settingEdits.push_back(edit(keys::ClassicEngine, true));
-            } },
+                c.settingEdits.push_back(edit(keys::ThreadCount, static_cast<int>(n)));
+            }),
+        onFlag("--classic", "use the classic threading engine", { &keys::ClassicEngine }),
         choiceFlag("--openssl", "1|3", { BackEnd::OpenSslV1, BackEnd::OpenSslV3 },
             "HTTP back end: OpenSSL v1 or OpenSSL v3", keys::BackEnd),
         choiceFlag("--proxy-type", "http|socks5|socks4a|socks4",
@@ -153,104 +190,83 @@ const std::vector<Flag>& flags()
             keys::ReuseConnections),
         switchFlag("--show-errors", "print each failure and XPath error as the window's box would",
             keys::ShowErrors),
-        { "--xpath", "EXPR", "reduce each response to the nodes this XPath selects",
-            [](CommandLine& c, const std::string& v) {
-                c.settingEdits.push_back(editText(keys::XPath, v));
-            } },
+        textFlag(
+            "--xpath", "EXPR", "reduce each response to the nodes this XPath selects", keys::XPath),
         choiceFlag("--xpath-mode", "tagvalue|tag|value",
             { XPathOutput::TagAndValue, XPathOutput::Tag, XPathOutput::Value },
             "how each selected node is written", keys::XPathOutput),
-        { "--xpath-include-url", nullptr, "append the list separator and the URL to XPath results",
-            [](CommandLine& c, const std::string&) {
-                c.settingEdits.push_back(edit(keys::XPathIncludeUrl, true));
-            } },
-        { "--regex", "EXPR", "reduce each result to the matches of this regular expression",
-            [](CommandLine& c, const std::string& v) {
-                c.settingEdits.push_back(editText(keys::Regex, v));
-            } },
-        { "--case-sensitive", nullptr, "match the regular expressions case-sensitively",
-            [](CommandLine& c, const std::string&) {
-                c.settingEdits.push_back(edit(keys::RegexCaseSensitive, true));
-            } },
-        { "--regex-include-url", nullptr, "append the list separator and the URL to each match",
-            [](CommandLine& c, const std::string&) {
-                c.settingEdits.push_back(edit(keys::RegexIncludeUrl, true));
-            } },
+        onFlag("--xpath-include-url", "append the list separator and the URL to XPath results",
+            { &keys::XPathIncludeUrl }),
+        textFlag("--regex", "EXPR", "reduce each result to the matches of this regular expression",
+            keys::Regex),
+        onFlag("--case-sensitive", "match the regular expressions case-sensitively",
+            { &keys::RegexCaseSensitive }),
+        onFlag("--regex-include-url", "append the list separator and the URL to each match",
+            { &keys::RegexIncludeUrl }),
         choiceFlag("--action", "dir|file|none",
             { OutputAction::SaveToDirectory, OutputAction::AppendToFile, OutputAction::None },
             "save each result to --dir, append it to --file, or drop it", keys::Action),
-        { "--dir", "DIR", "result directory (result.txt, result (2).txt, ...)",
-            [](CommandLine& c, const std::string& v) {
-                c.settingEdits.push_back(editText(keys::ResultDir, v));
-            } },
-        { "--file", "FILE", "result file to append to",
-            [](CommandLine& c, const std::string& v) {
-                c.settingEdits.push_back(editText(keys::ResultFile, v));
-            } },
-        { "--include-parameters", nullptr, "put the encoded parameters before each saved result",
-            [](CommandLine& c, const std::string&) {
-                c.settingEdits.push_back(edit(keys::ResultDirIncludeParameters, true));
-                c.settingEdits.push_back(edit(keys::ResultFileIncludeParameters, true));
-            } },
-        { "--proxies", "FILE",
+        textFlag(
+            "--dir", "DIR", "result directory (result.txt, result (2).txt, ...)", keys::ResultDir),
+        textFlag("--file", "FILE", "result file to append to", keys::ResultFile),
+        onFlag("--include-parameters", "put the encoded parameters before each saved result",
+            { &keys::ResultDirIncludeParameters, &keys::ResultFileIncludeParameters }),
+        textFlag("--proxies", "FILE",
             "proxy lines (host:port[:user:password], or scheme://user:password@host:port)",
-            [](CommandLine& c, const std::string& v) { c.proxiesFile = v; } },
-        { "--cookies", "FILE", "cookie lines, each sent as one Cookie header",
-            [](CommandLine& c, const std::string& v) { c.cookiesFile = v; } },
-        { "--headers", "FILE", "custom header lines, name=value",
-            [](CommandLine& c, const std::string& v) { c.headersFile = v; } },
-        { "--error-log", "FILE", "append the error-log lines here (default: standard error)",
-            [](CommandLine& c, const std::string& v) { c.errorLogFile = v; } },
+            &CommandLine::proxiesFile),
+        textFlag("--cookies", "FILE", "cookie lines, each sent as one Cookie header",
+            &CommandLine::cookiesFile),
+        textFlag("--headers", "FILE", "custom header lines, name=value", &CommandLine::headersFile),
+        textFlag("--error-log", "FILE", "append the error-log lines here (default: standard error)",
+            &CommandLine::errorLogFile),
         { "--separator", "C", "separator of the list file and the Include URL texts (the locale's)",
             [](CommandLine& c, const std::string& v) {
                 if (v.size() != 1)
-                    throw UsageError("--separator takes one character, not \"" + v + "\"");
+                    throw RefusedValue { "takes one character, not \"" + v + "\"" };
                 c.separator = v[0];
             } },
         { "--shard", "I/N", "request only the items whose position modulo N is I",
             [](CommandLine& c, const std::string& v) {
                 size_t slash = v.find('/');
                 if (slash == std::string::npos)
-                    throw UsageError("--shard takes I/N, not \"" + v + "\"");
+                    throw RefusedValue { "takes I/N, not \"" + v + "\"" };
                 Shard shard;
-                shard.count = parseInteger("--shard", v.substr(slash + 1), 1, 1000000);
-                shard.index = parseInteger("--shard", v.substr(0, slash), 0, shard.count - 1);
+                shard.count = wholeNumber(v.substr(slash + 1), 1, 1000000);
+                shard.index = wholeNumber(v.substr(0, slash), 0, shard.count - 1);
                 c.sharding = shard;
             } },
-        { "--jsonl", "FILE", "one JSON line per item as it ends (-: instead of the status lines)",
-            [](CommandLine& c, const std::string& v) { c.jsonlFile = v; } },
-        { "--jsonl-results", nullptr, "put each reduced result in its JSON line, whatever --action",
-            [](CommandLine& c, const std::string&) { c.jsonlResults = true; } },
-        { "--state", "FILE",
+        textFlag("--jsonl", "FILE",
+            "one JSON line per item as it ends (-: instead of the status lines)",
+            &CommandLine::jsonlFile),
+        plainFlag("--jsonl-results", "put each reduced result in its JSON line, whatever --action",
+            [](CommandLine& c) { c.jsonlResults = true; }),
+        textFlag("--state", "FILE",
             "journal of finished items (locked while the run lasts); a run started again skips "
             "them",
-            [](CommandLine& c, const std::string& v) { c.stateFile = v; } },
-        { "--retry-failed", "on|off", "request the items FAILED in the state file again (on)",
-            [](CommandLine& c, const std::string& v) { c.retryFailed = v == "on"; } },
-        { "--retries", "N", "send a request that failed on the network again, up to N times",
-            [](CommandLine& c, const std::string& v) {
-                c.retry.retries = static_cast<int>(parseInteger("--retries", v, 0, 100));
-            } },
-        { "--retry-wait", "MS", "pause before the first retry, doubled for each next one (1000)",
-            [](CommandLine& c, const std::string& v) {
-                c.retry.wait
-                    = std::chrono::milliseconds(parseInteger("--retry-wait", v, 0, 3600000));
-            } },
+            &CommandLine::stateFile),
+        switchFlag("--retry-failed", "request the items FAILED in the state file again (on)",
+            &CommandLine::retryFailed),
+        integerFlag("--retries", "N",
+            "send a request that failed on the network again, up to N times", 0, 100,
+            [](CommandLine& c, long n) { c.retry.retries = static_cast<int>(n); }),
+        integerFlag("--retry-wait", "MS",
+            "pause before the first retry, doubled for each next one (1000)", 0, 3600000,
+            [](CommandLine& c, long ms) { c.retry.wait = std::chrono::milliseconds(ms); }),
         { "--retry-status", "LIST", "HTTP statuses retried too, as 429,503",
             [](CommandLine& c, const std::string& v) {
                 c.retry.statuses.clear();
                 for (const std::string& status : splitAt(v, ','))
-                    c.retry.statuses.push_back(parseInteger("--retry-status", status, 100, 599));
+                    c.retry.statuses.push_back(wholeNumber(status, 100, 599));
             } },
-        { "--retry-post", nullptr,
+        plainFlag("--retry-post",
             "retry a POST even once it may have reached the server (it may then act twice)",
-            [](CommandLine& c, const std::string&) { c.retry.retryPost = true; } },
-        { "--retry-wait-max", "MS",
-            "the longest wait a server's Retry-After sets for a retry after 429 or 503 (60000)",
-            [](CommandLine& c, const std::string& v) {
-                c.retry.longestServerWait
-                    = std::chrono::milliseconds(parseInteger("--retry-wait-max", v, 0, 86400000));
-            } },
+            [](CommandLine& c) { c.retry.retryPost = true; }),
+        integerFlag("--retry-wait-max", "MS",
+            "the longest wait a server's Retry-After sets for a retry after 429 or 503 (60000)", 0,
+            86400000,
+            [](CommandLine& c, long ms) {
+                c.retry.longestServerWait = std::chrono::milliseconds(ms);
+            }),
         { "--per-host-rate", "R",
             "at most R requests a second to each host (from 0.001), over all threads",
             [](CommandLine& c, const std::string& v) {
@@ -258,20 +274,18 @@ const std::vector<Flag>& flags()
                 auto [end, error] = std::from_chars(v.data(), v.data() + v.size(), rate);
                 if (error != std::errc() || end != v.data() + v.size()
                     || !(rate >= HostRateLimiter::LowestRate) || rate > 1000000)
-                    throw UsageError(
-                        "--per-host-rate needs a number above 0, from 0.001 to 1000000, not \"" + v
-                        + "\"");
+                    throw RefusedValue { "needs a number above 0, from 0.001 to 1000000, not \"" + v
+                        + "\"" };
                 c.perHostRate = rate;
             } },
-        { "--summary", "FILE",
+        textFlag("--summary", "FILE",
             "write the run's summary (counts, codes, times, hosts) here as one JSON object",
-            [](CommandLine& c, const std::string& v) { c.summaryFile = v; } },
-        { "--quiet", nullptr, "print no summary table on standard error at the end",
-            [](CommandLine& c, const std::string&) { c.quiet = true; } },
-        { "--help", nullptr, "show this help",
-            [](CommandLine& c, const std::string&) { c.help = true; } },
-        { "--version", nullptr, "show the program's name and version",
-            [](CommandLine& c, const std::string&) { c.version = true; } },
+            &CommandLine::summaryFile),
+        plainFlag("--quiet", "print no summary table on standard error at the end",
+            [](CommandLine& c) { c.quiet = true; }),
+        plainFlag("--help", "show this help", [](CommandLine& c) { c.help = true; }),
+        plainFlag("--version", "show the program's name and version",
+            [](CommandLine& c) { c.version = true; }),
     };
     return table;
 }
@@ -311,9 +325,13 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments)
                 throw UsageError(name + " needs a value: " + flag->value);
             value = arguments[++i];
         }
-        if (std::vector<std::string> words = wordsOf(flag->value); !words.empty())
-            value = wordOf(*flag, words, *value);
-        flag->apply(line, *value);
+        try {
+            if (std::vector<std::string> words = wordsOf(flag->value); !words.empty())
+                value = wordOf(words, *value);
+            flag->apply(line, *value);
+        } catch (const RefusedValue& refused) {
+            throw UsageError(name + " " + refused.reason);
+        }
     }
     if (line.help || line.version)
         return line;

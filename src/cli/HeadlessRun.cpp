@@ -20,7 +20,6 @@
 #include "core/services/ExecutableFileName.h"
 #include "core/services/ProgramFolders.h"
 #include "core/services/VersionInfo.h"
-#include "core/settings/SettingKeys.h"
 #include "core/settings/SettingsFolder.h"
 #include "core/transport/HttpTransport.h"
 #include "core/urllist/LoadTextLines.h"

@@ -6,11 +6,12 @@
 #include "core/common/ErrorKinds.h"
 #include "core/response/RegexReduction.h"
 #include "core/response/XPathExtraction.h"
-#include "core/runsettings/RunSettingKeys.h"
+#include "core/runsettings/SettingKeys.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <tuple>
 #include <unistd.h>
 
 namespace pollinet::cli {
@@ -36,15 +37,27 @@ void warnUnlisted(const SettingsStore& settings, const char* name,
         + " is none of " + joined(words) + "; " + fallback + " applies");
 }
 
+// A text or a number takes any value; so does a choice in the pass over the switches, and a
+// switch in the pass over the choices.
+template <class Key>
+void warnUnlistedChoice(const SettingsStore&, const Key&, std::vector<std::string>&)
+{
+}
+
 template <class Choice, std::size_t Count>
-void warnUnlisted(const SettingsStore& settings, const WordKey<Choice, Count>& key,
+void warnUnlistedChoice(const SettingsStore& settings, const WordKey<Choice, Count>& key,
     std::vector<std::string>& warnings)
 {
     warnUnlisted(settings, key.name, { key.words.begin(), key.words.end() },
         key.words[static_cast<std::size_t>(key.fallback)], warnings);
 }
 
-void warnUnlisted(
+template <class Key>
+void warnUnlistedSwitch(const SettingsStore&, const Key&, std::vector<std::string>&)
+{
+}
+
+void warnUnlistedSwitch(
     const SettingsStore& settings, const SwitchKey& key, std::vector<std::string>& warnings)
 {
     warnUnlisted(
@@ -71,16 +84,11 @@ SettingsStore loadRunSettings(
 std::vector<std::string> settingsWarnings(const SettingsStore& settings)
 {
     std::vector<std::string> warnings;
-    warnUnlisted(settings, keys::Method, warnings);
-    warnUnlisted(settings, keys::BackEnd, warnings);
-    warnUnlisted(settings, keys::ProxyType, warnings);
-    warnUnlisted(settings, keys::XPathOutput, warnings);
-    warnUnlisted(settings, keys::Action, warnings);
-    for (const SwitchKey* key : { &keys::ShowErrors, &keys::FollowRedirects, &keys::ConvertToUtf8,
-             &keys::ReuseConnections, &keys::MultiThreaded, &keys::ClassicEngine,
-             &keys::RegexCaseSensitive, &keys::RegexIncludeUrl, &keys::XPathIncludeUrl,
-             &keys::ResultDirIncludeParameters, &keys::ResultFileIncludeParameters })
-        warnUnlisted(settings, *key, warnings);
+    // The choices first: they change what is sent.
+    std::apply([&](const auto*... key) { (warnUnlistedChoice(settings, *key, warnings), ...); },
+        keys::RunKeys);
+    std::apply([&](const auto*... key) { (warnUnlistedSwitch(settings, *key, warnings), ...); },
+        keys::RunKeys);
     return warnings;
 }
 

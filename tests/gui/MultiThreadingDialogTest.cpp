@@ -3,6 +3,8 @@
 
 #include "gui/dialogs/MultiThreadingDialog.h"
 
+#include "core/runsettings/SettingKeys.h"
+
 #include <QAction>
 #include <QCheckBox>
 #include <QLabel>

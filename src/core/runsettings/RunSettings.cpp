@@ -2,8 +2,7 @@
 
 #include "core/common/FileSystem.h"
 #include "core/common/Text.h"
-#include "core/runsettings/RunLimits.h"
-#include "core/runsettings/RunSettingKeys.h"
+#include "core/runsettings/SettingKeys.h"
 #include "core/settings/AgentList.h"
 
 #include <algorithm>
@@ -13,16 +12,15 @@ namespace pollinet {
 
 namespace {
 
-// What a spin box of this range shows for the stored value.
-int clamped(const SettingsStore& settings, const IntegerKey& key, int minimum, int maximum)
+// What the key's spin box shows for the stored value.
+int clamped(const SettingsStore& settings, const IntegerKey& key)
 {
-    return std::clamp(settings.read(key), minimum, maximum);
+    return std::clamp(settings.read(key), key.minimum, key.maximum);
 }
 
 std::chrono::milliseconds timeout(const SettingsStore& settings, const IntegerKey& key)
 {
-    return std::chrono::milliseconds(
-        clamped(settings, key, limits::ShortestTimeoutMs, limits::LongestWaitMs));
+    return std::chrono::milliseconds(clamped(settings, key));
 }
 
 } // namespace
@@ -35,12 +33,13 @@ RunOptions runOptionsFrom(const SettingsStore& settings)
     options.request.connectTimeout = timeout(settings, keys::ConnectionTimeout);
     options.request.responseTimeout = timeout(settings, keys::ResponseTimeout);
     options.request.backEnd = settings.read(keys::BackEnd);
+    // Below the range the default applies, above it the largest.
     const int maxResponseMegabytes = settings.read(keys::MaxResponseMegabytes);
-    options.request.maxResponseMegabytes = maxResponseMegabytes >= 0
-        ? std::min(maxResponseMegabytes, limits::LargestResponseLimitMb)
+    options.request.maxResponseMegabytes
+        = maxResponseMegabytes >= keys::MaxResponseMegabytes.minimum
+        ? clamped(settings, keys::MaxResponseMegabytes)
         : keys::MaxResponseMegabytes.fallback;
-    options.delayMs
-        = clamped(settings, keys::Delay, limits::ShortestDelayMs, limits::LongestWaitMs);
+    options.delayMs = clamped(settings, keys::Delay);
     options.multiThreaded = settings.read(keys::MultiThreaded);
     options.classicEngine = settings.read(keys::ClassicEngine);
     options.threadCount = settings.read(keys::ThreadCount);

@@ -11,7 +11,7 @@ namespace pollinet {
 
 // What the stored options make of a run: the one way from settings to a run for every front end.
 // The values are those the window's controls hold after start-up with these settings: numbers
-// clamped to their ranges (RunLimits.h), an empty agent as the agent list's default entry.
+// clamped to their ranges (SettingKeys.h), an empty agent as the agent list's default entry.
 
 // Method, agent, time-outs, back end, response limit, delay, threads and engine, the reductions
 // and the proxy type of lines without a scheme.

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/settings/ListProtection.h"
-#include "core/settings/SettingKeys.h"
 
 #include <optional>
 #include <string>
@@ -9,17 +8,15 @@
 
 namespace pollinet {
 
-// A list remembered beside settings.ini under a Remember switch.
+// A list remembered beside settings.ini while its Remember switch (the Settings menu's) is on.
 struct RememberedList {
-    SwitchKey key;
     const char* fileName;
 };
 
-inline constexpr RememberedList RememberedUrlList { keys::RememberUrlList, "urllist.csv" };
-inline constexpr RememberedList RememberedProxyList { keys::RememberProxyList, "proxylist.txt" };
-inline constexpr RememberedList RememberedCookieList { keys::RememberCookieList, "cookielist.txt" };
-inline constexpr RememberedList RememberedCustomHeaders { keys::RememberCustomHeaders,
-    "customheaders.txt" };
+inline constexpr RememberedList RememberedUrlList { "urllist.csv" };
+inline constexpr RememberedList RememberedProxyList { "proxylist.txt" };
+inline constexpr RememberedList RememberedCookieList { "cookielist.txt" };
+inline constexpr RememberedList RememberedCustomHeaders { "customheaders.txt" };
 
 // The three editor lists, protected for the current user. Used on the UI thread.
 class RememberedEditorLists {

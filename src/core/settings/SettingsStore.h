@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/settings/IniDocument.h"
-#include "core/settings/SettingKeys.h"
+#include "core/settings/SettingKeyKinds.h"
 
 #include <string>
 #include <string_view>

@@ -2,7 +2,6 @@
 
 #include "core/common/Error.h"
 #include "core/common/ErrorKinds.h"
-#include "core/common/IntegerText.h"
 #include "core/common/PercentEncoding.h"
 #include "core/common/Text.h"
 #include "core/transport/BackEndProfile.h"
@@ -211,11 +210,6 @@ std::string perform(HttpMethod method, const std::string& itemUrl, const ProxyFi
 }
 
 } // namespace
-
-std::chrono::milliseconds timeoutFromText(std::string_view text)
-{
-    return std::chrono::milliseconds(integerOr(text, 10000));
-}
 
 std::string HttpTransport::httpGet(
     const std::string& url, const ProxyFields& proxy, const CallSettings& settings)

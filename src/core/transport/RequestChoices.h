@@ -7,7 +7,7 @@
 namespace pollinet {
 
 // The choices a request is made with. Settings store them by the words of
-// core/runsettings/RunSettingKeys.h.
+// core/runsettings/SettingKeys.h.
 
 enum class HttpMethod { Get, Post, Head };
 

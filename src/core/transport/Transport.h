@@ -5,8 +5,6 @@
 #include "core/transport/TransportSwitches.h"
 
 #include <chrono>
-#include <string_view>
-
 #include <string>
 #include <vector>
 
@@ -22,23 +20,24 @@ struct ProxyFields {
     std::string password;
 };
 
+// A call's time-outs and response limit unless a front end sets others; settings.ini's defaults
+// (core/runsettings/SettingKeys.h) are these.
+inline constexpr int DefaultTimeoutMs = 10000;
+inline constexpr int DefaultMaxResponseMegabytes = 256;
+
 // What every call of one run applies: fixed at the start of the run.
 struct RequestOptions {
     std::string userAgent;
-    std::chrono::milliseconds connectTimeout { 10000 };
-    std::chrono::milliseconds responseTimeout { 10000 }; // the OpenSSL v1 back end only
+    std::chrono::milliseconds connectTimeout { DefaultTimeoutMs };
+    std::chrono::milliseconds responseTimeout { DefaultTimeoutMs }; // the OpenSSL v1 back end only
     std::vector<std::string> headerLines;
     std::vector<std::string> cookieLines;
     BackEnd backEnd = BackEnd::OpenSslV1;
     // The largest decoded body a call takes, in megabytes (2^20 bytes); 0: no limit.
-    int maxResponseMegabytes = 256;
+    int maxResponseMegabytes = DefaultMaxResponseMegabytes;
     // The longest a whole call may take, redirects included; 0: no limit.
     std::chrono::milliseconds maxTime { 0 };
 };
-
-// A time-out as a front end holds it, milliseconds in a spin box's text: the integer it holds,
-// 10000 when it holds none.
-std::chrono::milliseconds timeoutFromText(std::string_view text);
 
 // Everything a call reads besides its own arguments. The switches are read at the moment of the
 // call, so a change during a run applies to the calls after it.

@@ -2,7 +2,7 @@
 
 #include "gui/desktop/GeneralErrorBox.h"
 
-#include "core/runsettings/RunLimits.h"
+#include "core/runsettings/SettingKeys.h"
 #include "core/settings/SettingsStore.h"
 
 #include <QButtonGroup>
@@ -69,11 +69,13 @@ MultiThreadingDialog::MultiThreadingDialog(
     countChoice->setExclusive(true);
     countChoice->addButton(automaticRadio_);
     countChoice->addButton(customRadio_);
-    threadCountSpin_->setRange(1, limits::MostThreads);
-    threadCountSpin_->setValue(std::min(workers.defaultMaxWorkerThreads, limits::MostThreads));
+    // A custom count: 0, automatic, is the other radio button.
+    threadCountSpin_->setRange(1, keys::ThreadCount.maximum);
+    threadCountSpin_->setValue(
+        std::min(workers.defaultMaxWorkerThreads, keys::ThreadCount.maximum));
     automaticRadio_->setChecked(true);
     int stored = settings_.read(keys::ThreadCount);
-    if (stored >= 1 && stored <= limits::MostThreads) {
+    if (stored >= 1 && stored <= keys::ThreadCount.maximum) {
         customRadio_->setChecked(true);
         threadCountSpin_->setValue(stored);
     }

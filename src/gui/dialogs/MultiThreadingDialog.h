@@ -18,10 +18,11 @@ namespace pollinet::gui {
 
 class MessageBoxes;
 
-// "Multi-Threading": how many threads a run uses (automatic, or a custom count from 1 to
-// limits::MostThreads) and which engine. Shows the pool's default minimum and maximum. "Enable"
-// stores "MultiThreaded" = "ON", "MultiThreads" (0 for automatic) and "ClassicMultiThreads" and
-// accepts the dialog; "Cancel" and Escape store nothing. Fixed size, modal, centred on the screen.
+// "Multi-Threading": how many threads a run uses (automatic, or a custom count from 1 to the
+// largest keys::ThreadCount takes) and which engine. Shows the pool's default minimum and maximum.
+// "Enable" stores "MultiThreaded" = "ON", "MultiThreads" (0 for automatic) and
+// "ClassicMultiThreads" and accepts the dialog; "Cancel" and Escape store nothing. Fixed size,
+// modal, centred on the screen.
 class MultiThreadingDialog : public QDialog {
     Q_OBJECT
 public:

@@ -6,6 +6,7 @@
 #include "gui/editors/TextEditor.h"
 #include "gui/list/UrlListModel.h"
 
+#include "core/runsettings/SettingKeys.h"
 #include "core/urllist/UrlVariations.h"
 
 #include <Qsci/qscicommandset.h>

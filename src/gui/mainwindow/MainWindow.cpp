@@ -30,6 +30,7 @@
 #include "core/engine/RunController.h"
 #include "core/response/ResultOutput.h"
 #include "core/runsettings/RunSettings.h"
+#include "core/runsettings/SettingKeys.h"
 #include "core/urllist/UrlListCsv.h"
 
 #include <Qsci/qscilexerproperties.h>

@@ -8,8 +8,8 @@
 #include "gui/widgets/WindowFonts.h"
 
 #include "core/common/FileSystem.h"
-#include "core/runsettings/RunSettingKeys.h"
 #include "core/runsettings/RunSettings.h"
+#include "core/runsettings/SettingKeys.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -81,7 +81,7 @@ OutputActionRow::OutputActionRow(
         radios_[i]->setFont(fontOfPixels(font(), BoxPixels));
         actionGroup_->addButton(radios_[i], i);
     }
-    radios_[static_cast<int>(OutputAction::None)]->setChecked(true);
+    radios_[static_cast<int>(keys::Action.fallback)]->setChecked(true);
     binder_.bind(actionGroup_, keys::Action, SettingsBinder::ApplyAs::Choice,
         [this](OutputAction action) { showControlsOf(action); });
     actionLabel_->setBuddy(radios_[0]);

@@ -5,8 +5,7 @@
 #include "gui/widgets/WindowFonts.h"
 #include "gui/widgets/WrappingRow.h"
 
-#include "core/runsettings/RunLimits.h"
-#include "core/runsettings/RunSettingKeys.h"
+#include "core/runsettings/SettingKeys.h"
 #include "core/settings/AgentList.h"
 
 #include <QButtonGroup>
@@ -80,21 +79,21 @@ RunOptionsPanel::RunOptionsPanel(
     methodGroup_->addButton(getRadio_, static_cast<int>(HttpMethod::Get));
     methodGroup_->addButton(postRadio_, static_cast<int>(HttpMethod::Post));
     methodGroup_->addButton(headRadio_, static_cast<int>(HttpMethod::Head));
-    getRadio_->setChecked(true);
+    methodGroup_->button(static_cast<int>(keys::Method.fallback))->setChecked(true);
     for (QWidget* box : std::initializer_list<QWidget*> { xpathEdit_, xpathOutputCombo_,
              xpathIncludeUrlCheck_, regexEdit_, caseSensitiveCheck_, regexIncludeUrlCheck_,
              agentCombo_, getRadio_, postRadio_, headRadio_ })
         box->setFont(boxFont);
 
     connectTimeoutSpin_
-        = timeoutSpin(QStringLiteral("connectTimeoutSpin"), limits::ShortestTimeoutMs, 10000);
+        = timeoutSpin(QStringLiteral("connectTimeoutSpin"), keys::ConnectionTimeout);
     connectTimeoutLabel_
         = rowLabel(QStringLiteral("Connection Timeout (ms):"), connectTimeoutSpin_);
     responseTimeoutSpin_
-        = timeoutSpin(QStringLiteral("responseTimeoutSpin"), limits::ShortestTimeoutMs, 10000);
+        = timeoutSpin(QStringLiteral("responseTimeoutSpin"), keys::ResponseTimeout);
     responseTimeoutLabel_
         = rowLabel(QStringLiteral("Response Timeout (ms):"), responseTimeoutSpin_);
-    delaySpin_ = timeoutSpin(QStringLiteral("delaySpin"), limits::ShortestDelayMs, 100);
+    delaySpin_ = timeoutSpin(QStringLiteral("delaySpin"), keys::Delay);
     delayLabel_ = rowLabel(QStringLiteral("Delay (ms):"), delaySpin_);
     responseTimeoutLabel_->setObjectName(QStringLiteral("responseTimeoutLabel"));
 
@@ -182,12 +181,12 @@ QLabel* RunOptionsPanel::rowLabel(const QString& text, QWidget* buddy)
     return label;
 }
 
-QSpinBox* RunOptionsPanel::timeoutSpin(const QString& name, int minimum, int value)
+QSpinBox* RunOptionsPanel::timeoutSpin(const QString& name, const IntegerKey& key)
 {
     auto* spin = new QSpinBox(this);
     spin->setObjectName(name);
-    spin->setRange(minimum, limits::LongestWaitMs);
-    spin->setValue(value);
+    spin->setRange(key.minimum, key.maximum);
+    spin->setValue(key.fallback);
     spin->setFont(fontOfPixels(font(), BoxPixels));
     return spin;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/settings/SettingKeyKinds.h"
+
 #include <QWidget>
 
 #include <string>
@@ -53,7 +55,8 @@ public:
 
 private:
     QLabel* rowLabel(const QString& text, QWidget* buddy);
-    QSpinBox* timeoutSpin(const QString& name, int minimum, int value);
+    // A millisecond box of the key's range, showing its default.
+    QSpinBox* timeoutSpin(const QString& name, const IntegerKey& key);
 
     SettingsBinder& binder_;
     OutputActionRow* actionRow_;

@@ -3,8 +3,8 @@
 #include "gui/widgets/SettingsBinder.h"
 
 #include "core/engine/LiveSwitches.h"
-#include "core/runsettings/RunSettingKeys.h"
 #include "core/runsettings/RunSettings.h"
+#include "core/runsettings/SettingKeys.h"
 
 #include <QActionGroup>
 
@@ -14,9 +14,11 @@ namespace pollinet::gui {
 
 namespace {
 
-// The Remember items in menu order.
+// The Remember items in menu order, and the switch that keeps each list.
 const RememberedList* const RememberedInMenuOrder[]
     = { &RememberedUrlList, &RememberedProxyList, &RememberedCookieList, &RememberedCustomHeaders };
+const SwitchKey* const RememberSwitches[] = { &keys::RememberUrlList, &keys::RememberProxyList,
+    &keys::RememberCookieList, &keys::RememberCustomHeaders };
 
 } // namespace
 
@@ -87,7 +89,7 @@ SettingsMenu::SettingsMenu(SettingsBinder& binder, LiveSwitches& switches, QWidg
     for (int i = 0; i < 4; ++i) {
         const RememberedList& list = *RememberedInMenuOrder[i];
         rememberActions_[i] = addSwitch(QLatin1String(rememberCaptions[i]),
-            QLatin1String(rememberNames[i]), list.key, {}, [this, &list](bool on) {
+            QLatin1String(rememberNames[i]), *RememberSwitches[i], {}, [this, &list](bool on) {
                 if (on)
                     emit rememberSwitchedOn(list);
             });

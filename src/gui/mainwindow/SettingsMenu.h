@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/settings/RememberedLists.h"
+#include "core/settings/SettingKeyKinds.h"
 #include "core/transport/RequestChoices.h"
 
 #include <QMenu>

@@ -1,7 +1,6 @@
 #include "core/runsettings/RunSettings.h"
 
-#include "core/runsettings/RunLimits.h"
-#include "core/runsettings/RunSettingKeys.h"
+#include "core/runsettings/SettingKeys.h"
 #include "core/settings/AgentList.h"
 #include "support/SettingsFileTest.h"
 
@@ -35,11 +34,12 @@ TEST_F(RunSettingsTest, numbers_are_clamped_to_their_ranges_and_an_empty_agent_i
         std::string agent;
     } cases[] = {
         { "", 10000, 10000, 100, 256, AgentList[1] },
-        { "ConnectionTimeout=0\r\nResponseTimeout=-5\r\nDelay=-1\r\n", limits::ShortestTimeoutMs,
-            limits::ShortestTimeoutMs, limits::ShortestDelayMs, 256, AgentList[1] },
-        { "ConnectionTimeout=2147483647\r\nDelay=1000000000\r\nMaxResponseMB=2000000\r\n",
-            limits::LongestWaitMs, 10000, limits::LongestWaitMs, limits::LargestResponseLimitMb,
+        // A time-out holding no integer, as a spin box's text may, is the default.
+        { "ConnectionTimeout=abc\r\nResponseTimeout=\r\nDelay=x\r\n", 10000, 10000, 100, 256,
             AgentList[1] },
+        { "ConnectionTimeout=0\r\nResponseTimeout=-5\r\nDelay=-1\r\n", 1, 1, 0, 256, AgentList[1] },
+        { "ConnectionTimeout=2147483647\r\nDelay=1000000000\r\nMaxResponseMB=2000000\r\n",
+            999999999, 10000, 999999999, 999999, AgentList[1] },
         { "MaxResponseMB=0\r\nAgent=probe/1.0\r\n", 10000, 10000, 100, 0, "probe/1.0" },
         { "MaxResponseMB=-3\r\nAgent=\r\n", 10000, 10000, 100, 256, AgentList[1] },
     };

@@ -1,7 +1,7 @@
 #include "core/settings/SettingsFolder.h"
 
 #include "core/runsettings/RunSettings.h"
-#include "core/settings/SettingKeys.h"
+#include "core/runsettings/SettingKeys.h"
 #include "core/settings/SettingsStore.h"
 #include "support/TempDir.h"
 

@@ -1,8 +1,7 @@
 #include "core/common/Error.h"
-#include "core/settings/SettingKeys.h"
 #include "core/settings/SettingsStore.h"
 
-#include "core/runsettings/RunSettingKeys.h"
+#include "core/runsettings/SettingKeys.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "core/settings/SettingsStore.h"
 
-#include "core/runsettings/RunSettingKeys.h"
+#include "core/runsettings/SettingKeys.h"
 
 #include "core/common/Error.h"
 #include "support/NamedPipe.h"

@@ -109,23 +109,22 @@ TEST(IntegerText, accepts_an_optional_sign_and_digits_only)
 TEST(IdleTimeout, is_the_connect_time_out_rounded_up_to_seconds_or_thirty)
 {
     struct Case {
-        const char* connectTimeout;
+        long connectTimeoutMs;
         long seconds;
     };
     const Case cases[] = {
-        { "1500", 2 },
-        { "1000", 1 },
-        { "1001", 2 },
-        { "1", 1 },
-        { "10000", 10 },
-        { "abc", 10 },
-        { "", 10 },
-        { "0", 30 },
-        { "-3000", 30 },
+        { 1500, 2 },
+        { 1000, 1 },
+        { 1001, 2 },
+        { 1, 1 },
+        { 10000, 10 },
+        { RequestOptions().connectTimeout.count(), 10 }, // a call's own default
+        { 0, 30 },
+        { -3000, 30 },
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.connectTimeout);
-        EXPECT_EQ(idleTimeoutSeconds(timeoutFromText(c.connectTimeout)), c.seconds);
+        SCOPED_TRACE(c.connectTimeoutMs);
+        EXPECT_EQ(idleTimeoutSeconds(std::chrono::milliseconds(c.connectTimeoutMs)), c.seconds);
     }
 }
 

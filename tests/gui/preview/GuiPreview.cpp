@@ -13,7 +13,7 @@
 #include "gui/results/ResultsWindow.h"
 #include "gui/widgets/IconLibrary.h"
 
-#include "core/settings/SettingKeys.h"
+#include "core/runsettings/SettingKeys.h"
 #include "core/settings/SettingsStore.h"
 
 #include <QAbstractButton>
