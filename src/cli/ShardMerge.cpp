@@ -1,7 +1,6 @@
 #include "cli/ShardMerge.h"
 
-#include "cli/CommandLine.h"
-#include "cli/HeadlessRun.h"
+#include "cli/ExitStatus.h"
 #include "core/common/Error.h"
 #include "core/common/ErrorKinds.h"
 #include "core/common/LocaleInfo.h"
