@@ -72,7 +72,7 @@ std::string readFileBytes(const std::string& fileName, FileKinds kinds)
     // Without O_NONBLOCK, opening a named pipe waits until something writes to it.
     const int wait = kinds == FileKinds::RegularOnly ? O_NONBLOCK : 0;
     FileDescriptor file(::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | wait));
-    if (file.get() < 0)
+    if (!file.isOpen())
         raiseFileError(errorkind::FileOpen, "Cannot open file", fileName, errno);
     struct stat st { };
     if (::fstat(file.get(), &st) != 0)
@@ -97,7 +97,7 @@ void writeFileBytes(const std::string& fileName, std::string_view bytes, FileAcc
     // put there since is not waited on.
     FileDescriptor file(
         ::open(fileName.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK, mode));
-    if (file.get() < 0)
+    if (!file.isOpen())
         raiseFileError(errorkind::FileCreate, "Cannot create file", fileName, errno);
     if (::fstat(file.get(), &st) != 0 || !S_ISREG(st.st_mode))
         throw Error(errorkind::FileCreate,
@@ -113,7 +113,7 @@ void writeFileBytes(const std::string& fileName, std::string_view bytes, FileAcc
 bool createFileExclusively(const std::string& fileName, std::string_view bytes)
 {
     FileDescriptor file(::open(fileName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
-    if (file.get() < 0) {
+    if (!file.isOpen()) {
         if (errno == EEXIST)
             return false;
         raiseFileError(errorkind::FileCreate, "Cannot create file", fileName, errno);
@@ -170,7 +170,7 @@ void writeOpenFile(int fd, std::string_view bytes, const std::string& fileName)
 void appendFileBytes(const std::string& fileName, std::string_view bytes)
 {
     FileDescriptor file(::open(fileName.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666));
-    if (file.get() < 0)
+    if (!file.isOpen())
         raiseFileError(errorkind::FileOpen, "Cannot open file", fileName, errno);
     const size_t written = writeAsMuchAsTaken(file.get(), bytes);
     if (written < bytes.size()) {

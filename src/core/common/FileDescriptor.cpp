@@ -1,6 +1,7 @@
 #include "core/common/FileDescriptor.h"
 
 #include <unistd.h>
+#include <utility>
 
 namespace pollinet {
 
@@ -10,11 +11,24 @@ FileDescriptor::~FileDescriptor()
         ::close(fd_);
 }
 
+FileDescriptor::FileDescriptor(FileDescriptor&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1))
+{
+}
+
+FileDescriptor& FileDescriptor::operator=(FileDescriptor&& other) noexcept
+{
+    if (this != &other) {
+        if (fd_ >= 0)
+            ::close(fd_);
+        fd_ = std::exchange(other.fd_, -1);
+    }
+    return *this;
+}
+
 bool FileDescriptor::close()
 {
-    int fd = fd_;
-    fd_ = -1;
-    return ::close(fd) == 0;
+    return ::close(std::exchange(fd_, -1)) == 0;
 }
 
 } // namespace pollinet
