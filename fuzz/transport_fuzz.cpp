@@ -1,20 +1,17 @@
 // Feeds arbitrary bytes to the transport's readers of what a server sends and of what a redirect
 // does to a request. Input: one byte for the body limit (in KiB, 0: 16 MiB), one for the content
-// codings (and the declared character set), then the body; the same bytes read as text lines are
-// two URLs and header lines.
+// codings, then the body; the same bytes read as text lines are two URLs and header lines. The
+// declared character set has a target of its own (declared_charset_fuzz.cpp).
 // Besides sanitizer findings it checks that a decoded body never exceeds its limit and does not
-// depend on how the body was cut into pieces, that every text made of a body is valid UTF-8, that
-// no credential line survives a redirect to another origin, and that no field the request check
-// passes could end a header line.
+// depend on how the body was cut into pieces, that no credential line survives a redirect to
+// another origin, and that no field the request check passes could end a header line.
 #include "FuzzCheck.h"
 
 #include "core/common/Error.h"
 #include "core/common/Text.h"
-#include "core/common/Utf8.h"
 #include "core/transport/ContentDecoder.h"
 #include "core/transport/RedirectCredentials.h"
 #include "core/transport/RequestFieldCheck.h"
-#include "core/transport/ResponseText.h"
 
 #include <cstdint>
 #include <optional>
@@ -29,10 +26,6 @@ namespace {
 constexpr const char* Codings[] = { "gzip", "deflate", "identity", "x-gzip", "gzip, br", "",
     "gzip, gzip", "deflate, gzip", "gzip, deflate", "deflate, deflate", "gzip, identity, gzip",
     "gzip, gzip, gzip, gzip, gzip", "gzip, gzip, gzip, gzip, gzip, gzip", "zstd" };
-
-constexpr const char* ContentTypes[] = { "text/html", "text/html; charset=utf-8",
-    "text/html; charset=euc-jp", "text/plain; charset=shift_jis", "text/html; charset=iso-2022-jp",
-    "text/plain; charset=utf-16", "application/xml", "text/plain; charset=koi8-r" };
 
 struct Decoded {
     bool fitted = true;
@@ -69,18 +62,6 @@ void decodeBody(std::uint8_t limitKib, std::uint8_t coding, std::string_view bod
     if (inPieces.fitted)
         check(inPieces.error == whole.error && inPieces.out == whole.out,
             "the same decoded body whatever the pieces");
-    if (inPieces.fitted && !inPieces.error)
-        check(isValidUtf8(textByDeclaredCharset(inPieces.out, "text/html")),
-            "the text of a decoded body is UTF-8");
-}
-
-void readText(std::uint8_t type, std::string_view body)
-{
-    const std::string text
-        = textByDeclaredCharset(std::string(body), ContentTypes[type % std::size(ContentTypes)]);
-    check(isValidUtf8(text), "the text by the declared character set is UTF-8");
-    check(isValidUtf8(convertedToUtf8(text)), "the converted text is UTF-8");
-    check(isValidUtf8(textWithUtf8Fallback(std::string(body))), "the fall-back text is UTF-8");
 }
 
 bool isCredentialLine(const std::string& line)
@@ -128,7 +109,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
         return 0;
     std::string_view body(reinterpret_cast<const char*>(data) + 2, size - 2);
     decodeBody(data[0], data[1], body);
-    readText(data[1], body);
     redirect(splitAt(body, '\n'));
     return 0;
 }

@@ -1,21 +1,15 @@
 #pragma once
 
+#include "cli/ExitStatus.h"
 #include "core/engine/RetryPolicy.h"
 #include "core/settings/SettingsStore.h"
 
 #include <functional>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace pollinet::cli {
-
-// Bad usage: the runner prints the message and exits with status 2.
-class UsageError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
 
 // --shard I/N: the items whose position modulo N is I.
 struct Shard {

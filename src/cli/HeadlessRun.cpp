@@ -1,5 +1,6 @@
 #include "cli/HeadlessRun.h"
 
+#include "cli/ExitStatus.h"
 #include "cli/InterruptHandler.h"
 #include "cli/ListShard.h"
 #include "cli/ProgressLine.h"

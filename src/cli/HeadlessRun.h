@@ -6,10 +6,6 @@
 
 namespace pollinet::cli {
 
-inline constexpr int ExitAllOk = 0;
-inline constexpr int ExitFailed = 1;
-inline constexpr int ExitUsage = 2;
-
 // Runs the list of the command line as the window's START would, prints one status line per item
 // to `out` and the summary to standard error, and answers the exit status. Files that cannot be
 // read raise pollinet::Error; bad usage raises UsageError.

@@ -1,6 +1,6 @@
 #include "cli/RunFiles.h"
 
-#include "cli/CommandLine.h"
+#include "cli/ExitStatus.h"
 
 #include <filesystem>
 #include <sys/stat.h>

@@ -1,6 +1,6 @@
 #include "cli/SettingsCheck.h"
 
-#include "cli/CommandLine.h"
+#include "cli/ExitStatus.h"
 #include "cli/TerminalEscape.h"
 #include "core/common/Error.h"
 #include "core/common/ErrorKinds.h"

@@ -1,7 +1,6 @@
 #include "cli/ShardMerge.h"
 
-#include "cli/CommandLine.h"
-#include "cli/HeadlessRun.h"
+#include "cli/ExitStatus.h"
 #include "core/common/Error.h"
 #include "core/common/ErrorKinds.h"
 #include "core/common/LocaleInfo.h"
@@ -108,7 +107,10 @@ std::vector<LineAt> indexLines(
             auto json = nlohmann::json::parse(line, nullptr, false);
             const auto* position
                 = json.is_object() && json.contains("position") ? &json["position"] : nullptr;
-            if (position == nullptr || !position->is_number_integer() || *position < 0) {
+            // A non-negative integer is read as unsigned: one past the signed range is not taken
+            // for a negative one.
+            if (position == nullptr || !position->is_number_integer()
+                || (!position->is_number_unsigned() && *position < 0)) {
                 std::fprintf(report,
                     "pollinet-run merge: %s:%zu: not a JSON line with a position\n",
                     files[f].c_str(), number);

@@ -89,24 +89,15 @@ StateJournal::StateJournal(std::string fileName, const ListReading& list, bool s
     if (::stat(fileName_.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
         throw Error(errorkind::InvalidOperation,
             what + " is not a regular file: give a new or empty file, or a state file");
-    fd_ = ::open(fileName_.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC | O_NOCTTY, 0666);
-    if (fd_ < 0)
+    file_ = FileDescriptor(
+        ::open(fileName_.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC | O_NOCTTY, 0666));
+    if (!file_.isOpen())
         raiseSystemError(errorkind::FileCreate, "Cannot create", fileName_, errno);
-    try {
-        if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode))
-            throw Error(errorkind::InvalidOperation,
-                what + " is not a regular file: give a new or empty file, or a state file");
-        lockExclusively(fd_, what);
-        readJournal(list, separatorGiven);
-    } catch (...) {
-        ::close(fd_);
-        throw;
-    }
-}
-
-StateJournal::~StateJournal()
-{
-    ::close(fd_);
+    if (::fstat(file_.get(), &st) != 0 || !S_ISREG(st.st_mode))
+        throw Error(errorkind::InvalidOperation,
+            what + " is not a regular file: give a new or empty file, or a state file");
+    lockExclusively(file_.get(), what);
+    readJournal(list, separatorGiven);
 }
 
 void StateJournal::readJournal(const ListReading& list, bool separatorGiven)
@@ -114,12 +105,12 @@ void StateJournal::readJournal(const ListReading& list, bool separatorGiven)
     const std::string identity = identityLine(list);
     const std::string what = "The state file \"" + fileName_ + "\"";
     std::string text(LongestFirstLine, '\0');
-    ssize_t got = ::pread(fd_, text.data(), text.size(), 0);
+    ssize_t got = ::pread(file_.get(), text.data(), text.size(), 0);
     if (got < 0)
         raiseSystemError(errorkind::Read, "Cannot read", fileName_, errno);
     text.resize(static_cast<size_t>(got));
     if (text.empty()) {
-        writeOpenFile(fd_, identity + "\n", fileName_);
+        writeOpenFile(file_.get(), identity + "\n", fileName_);
         return;
     }
     const size_t firstEnd = text.find('\n');
@@ -166,7 +157,7 @@ void StateJournal::readJournal(const ListReading& list, bool separatorGiven)
 
     // The journal is ours: the whole of it (the descriptor still stands at its start).
     resumed_ = true;
-    text = readOpenFile(fd_, fileName_);
+    text = readOpenFile(file_.get(), fileName_);
     size_t complete = text.rfind('\n') + 1;
     std::vector<std::string> lines = splitLines(std::string_view(text).substr(0, complete));
     for (size_t i = 1; i < lines.size(); ++i) {
@@ -181,15 +172,15 @@ void StateJournal::readJournal(const ListReading& list, bool separatorGiven)
             throw Error(errorkind::Read, what + " is damaged at line " + std::to_string(i + 1));
         finished_[position] = status;
     }
-    if (complete < text.size() && ::ftruncate(fd_, static_cast<off_t>(complete)) != 0)
+    if (complete < text.size() && ::ftruncate(file_.get(), static_cast<off_t>(complete)) != 0)
         raiseSystemError(errorkind::Write, "Cannot write", fileName_, errno);
 }
 
 void StateJournal::append(std::int64_t position, ItemStatus status)
 {
     // One call for the whole line, so that what another reader sees of it is all or nothing.
-    writeOpenFile(
-        fd_, std::to_string(position) + "\t" + std::string(statusWord(status)) + "\n", fileName_);
+    writeOpenFile(file_.get(),
+        std::to_string(position) + "\t" + std::string(statusWord(status)) + "\n", fileName_);
 }
 
 } // namespace pollinet::cli

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cli/ListShard.h"
+#include "core/common/FileDescriptor.h"
 #include "core/urllist/UrlItem.h"
 
 #include <cstdint>
@@ -24,9 +25,6 @@ public:
     // was given (separatorGiven). An unfinished last line (a run killed while writing it) is
     // dropped.
     StateJournal(std::string fileName, const ListReading& list, bool separatorGiven);
-    ~StateJournal();
-    StateJournal(const StateJournal&) = delete;
-    StateJournal& operator=(const StateJournal&) = delete;
 
     // Whether the journal was written by an earlier run (else this run started it).
     bool resumed() const { return resumed_; }
@@ -39,7 +37,7 @@ private:
     void readJournal(const ListReading& list, bool separatorGiven);
 
     std::string fileName_;
-    int fd_ = -1; // open for appending, locked
+    FileDescriptor file_; // open for appending, locked
     bool resumed_ = false;
     std::unordered_map<std::int64_t, ItemStatus> finished_;
 };

@@ -1,4 +1,5 @@
 #include "cli/CommandLine.h"
+#include "cli/ExitStatus.h"
 #include "cli/HeadlessRun.h"
 #include "cli/ShardMerge.h"
 #include "cli/StatusLines.h"

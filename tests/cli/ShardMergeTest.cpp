@@ -71,6 +71,8 @@ TEST_F(ScaleRunner, merge_refuses_lines_that_cannot_belong_to_the_list_and_never
     writeFile(dir.file("other.jsonl"), other);
     writeFile(dir.file("beyond.jsonl"), ours + line(50, "OK"));
     writeFile(dir.file("huge.jsonl"), line(0, "OK") + "{\"position\":9000000000000000000}\n");
+    // Past the signed range: never taken for a negative position, that is for no position.
+    writeFile(dir.file("unsigned.jsonl"), "{\"position\":18446744073709551615}\n");
     std::filesystem::create_directory(dir.file("folder"));
     struct Case {
         std::vector<std::string> arguments;
@@ -84,6 +86,9 @@ TEST_F(ScaleRunner, merge_refuses_lines_that_cannot_belong_to_the_list_and_never
         { { "merge", "huge.jsonl" },
             "huge.jsonl:2: position 9000000000000000000 is beyond the largest merge takes "
             "without --list (999999999): give the list with --list" },
+        { { "merge", "unsigned.jsonl" },
+            "unsigned.jsonl:1: position 18446744073709551615 is beyond the largest merge takes "
+            "without --list (999999999)" },
         { { "merge", "--list", listA, "ours.jsonl", "folder" },
             "Cannot read file \"folder\": it is a directory" },
     };

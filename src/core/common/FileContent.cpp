@@ -2,6 +2,7 @@
 
 #include "core/common/Error.h"
 #include "core/common/ErrorKinds.h"
+#include "core/common/FileDescriptor.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -14,34 +15,6 @@
 namespace pollinet {
 
 namespace {
-
-// Closes the descriptor on every path out.
-class FileHandle {
-public:
-    explicit FileHandle(int fd)
-        : fd_(fd)
-    {
-    }
-    ~FileHandle()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    FileHandle(const FileHandle&) = delete;
-    FileHandle& operator=(const FileHandle&) = delete;
-
-    int get() const { return fd_; }
-    // Closes now, so that a failure to flush is reported rather than lost.
-    bool close()
-    {
-        int fd = fd_;
-        fd_ = -1;
-        return ::close(fd) == 0;
-    }
-
-private:
-    int fd_;
-};
 
 [[noreturn]] void raiseFileError(
     const char* kind, const char* what, const std::string& fileName, int error)
@@ -86,7 +59,7 @@ size_t writeAsMuchAsTaken(int fd, std::string_view bytes)
     return written;
 }
 
-void closeChecked(FileHandle& file, const std::string& fileName)
+void closeChecked(FileDescriptor& file, const std::string& fileName)
 {
     if (!file.close())
         raiseFileError(errorkind::Write, "Cannot write file", fileName, errno);
@@ -98,8 +71,8 @@ std::string readFileBytes(const std::string& fileName, FileKinds kinds)
 {
     // Without O_NONBLOCK, opening a named pipe waits until something writes to it.
     const int wait = kinds == FileKinds::RegularOnly ? O_NONBLOCK : 0;
-    FileHandle file(::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | wait));
-    if (file.get() < 0)
+    FileDescriptor file(::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | wait));
+    if (!file.isOpen())
         raiseFileError(errorkind::FileOpen, "Cannot open file", fileName, errno);
     struct stat st { };
     if (::fstat(file.get(), &st) != 0)
@@ -122,8 +95,9 @@ void writeFileBytes(const std::string& fileName, std::string_view bytes, FileAcc
     // Overwritten in place and then cut to length: truncating to zero first makes ext4 flush the
     // file on close, which costs milliseconds on every settings change. O_NONBLOCK: a named pipe
     // put there since is not waited on.
-    FileHandle file(::open(fileName.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK, mode));
-    if (file.get() < 0)
+    FileDescriptor file(
+        ::open(fileName.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK, mode));
+    if (!file.isOpen())
         raiseFileError(errorkind::FileCreate, "Cannot create file", fileName, errno);
     if (::fstat(file.get(), &st) != 0 || !S_ISREG(st.st_mode))
         throw Error(errorkind::FileCreate,
@@ -138,8 +112,8 @@ void writeFileBytes(const std::string& fileName, std::string_view bytes, FileAcc
 
 bool createFileExclusively(const std::string& fileName, std::string_view bytes)
 {
-    FileHandle file(::open(fileName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
-    if (file.get() < 0) {
+    FileDescriptor file(::open(fileName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+    if (!file.isOpen()) {
         if (errno == EEXIST)
             return false;
         raiseFileError(errorkind::FileCreate, "Cannot create file", fileName, errno);
@@ -195,8 +169,8 @@ void writeOpenFile(int fd, std::string_view bytes, const std::string& fileName)
 
 void appendFileBytes(const std::string& fileName, std::string_view bytes)
 {
-    FileHandle file(::open(fileName.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666));
-    if (file.get() < 0)
+    FileDescriptor file(::open(fileName.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666));
+    if (!file.isOpen())
         raiseFileError(errorkind::FileOpen, "Cannot open file", fileName, errno);
     const size_t written = writeAsMuchAsTaken(file.get(), bytes);
     if (written < bytes.size()) {

@@ -2,6 +2,7 @@
 
 #include "core/common/Error.h"
 #include "core/common/ErrorKinds.h"
+#include "core/common/FileDescriptor.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -20,11 +21,10 @@ std::string withTrailingSlash(const std::string& directory)
 bool isDirectoryWritable(const std::string& directory)
 {
     std::string probe = withTrailingSlash(directory) + "chk.tmp";
-    int fd = ::open(probe.c_str(), O_CREAT | O_EXCL | O_RDWR | O_CLOEXEC, 0600);
-    if (fd < 0)
+    FileDescriptor file(::open(probe.c_str(), O_CREAT | O_EXCL | O_RDWR | O_CLOEXEC, 0600));
+    if (!file.isOpen())
         return false;
     ::unlink(probe.c_str());
-    ::close(fd);
     return true;
 }
 

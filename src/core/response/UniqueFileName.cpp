@@ -1,6 +1,7 @@
 #include "core/response/UniqueFileName.h"
 
 #include "core/common/FileContent.h"
+#include "core/common/FileDescriptor.h"
 #include "core/common/FileSystem.h"
 
 #include <sys/inotify.h>
@@ -44,13 +45,6 @@ public:
         : events_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
     {
     }
-    ~SeriesMemory()
-    {
-        if (events_ >= 0)
-            ::close(events_);
-    }
-    SeriesMemory(const SeriesMemory&) = delete;
-    SeriesMemory& operator=(const SeriesMemory&) = delete;
 
     // The first number of the series that no file is known to have. Checked: that no file has
     // it now; else a creating caller learns it when the name turns out to be taken.
@@ -108,12 +102,12 @@ private:
         auto found = series_.find(fileName);
         if (found != series_.end())
             return &found->second;
-        if (events_ < 0)
+        if (!events_.isOpen())
             return nullptr;
         std::string folder = parentDirectory(fileName);
         // Watched before the probe, so that no file deleted after it goes unseen.
-        int watch
-            = ::inotify_add_watch(events_, folder.empty() ? "." : folder.c_str(), WatchedEvents);
+        int watch = ::inotify_add_watch(
+            events_.get(), folder.empty() ? "." : folder.c_str(), WatchedEvents);
         if (watch < 0)
             return nullptr;
         return &series_.emplace(fileName, Series { watch, firstFreeFrom(fileName, 1), {} })
@@ -125,7 +119,7 @@ private:
     {
         alignas(inotify_event) char buffer[16 * 1024];
         for (;;) {
-            ssize_t got = ::read(events_, buffer, sizeof buffer);
+            ssize_t got = ::read(events_.get(), buffer, sizeof buffer);
             if (got < 0 && errno == EINTR)
                 continue;
             if (got <= 0)
@@ -142,7 +136,7 @@ private:
     {
         if (event.mask & IN_Q_OVERFLOW) { // events were lost: every series probed again
             for (const auto& [name, series] : series_)
-                ::inotify_rm_watch(events_, series.watch);
+                ::inotify_rm_watch(events_.get(), series.watch);
             series_.clear();
             return;
         }
@@ -150,7 +144,7 @@ private:
             std::erase_if(
                 series_, [&](const auto& entry) { return entry.second.watch == event.wd; });
             if (event.mask & IN_MOVE_SELF)
-                ::inotify_rm_watch(events_, event.wd);
+                ::inotify_rm_watch(events_.get(), event.wd);
             return;
         }
         if (event.len == 0)
@@ -166,7 +160,7 @@ private:
     }
 
     std::mutex mutex_;
-    int events_; // the inotify instance; -1 when there is none
+    FileDescriptor events_; // the inotify instance, when there is one
     std::unordered_map<std::string, Series> series_; // guarded by mutex_
 };
 

@@ -29,17 +29,11 @@ ResultSpool::ResultSpool(const std::string& folder, std::uint64_t limitBytes)
     : limitBytes_(std::min(limitBytes, LargestLimitBytes))
 {
     if (!folder.empty())
-        fd_ = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
-}
-
-ResultSpool::~ResultSpool()
-{
-    if (fd_ >= 0)
-        ::close(fd_);
+        file_ = FileDescriptor(::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600));
 }
 
 ResultSpool::ResultSpool(ResultSpool&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1))
+    : file_(std::move(other.file_))
     , limitBytes_(other.limitBytes_)
     , ends_(std::exchange(other.ends_, { 0 }))
     , pending_(std::exchange(other.pending_, {}))
@@ -51,9 +45,7 @@ ResultSpool::ResultSpool(ResultSpool&& other) noexcept
 ResultSpool& ResultSpool::operator=(ResultSpool&& other) noexcept
 {
     if (this != &other) {
-        if (fd_ >= 0)
-            ::close(fd_);
-        fd_ = std::exchange(other.fd_, -1);
+        file_ = std::move(other.file_);
         limitBytes_ = other.limitBytes_;
         ends_ = std::exchange(other.ends_, { 0 });
         pending_ = std::exchange(other.pending_, {});
@@ -67,7 +59,7 @@ void ResultSpool::add(const std::optional<std::string>& result)
 {
     // Every end stays below the limit, itself below NotKept.
     const std::uint32_t begin = ends_.back() & ~NotKept;
-    const bool fits = result && fd_ >= 0 && result->size() <= limitBytes_ - begin;
+    const bool fits = result && file_.isOpen() && result->size() <= limitBytes_ - begin;
     if (!fits) {
         ends_.push_back(begin | NotKept);
         return;
@@ -84,7 +76,7 @@ void ResultSpool::add(const std::optional<std::string>& result)
 
 void ResultSpool::writePending()
 {
-    if (!pending_.empty() && !writeAt(fd_, pending_, pendingStart_))
+    if (!pending_.empty() && !writeAt(file_.get(), pending_, pendingStart_))
         for (size_t entry = pendingFirstEntry_; entry < size(); ++entry)
             ends_[entry + 1] |= NotKept;
     pending_.clear();
@@ -101,7 +93,7 @@ std::optional<std::string> ResultSpool::at(size_t entry) const
     size_t done = 0;
     while (done < text.size()) {
         ssize_t got = ::pread(
-            fd_, text.data() + done, text.size() - done, static_cast<off_t>(begin + done));
+            file_.get(), text.data() + done, text.size() - done, static_cast<off_t>(begin + done));
         if (got <= 0)
             return std::nullopt;
         done += static_cast<size_t>(got);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/common/FileDescriptor.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -21,7 +23,6 @@ public:
     // Keeps nothing when the folder cannot take an unnamed file.
     explicit ResultSpool(
         const std::string& folder = {}, std::uint64_t limitBytes = DefaultLimitBytes);
-    ~ResultSpool();
     ResultSpool(ResultSpool&& other) noexcept;
     ResultSpool& operator=(ResultSpool&& other) noexcept;
     ResultSpool(const ResultSpool&) = delete;
@@ -44,7 +45,7 @@ private:
     // Writes what is pending; the entries in it are not kept when that fails.
     void writePending();
 
-    int fd_ = -1;
+    FileDescriptor file_;
     std::uint64_t limitBytes_ = 0;
     std::vector<std::uint32_t> ends_ { 0 }; // entry n is [end of n - 1, end of n), flags aside
     std::string pending_; // the bytes from the offset pendingStart_ on, not yet written

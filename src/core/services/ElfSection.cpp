@@ -1,6 +1,7 @@
 #include "core/services/ElfSection.h"
 
 #include "core/common/Error.h"
+#include "core/common/FileDescriptor.h"
 #include "core/services/OSError.h"
 
 #include <cerrno>
@@ -18,21 +19,15 @@ namespace {
 class ElfFile {
 public:
     explicit ElfFile(const std::string& fileName)
-        : fd_(::open(fileName.c_str(), O_RDONLY | O_CLOEXEC))
+        : file_(::open(fileName.c_str(), O_RDONLY | O_CLOEXEC))
     {
-        if (fd_ < 0)
+        if (!file_.isOpen())
             raiseOsError(errno);
         struct stat st { };
-        if (::fstat(fd_, &st) != 0) {
-            int error = errno;
-            ::close(fd_);
-            raiseOsError(error);
-        }
+        if (::fstat(file_.get(), &st) != 0)
+            raiseOsError(errno);
         size_ = static_cast<std::uint64_t>(st.st_size);
     }
-    ~ElfFile() { ::close(fd_); }
-    ElfFile(const ElfFile&) = delete;
-    ElfFile& operator=(const ElfFile&) = delete;
 
     // Exactly `length` bytes at `offset`; ENODATA when they lie outside the file.
     std::string read(std::uint64_t offset, std::uint64_t length) const
@@ -43,7 +38,7 @@ public:
         size_t done = 0;
         while (done < length) {
             ssize_t n = ::pread(
-                fd_, bytes.data() + done, length - done, static_cast<off_t>(offset + done));
+                file_.get(), bytes.data() + done, length - done, static_cast<off_t>(offset + done));
             if (n < 0 && errno == EINTR)
                 continue;
             if (n < 0)
@@ -56,7 +51,7 @@ public:
     }
 
 private:
-    int fd_;
+    FileDescriptor file_;
     std::uint64_t size_ = 0;
 };
 

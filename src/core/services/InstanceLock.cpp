@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 
 namespace pollinet {
 
@@ -34,26 +35,25 @@ InstanceLock::InstanceLock(const std::string& folder, const std::string& name)
     for (int attempt = 0; attempt < 100; ++attempt) {
         // No symbolic link is followed: in a shared temporary folder another account could plant
         // one.
-        int fd = ::open(fileName_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-        if (fd < 0)
+        FileDescriptor file(
+            ::open(fileName_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
+        if (!file.isOpen())
             return;
-        if (::flock(fd, LOCK_SH | LOCK_NB) == 0 && isNamedBy(fd, fileName_)) {
-            fd_ = fd;
+        if (::flock(file.get(), LOCK_SH | LOCK_NB) == 0 && isNamedBy(file.get(), fileName_)) {
+            file_ = std::move(file);
             return;
         }
-        ::close(fd);
+        file.close(); // not held while waiting
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
 }
 
 InstanceLock::~InstanceLock()
 {
-    if (fd_ < 0)
-        return;
     // Alone on it, the last instance takes the file away; otherwise it stays for the others.
-    if (::flock(fd_, LOCK_EX | LOCK_NB) == 0 && isNamedBy(fd_, fileName_))
+    if (file_.isOpen() && ::flock(file_.get(), LOCK_EX | LOCK_NB) == 0
+        && isNamedBy(file_.get(), fileName_))
         ::unlink(fileName_.c_str());
-    ::close(fd_);
 }
 
 std::string InstanceLock::defaultFolder()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/common/FileDescriptor.h"
+
 #include <string>
 
 namespace pollinet {
@@ -19,7 +21,7 @@ public:
     InstanceLock(const InstanceLock&) = delete;
     InstanceLock& operator=(const InstanceLock&) = delete;
 
-    bool isHeld() const { return fd_ >= 0; }
+    bool isHeld() const { return file_.isOpen(); }
     const std::string& fileName() const { return fileName_; }
 
     // $XDG_RUNTIME_DIR when it is an absolute path (private to the user and cleared at log-out),
@@ -28,7 +30,7 @@ public:
 
 private:
     std::string fileName_;
-    int fd_ = -1;
+    FileDescriptor file_; // locked, shared
 };
 
 } // namespace pollinet

@@ -2,6 +2,7 @@
 
 #include "core/common/Error.h"
 #include "core/common/ErrorKinds.h"
+#include "core/common/FileDescriptor.h"
 #include "core/common/FileSystem.h"
 #include "core/settings/SettingsFolder.h"
 
@@ -38,17 +39,16 @@ using CipherContext = std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_f
 // or that someone else owns is refused.
 std::optional<Key> readKey(const std::string& keyFile)
 {
-    int fd = ::open(keyFile.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-    if (fd < 0) {
+    FileDescriptor file(::open(keyFile.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+    if (!file.isOpen()) {
         if (errno == ENOENT)
             return std::nullopt;
         raiseKeyError(keyFile, std::strerror(errno));
     }
     struct stat st { };
     Key key {};
-    bool ok = ::fstat(fd, &st) == 0
-        && ::read(fd, key.data(), key.size()) == static_cast<ssize_t>(KeySize);
-    ::close(fd);
+    bool ok = ::fstat(file.get(), &st) == 0
+        && ::read(file.get(), key.data(), key.size()) == static_cast<ssize_t>(KeySize);
     if (!ok || st.st_size != static_cast<off_t>(KeySize))
         raiseKeyError(keyFile, "The key file is damaged");
     if (st.st_uid != ::geteuid() || (st.st_mode & 077) != 0)
@@ -64,14 +64,14 @@ Key createKey(const std::string& keyFile)
     Key key {};
     if (RAND_bytes(key.data(), static_cast<int>(key.size())) != 1)
         raiseKeyError(keyFile, "No random bytes");
-    int fd = ::open(keyFile.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0) {
+    FileDescriptor file(::open(keyFile.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+    if (!file.isOpen()) {
         if (errno == EEXIST) // made by another instance meanwhile
             return readKey(keyFile).value();
         raiseKeyError(keyFile, std::strerror(errno));
     }
-    bool ok = ::write(fd, key.data(), key.size()) == static_cast<ssize_t>(KeySize);
-    ok = ::close(fd) == 0 && ok;
+    bool ok = ::write(file.get(), key.data(), key.size()) == static_cast<ssize_t>(KeySize);
+    ok = file.close() && ok;
     if (!ok) {
         ::unlink(keyFile.c_str());
         raiseKeyError(keyFile, std::strerror(errno));

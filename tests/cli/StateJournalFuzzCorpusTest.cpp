@@ -1,0 +1,16 @@
+// Replays the state journal fuzz target's committed corpus (fuzz/state-journal-corpus) through its
+// own checks, which abort on a broken invariant.
+#include "support/FuzzCorpus.h"
+
+#include <gtest/gtest.h>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
+
+namespace {
+
+TEST(StateJournalFuzzCorpus, every_input_passes_the_fuzz_checks)
+{
+    EXPECT_GE(pollinet::test::replayFuzzCorpus("state-journal-corpus", LLVMFuzzerTestOneInput), 16);
+}
+
+} // namespace

@@ -1,0 +1,17 @@
+// Replays the declared character set fuzz target's committed corpus (fuzz/declared-charset-corpus)
+// through its own checks, which abort on a broken invariant.
+#include "support/FuzzCorpus.h"
+
+#include <gtest/gtest.h>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
+
+namespace {
+
+TEST(DeclaredCharsetFuzzCorpus, every_input_passes_the_fuzz_checks)
+{
+    EXPECT_GE(
+        pollinet::test::replayFuzzCorpus("declared-charset-corpus", LLVMFuzzerTestOneInput), 13);
+}
+
+} // namespace
