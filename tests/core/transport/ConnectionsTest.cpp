@@ -23,13 +23,14 @@ FixtureResponse keptAlive(std::string body)
     return response;
 }
 
-// Connections in TIME_WAIT on this machine whose local (server side) or remote (client side) port
-// is this one: the side that closed a connection first keeps it so for a minute.
+// This test's connections (server port, client ports) in TIME_WAIT on this machine: the side that
+// closed a connection first keeps it so for a minute. Other tests' servers may have had the same
+// port within that minute, so only the client ports this server saw count.
 struct ClosedFirst {
     int byServer = 0;
     int byClient = 0;
 };
-ClosedFirst timeWaitsOf(int serverPort)
+ClosedFirst timeWaitsOf(int serverPort, const std::set<int>& clientPorts)
 {
     ClosedFirst count;
     std::ifstream table("/proc/net/tcp");
@@ -44,8 +45,8 @@ ClosedFirst timeWaitsOf(int serverPort)
         auto port = [](const std::string& address) {
             return std::stoi(address.substr(address.find(':') + 1), nullptr, 16);
         };
-        count.byServer += port(local) == serverPort;
-        count.byClient += port(remote) == serverPort;
+        count.byServer += port(local) == serverPort && clientPorts.contains(port(remote));
+        count.byClient += port(remote) == serverPort && clientPorts.contains(port(local));
     }
     return count;
 }
@@ -96,7 +97,8 @@ TEST_F(Connections, the_server_closes_first_so_the_waiting_ports_are_its_own)
     for (BackEnd backEnd : BothBackEnds)
         for (int i = 0; i < 10; ++i)
             EXPECT_EQ(get(backEnd, server.url("/")).substr(0, 2), "ok");
-    const ClosedFirst closed = timeWaitsOf(server.port());
+    ASSERT_EQ(peerPorts().size(), 20u);
+    const ClosedFirst closed = timeWaitsOf(server.port(), peerPorts());
     EXPECT_EQ(closed.byClient, 0);
     EXPECT_EQ(closed.byServer, 20);
 }
