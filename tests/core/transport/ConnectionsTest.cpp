@@ -5,6 +5,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <fstream>
 #include <future>
 #include <set>
@@ -23,30 +24,55 @@ FixtureResponse keptAlive(std::string body)
     return response;
 }
 
-// This test's connections (server port, client ports) in TIME_WAIT on this machine: the side that
-// closed a connection first keeps it so for a minute. Other tests' servers may have had the same
-// port within that minute, so only the client ports this server saw count.
+// Connections in TIME_WAIT on this machine, as /proc/net/tcp writes their local and remote
+// addresses: the side that closed a connection first keeps it so for a minute. The table is read
+// in pieces while other tests open and close connections, so a single reading may miss one.
+using AddressPair = std::pair<std::string, std::string>;
+std::set<AddressPair> timeWaits()
+{
+    std::set<AddressPair> waiting;
+    for (int reading = 0; reading < 3; ++reading) {
+        std::ifstream table("/proc/net/tcp");
+        std::string line;
+        std::getline(table, line); // the heading
+        while (std::getline(table, line)) {
+            std::istringstream fields(line);
+            std::string slot, local, remote, state;
+            fields >> slot >> local >> remote >> state;
+            if (state == "06") // TIME_WAIT
+                waiting.emplace(local, remote);
+        }
+    }
+    return waiting;
+}
+
+std::string loopbackInTable(int port)
+{
+    char address[16];
+    std::snprintf(address, sizeof address, "0100007F:%04X", port); // 127.0.0.1
+    return address;
+}
+
+// Of the connections between the server and these client ports that went into TIME_WAIT since
+// `before` (another test's server may have had the same port within the minute), which side
+// closed first.
 struct ClosedFirst {
     int byServer = 0;
     int byClient = 0;
 };
-ClosedFirst timeWaitsOf(int serverPort, const std::set<int>& clientPorts)
+ClosedFirst closedFirst(
+    const std::set<AddressPair>& before, int serverPort, const std::set<int>& clientPorts)
 {
+    const std::string server = loopbackInTable(serverPort);
+    std::set<std::string> clients;
+    for (int port : clientPorts)
+        clients.insert(loopbackInTable(port));
     ClosedFirst count;
-    std::ifstream table("/proc/net/tcp");
-    std::string line;
-    std::getline(table, line); // the heading
-    while (std::getline(table, line)) {
-        std::istringstream fields(line);
-        std::string slot, local, remote, state;
-        fields >> slot >> local >> remote >> state;
-        if (state != "06") // TIME_WAIT
+    for (const auto& [local, remote] : timeWaits()) {
+        if (before.contains({ local, remote }))
             continue;
-        auto port = [](const std::string& address) {
-            return std::stoi(address.substr(address.find(':') + 1), nullptr, 16);
-        };
-        count.byServer += port(local) == serverPort && clientPorts.contains(port(remote));
-        count.byClient += port(remote) == serverPort && clientPorts.contains(port(local));
+        count.byServer += local == server && clients.contains(remote);
+        count.byClient += remote == server && clients.contains(local);
     }
     return count;
 }
@@ -94,11 +120,12 @@ TEST_F(Connections, the_server_closes_first_so_the_waiting_ports_are_its_own)
         response.closeWhenAsked = true;
         return response;
     });
+    const std::set<AddressPair> before = timeWaits();
     for (BackEnd backEnd : BothBackEnds)
         for (int i = 0; i < 10; ++i)
             EXPECT_EQ(get(backEnd, server.url("/")).substr(0, 2), "ok");
     ASSERT_EQ(peerPorts().size(), 20u);
-    const ClosedFirst closed = timeWaitsOf(server.port(), peerPorts());
+    const ClosedFirst closed = closedFirst(before, server.port(), peerPorts());
     EXPECT_EQ(closed.byClient, 0);
     EXPECT_EQ(closed.byServer, 20);
 }
