@@ -49,7 +49,7 @@ public:
     static constexpr std::chrono::milliseconds StartPause { 250 };
     static constexpr int CountersIntervalMs = 100;
     // How often lines waiting for the error log are added to it: once a frame.
-    static constexpr int LogIntervalMs = RunReport::FrameMs;
+    static constexpr int LogIntervalMs = 16;
 
     // The transport must outlive the host.
     RunHost(WindowParts parts, Transport& transport, const LocaleInfo& locale,

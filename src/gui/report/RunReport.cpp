@@ -7,17 +7,17 @@ namespace pollinet::gui {
 RunReport::RunReport(QString spoolFolder, QObject* parent)
     : QObject(parent)
     , spoolFolder_(std::move(spoolFolder))
-    , frame_(new QTimer(this))
+    , batch_(new QTimer(this))
 {
-    frame_->setSingleShot(true);
-    frame_->setInterval(FrameMs);
-    connect(frame_, &QTimer::timeout, this, &RunReport::recordsAdded);
+    batch_->setSingleShot(true);
+    batch_->setInterval(BatchMs);
+    connect(batch_, &QTimer::timeout, this, &RunReport::recordsAdded);
     clock_.start();
 }
 
 void RunReport::begin(UrlItemSnapshot items)
 {
-    frame_->stop();
+    batch_->stop();
     summary_.reset();
     records_ = RunRecordTable(std::move(items));
     results_ = ResultSpool(spoolFolder_.toStdString());
@@ -34,13 +34,13 @@ void RunReport::add(const ItemReport& report)
 {
     records_.add(report, static_cast<std::uint32_t>(clock_.elapsed()));
     results_.add(report.result);
-    if (!frame_->isActive())
-        frame_->start();
+    if (!batch_->isActive())
+        batch_->start();
 }
 
 void RunReport::finish(std::uint32_t elapsedMs, RunEnd end)
 {
-    frame_->stop();
+    batch_->stop();
     emit recordsAdded(); // the last ones at once, before the summary
     end_ = end;
     summary_ = summarizeRun(records_, elapsedMs, end == RunEnd::Stopped);

@@ -20,11 +20,14 @@ enum class RunEnd { Finished, Stopped, Failed };
 
 // The last run's records, results and summary, kept by the window beside its item list (never in
 // it): what the Run Report window shows. Filled on the window's thread as each item ends; those
-// who show it hear of new records at most once a frame.
+// who show it hear of new records at most once a batch.
 class RunReport : public QObject {
     Q_OBJECT
 public:
-    static constexpr int FrameMs = 16;
+    // A table view repaints all its visible rows whenever its row count changes, so rows come
+    // ten times a second rather than every frame: at every frame that painting cost the window's
+    // run a fifth of its rate.
+    static constexpr int BatchMs = 100;
 
     // spoolFolder: where the results are spooled (an unnamed file); none kept when empty.
     explicit RunReport(QString spoolFolder, QObject* parent = nullptr);
@@ -46,7 +49,7 @@ public:
 signals:
     // A new run: every record is gone.
     void began();
-    // Records were added since the last time this was said (at most once a frame).
+    // Records were added since the last time this was said (at most once a batch, BatchMs).
     void recordsAdded();
     // The run has ended and its summary is ready.
     void finished();
@@ -58,7 +61,7 @@ private:
     std::optional<RunSummary> summary_;
     RunEnd end_ = RunEnd::Finished;
     QElapsedTimer clock_;
-    QTimer* frame_;
+    QTimer* batch_;
 };
 
 } // namespace pollinet::gui

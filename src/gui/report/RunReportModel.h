@@ -14,7 +14,7 @@ class RunReport;
 
 // The table of the Run Report's "Items" tab: one row per record of the last run, in the order the
 // items ended, every cell read from the records when a view asks for it. Rows come in batches,
-// at most one a frame, while the run goes on.
+// at most ten a second, while the run goes on.
 class RunReportModel : public QAbstractTableModel {
     Q_OBJECT
 public:
