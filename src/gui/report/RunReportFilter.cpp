@@ -6,6 +6,7 @@
 #include "core/common/Text.h"
 
 #include <algorithm>
+#include <compare>
 
 namespace pollinet::gui {
 
@@ -18,28 +19,113 @@ bool holds(std::string_view text, const std::string& lowerNeedle)
         != text.end();
 }
 
+std::weak_ordering compare(
+    const RunRecordTable& table, const RunRecord& a, const RunRecord& b, int column)
+{
+    switch (static_cast<RunReportModel::Column>(column)) {
+    case RunReportModel::Number:
+        return a.position <=> b.position;
+    case RunReportModel::Url:
+        return table.url(a) <=> table.url(b);
+    case RunReportModel::Status:
+        return statusWord(a.status) <=> statusWord(b.status);
+    case RunReportModel::Code:
+        return a.httpStatus <=> b.httpStatus;
+    case RunReportModel::Time:
+        return a.elapsedMs <=> b.elapsedMs;
+    case RunReportModel::Size:
+        return a.bytesDecoded <=> b.bytesDecoded;
+    case RunReportModel::ContentType:
+        return table.contentType(a) <=> table.contentType(b);
+    case RunReportModel::FinalUrl:
+        return table.finalUrl(a) <=> table.finalUrl(b);
+    case RunReportModel::Redirects:
+        return a.redirects <=> b.redirects;
+    case RunReportModel::Proxy:
+        return table.proxy(a) <=> table.proxy(b);
+    case RunReportModel::Error:
+    case RunReportModel::ColumnCount:
+        break;
+    }
+    return table.errorText(a) <=> table.errorText(b);
+}
+
 } // namespace
 
 RunReportFilter::RunReportFilter(RunReportModel& model, QObject* parent)
-    : QSortFilterProxyModel(parent)
+    : QAbstractTableModel(parent)
     , model_(model)
+    , everyRow_(model.rowCount())
 {
-    setSourceModel(&model);
+    connect(&model, &QAbstractItemModel::modelAboutToBeReset, this, [this] { beginResetModel(); });
+    connect(&model, &QAbstractItemModel::modelReset, this, [this] {
+        collectRows();
+        endResetModel();
+    });
+    connect(&model, &QAbstractItemModel::rowsInserted, this,
+        [this](const QModelIndex&, int first, int last) { takeNewRows(first, last); });
 }
 
 void RunReportFilter::setShown(Shown shown)
 {
-    shown_ = shown;
-    invalidateFilter();
+    changeLayout([&] {
+        shown_ = shown;
+        collectRows();
+    });
 }
 
 void RunReportFilter::setFilterText(const QString& text)
 {
-    text_ = asciiLower(text.toStdString());
-    invalidateFilter();
+    changeLayout([&] {
+        text_ = asciiLower(text.toStdString());
+        collectRows();
+    });
 }
 
-bool RunReportFilter::filterAcceptsRow(int sourceRow, const QModelIndex&) const
+void RunReportFilter::sort(int column, Qt::SortOrder order)
+{
+    changeLayout([&] {
+        sortColumn_ = column < 0 || column >= RunReportModel::ColumnCount ? -1 : column;
+        sortOrder_ = order;
+        collectRows();
+    });
+}
+
+int RunReportFilter::sourceRow(int row) const
+{
+    return showsEveryRowInOrder() ? row : static_cast<int>(rows_[static_cast<size_t>(row)]);
+}
+
+int RunReportFilter::rowCount(const QModelIndex& parent) const
+{
+    if (parent.isValid())
+        return 0;
+    return showsEveryRowInOrder() ? everyRow_ : static_cast<int>(rows_.size());
+}
+
+int RunReportFilter::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : RunReportModel::ColumnCount;
+}
+
+QVariant RunReportFilter::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= rowCount())
+        return {};
+    return model_.data(model_.index(sourceRow(index.row()), index.column()), role);
+}
+
+QVariant RunReportFilter::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    return model_.headerData(section, orientation, role);
+}
+
+bool RunReportFilter::showsEveryRowInOrder() const
+{
+    return sortColumn_ < 0 && shown_ == Shown::All && text_.empty();
+}
+
+bool RunReportFilter::accepts(int sourceRow) const
 {
     const RunRecord& r = model_.record(sourceRow);
     const int hundreds = r.httpStatus / 100;
@@ -65,37 +151,98 @@ bool RunReportFilter::filterAcceptsRow(int sourceRow, const QModelIndex&) const
         || holds(table.errorText(r), text_);
 }
 
-bool RunReportFilter::lessThan(const QModelIndex& left, const QModelIndex& right) const
+bool RunReportFilter::showsBefore(std::uint32_t left, std::uint32_t right) const
 {
+    const RunRecord& a = model_.record(static_cast<int>(left));
+    const RunRecord& b = model_.record(static_cast<int>(right));
     const RunRecordTable& table = model_.report().records();
-    const RunRecord& a = model_.record(left.row());
-    const RunRecord& b = model_.record(right.row());
-    switch (static_cast<RunReportModel::Column>(left.column())) {
-    case RunReportModel::Number:
-        return a.position < b.position;
-    case RunReportModel::Url:
-        return table.url(a) < table.url(b);
-    case RunReportModel::Status:
-        return statusWord(a.status) < statusWord(b.status);
-    case RunReportModel::Code:
-        return a.httpStatus < b.httpStatus;
-    case RunReportModel::Time:
-        return a.elapsedMs < b.elapsedMs;
-    case RunReportModel::Size:
-        return a.bytesDecoded < b.bytesDecoded;
-    case RunReportModel::ContentType:
-        return table.contentType(a) < table.contentType(b);
-    case RunReportModel::FinalUrl:
-        return table.finalUrl(a) < table.finalUrl(b);
-    case RunReportModel::Redirects:
-        return a.redirects < b.redirects;
-    case RunReportModel::Proxy:
-        return table.proxy(a) < table.proxy(b);
-    case RunReportModel::Error:
-    case RunReportModel::ColumnCount:
-        break;
+    const std::weak_ordering order = compare(table, a, b, sortColumn_);
+    if (order == 0)
+        return left < right; // ties in the order the items ended, either way
+    return sortOrder_ == Qt::AscendingOrder ? order < 0 : order > 0;
+}
+
+void RunReportFilter::collectRows()
+{
+    rows_.clear();
+    rows_.shrink_to_fit();
+    everyRow_ = model_.rowCount();
+    if (showsEveryRowInOrder())
+        return;
+    rows_.reserve(static_cast<size_t>(everyRow_));
+    for (int row = 0; row < everyRow_; ++row)
+        if (accepts(row))
+            rows_.push_back(static_cast<std::uint32_t>(row));
+    rows_.shrink_to_fit();
+    // In place: a stable sort would take a buffer as large as the rows.
+    if (sortColumn_ >= 0)
+        std::sort(rows_.begin(), rows_.end(),
+            [this](std::uint32_t a, std::uint32_t b) { return showsBefore(a, b); });
+}
+
+template <typename Change> void RunReportFilter::changeLayout(Change change)
+{
+    emit layoutAboutToBeChanged();
+    const QModelIndexList held = persistentIndexList();
+    std::vector<int> heldRows;
+    heldRows.reserve(static_cast<size_t>(held.size()));
+    for (const QModelIndex& index : held)
+        heldRows.push_back(sourceRow(index.row()));
+    change();
+    if (!held.isEmpty()) {
+        // Where each held row shows now: one pass over the rows shown, looking each up among the
+        // few held ones (a table of every row would cost 4 bytes a row).
+        std::vector<std::pair<int, qsizetype>> wanted; // the model's row, which held index
+        wanted.reserve(heldRows.size());
+        for (size_t i = 0; i < heldRows.size(); ++i)
+            wanted.emplace_back(heldRows[i], static_cast<qsizetype>(i));
+        std::sort(wanted.begin(), wanted.end());
+        QModelIndexList moved(held.size());
+        for (int row = 0; row < rowCount(); ++row) {
+            const int source = sourceRow(row);
+            auto found = std::lower_bound(
+                wanted.begin(), wanted.end(), std::pair<int, qsizetype>(source, 0));
+            for (; found != wanted.end() && found->first == source; ++found)
+                moved[found->second] = index(row, held[found->second].column());
+        }
+        changePersistentIndexList(held, moved);
     }
-    return table.errorText(a) < table.errorText(b);
+    emit layoutChanged();
+}
+
+void RunReportFilter::takeNewRows(int first, int last)
+{
+    if (last < first)
+        return;
+    if (showsEveryRowInOrder()) {
+        beginInsertRows({}, everyRow_, everyRow_ + (last - first));
+        everyRow_ += last - first + 1;
+        endInsertRows();
+        return;
+    }
+    std::vector<std::uint32_t> fresh;
+    for (int row = first; row <= last; ++row)
+        if (accepts(row))
+            fresh.push_back(static_cast<std::uint32_t>(row));
+    if (fresh.empty() || sortColumn_ < 0) {
+        const int at = static_cast<int>(rows_.size());
+        if (!fresh.empty())
+            beginInsertRows({}, at, at + static_cast<int>(fresh.size()) - 1);
+        everyRow_ += last - first + 1;
+        rows_.insert(rows_.end(), fresh.begin(), fresh.end());
+        if (!fresh.empty())
+            endInsertRows();
+        return;
+    }
+    // Sorted: each new row goes after the rows already shown that it ties with.
+    changeLayout([&] {
+        everyRow_ += last - first + 1;
+        const auto before = static_cast<std::ptrdiff_t>(rows_.size());
+        auto ordered = [this](std::uint32_t a, std::uint32_t b) { return showsBefore(a, b); };
+        std::sort(fresh.begin(), fresh.end(), ordered);
+        rows_.insert(rows_.end(), fresh.begin(), fresh.end());
+        std::inplace_merge(rows_.begin(), rows_.begin() + before, rows_.end(), ordered);
+    });
 }
 
 } // namespace pollinet::gui

@@ -144,7 +144,7 @@ void RunReportWindow::exportShownRows()
         std::vector<size_t> rows;
         rows.reserve(static_cast<size_t>(filter_->rowCount()));
         for (int row = 0; row < filter_->rowCount(); ++row)
-            rows.push_back(static_cast<size_t>(filter_->mapToSource(filter_->index(row, 0)).row()));
+            rows.push_back(static_cast<size_t>(filter_->sourceRow(row)));
         const RunRecordTable& records = report_.records();
         writeFileBytes(QFile::encodeName(target->fileName).toStdString(),
             target->form == ExportTarget::Form::JsonLines
@@ -157,7 +157,7 @@ void RunReportWindow::openResult(const QModelIndex& index)
 {
     if (!index.isValid())
         return;
-    const int row = filter_->mapToSource(index).row();
+    const int row = filter_->sourceRow(index.row());
     const RunRecordTable& records = report_.records();
     const RunRecord& record = model_->record(row);
     std::optional<std::string> text = report_.result(static_cast<size_t>(row));
