@@ -6,7 +6,6 @@
 
 #include "core/urllist/UrlItemList.h"
 
-
 #include <QPersistentModelIndex>
 #include <QSignalSpy>
 #include <QTest>
