@@ -54,7 +54,7 @@ int main(int argc, char** argv)
         r.bytesReceived = 2048;
         r.bytesOnWire = 2300;
         r.contentType = "text/html";
-        r.finalUrl = std::string(list[static_cast<size_t>(i)].url());
+        r.finalUrl = std::string(list[static_cast<size_t>(i)].url()) + "?"; // as a GET asks it
         report.add(r);
     }
     report.finish(10000, gui::RunEnd::Finished);

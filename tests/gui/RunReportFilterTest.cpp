@@ -21,6 +21,7 @@ struct Ended {
     int position;
     int code; // 0: no answer (FAILED)
     int ms;
+    std::string finalUrl = {}; // none told: the item's own
 };
 
 // The report's rows as a filter shows them: the items' numbers, top to bottom.
@@ -69,6 +70,24 @@ private slots:
         QCOMPARE(numbers(*filter), QStringList({ "3", "4", "6", "1", "2" }));
         filter->sort(-1);
         QCOMPARE(numbers(*filter), QStringList({ "4", "1", "6", "2", "3" }));
+    }
+
+    // Final URLs are kept as what a request added to its item's URL or as a URL of their own;
+    // they sort and are searched as the whole texts.
+    void sorts_and_searches_final_urls_as_whole_texts()
+    {
+        end({ { 0, 200, 1, "http://host0.test/page/0?" }, { 1, 301, 1, "http://a.test/moved" },
+            { 2, 200, 1, "http://host0.test/page/2?b=1" },
+            { 3, 200, 1, "http://host1.test/page/3" },
+            { 4, 200, 1, "http://host0.test/page/4?" } });
+        filter->sort(gui::RunReportModel::FinalUrl, Qt::AscendingOrder);
+        QCOMPARE(numbers(*filter), QStringList({ "2", "1", "3", "5", "4" }));
+        QCOMPARE(filter->index(1, gui::RunReportModel::FinalUrl).data().toString(),
+            QStringLiteral("http://host0.test/page/0?"));
+        filter->setFilterText(QStringLiteral("0?")); // across the item's URL and what follows
+        QCOMPARE(numbers(*filter), QStringList({ "1" }));
+        filter->setFilterText(QStringLiteral("?B=1"));
+        QCOMPARE(numbers(*filter), QStringList({ "3" }));
     }
 
     void shows_one_class_of_code_the_failed_or_the_rows_holding_a_text()
@@ -157,6 +176,7 @@ private:
             r.status = e.code > 0 && e.code < 400 ? ItemStatus::Ok : ItemStatus::Failed;
             r.httpStatus = e.code;
             r.elapsedMs = e.ms;
+            r.finalUrl = e.finalUrl;
             if (r.status == ItemStatus::Failed) {
                 r.errorKind = e.code ? "EIdHTTPProtocolException" : "EIdSocketError";
                 r.errorMessage

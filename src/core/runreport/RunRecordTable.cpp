@@ -24,6 +24,21 @@ std::uint32_t timeOrNone(std::int64_t milliseconds)
     return milliseconds < 0 ? RunRecord::NoTime : saturated32(milliseconds);
 }
 
+// The final URL as a record's details keep it: nothing when it is the item's own URL (or none
+// is known), AfterOwnUrl and what follows the item's URL when it begins with it (a request adds
+// "?" and the parameters, the same for many items), else FullUrl and the URL.
+constexpr char AfterOwnUrl = '+';
+constexpr char FullUrl = '=';
+
+std::string finalUrlPart(std::string_view finalUrl, std::string_view ownUrl)
+{
+    if (finalUrl.empty() || finalUrl == ownUrl)
+        return {};
+    if (!ownUrl.empty() && finalUrl.starts_with(ownUrl))
+        return AfterOwnUrl + std::string(finalUrl.substr(ownUrl.size()));
+    return FullUrl + std::string(finalUrl);
+}
+
 } // namespace
 
 RunRecordTable::RunRecordTable(UrlItemSnapshot items)
@@ -47,17 +62,39 @@ void RunRecordTable::add(const ItemReport& report, std::uint32_t endedMs)
     record.bytesOnWire = report.bytesOnWire;
     if (report.status == ItemStatus::Failed)
         record.error = errors_.add(pollinet::errorText(report.errorKind, report.errorMessage));
+    record.details = detailsOf(report, record);
+    records_.push_back(record);
+}
+
+// Runs repeat the content type, the proxy and what a request adds to its item's URL from item to
+// item: such a record takes the last one's details without a text being made or looked up (this
+// runs in the run's one-at-a-time output step, where every microsecond holds up the workers).
+std::uint32_t RunRecordTable::detailsOf(const ItemReport& report, const RunRecord& record)
+{
+    const std::string_view ownUrl = url(record);
+    const std::string_view finalUrl = report.finalUrl;
+    const bool afterOwnUrl
+        = !ownUrl.empty() && finalUrl.size() > ownUrl.size() && finalUrl.starts_with(ownUrl);
+    const std::string_view added
+        = afterOwnUrl ? finalUrl.substr(ownUrl.size()) : std::string_view();
+    const LastDetails& last = lastDetails_;
+    if (last.known && afterOwnUrl && added == last.added && report.contentType == last.contentType
+        && report.proxy.type == last.proxyType && report.proxy.host == last.proxyHost
+        && report.proxy.port == last.proxyPort)
+        return last.number;
+
     std::string details = report.contentType;
     details += DetailSeparator;
     if (!report.proxy.host.empty())
         details += std::string(proxyTypeWord(report.proxy.type)) + "://" + report.proxy.host + ":"
             + report.proxy.port;
     details += DetailSeparator;
-    if (report.position >= 0 && static_cast<size_t>(report.position) < items_.size()
-        && report.finalUrl != url(record))
-        details += report.finalUrl;
-    record.details = details.size() > 2 ? details_.add(details) : TextPool::None;
-    records_.push_back(record);
+    details += finalUrlPart(finalUrl, ownUrl);
+    const std::uint32_t number = details.size() > 2 ? details_.add(details) : TextPool::None;
+    if (afterOwnUrl)
+        lastDetails_ = { true, report.contentType, report.proxy.type, report.proxy.host,
+            report.proxy.port, std::string(added), number };
+    return number;
 }
 
 std::string_view RunRecordTable::url(const RunRecord& record) const noexcept
@@ -79,12 +116,21 @@ std::string_view RunRecordTable::detail(const RunRecord& record, int part) const
     return rest.substr(0, rest.find(DetailSeparator));
 }
 
-std::string_view RunRecordTable::finalUrl(const RunRecord& record) const noexcept
+std::pair<std::string_view, std::string_view> RunRecordTable::finalUrlParts(
+    const RunRecord& record) const noexcept
 {
-    std::string_view other = detail(record, 2);
-    if (other.empty())
-        return record.status == ItemStatus::New ? std::string_view() : url(record);
-    return other;
+    const std::string_view part = detail(record, 2);
+    if (part.empty())
+        return { record.status == ItemStatus::New ? std::string_view() : url(record), {} };
+    if (part.front() == AfterOwnUrl)
+        return { url(record), part.substr(1) };
+    return { part.substr(1), {} };
+}
+
+std::string RunRecordTable::finalUrl(const RunRecord& record) const
+{
+    const auto [first, rest] = finalUrlParts(record);
+    return std::string(first) + std::string(rest);
 }
 
 std::string_view RunRecordTable::contentType(const RunRecord& record) const noexcept

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace pollinet {
@@ -31,7 +32,11 @@ public:
     // The texts of a record.
     std::string_view url(const RunRecord& record) const noexcept;
     ItemId id(const RunRecord& record) const noexcept;
-    std::string_view finalUrl(const RunRecord& record) const noexcept;
+    std::string finalUrl(const RunRecord& record) const;
+    // The final URL in two parts to be read one after the other (most are their item's URL and
+    // what the request added to it), to compare or search without making the text.
+    std::pair<std::string_view, std::string_view> finalUrlParts(
+        const RunRecord& record) const noexcept;
     std::string_view contentType(const RunRecord& record) const noexcept;
     std::string_view proxy(const RunRecord& record) const noexcept;
     // The error text (kind, CR, message), and the kind alone.
@@ -48,8 +53,20 @@ private:
     // The three parts of a record's details, by number: content type, proxy, final URL.
     std::string_view detail(const RunRecord& record, int part) const noexcept;
 
+    std::uint32_t detailsOf(const ItemReport& report, const RunRecord& record);
+
     TextPool errors_;
     TextPool details_;
+    // The details of the last record whose final URL began with its item's, and their number.
+    struct LastDetails {
+        bool known = false;
+        std::string contentType;
+        ProxyType proxyType = ProxyType::Http;
+        std::string proxyHost;
+        std::string proxyPort;
+        std::string added; // to the item's URL
+        std::uint32_t number = TextPool::None;
+    } lastDetails_;
 };
 
 } // namespace pollinet

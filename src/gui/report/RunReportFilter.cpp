@@ -19,6 +19,25 @@ bool holds(std::string_view text, const std::string& lowerNeedle)
         != text.end();
 }
 
+// Two texts, each given as two parts read one after the other.
+std::weak_ordering compareJoined(std::pair<std::string_view, std::string_view> a,
+    std::pair<std::string_view, std::string_view> b)
+{
+    for (;;) {
+        if (a.first.empty())
+            a = { a.second, {} };
+        if (b.first.empty())
+            b = { b.second, {} };
+        if (a.first.empty() || b.first.empty())
+            return a.first.size() <=> b.first.size();
+        const size_t common = std::min(a.first.size(), b.first.size());
+        if (const int order = a.first.substr(0, common).compare(b.first.substr(0, common)))
+            return order <=> 0;
+        a.first.remove_prefix(common);
+        b.first.remove_prefix(common);
+    }
+}
+
 std::weak_ordering compare(
     const RunRecordTable& table, const RunRecord& a, const RunRecord& b, int column)
 {
@@ -38,7 +57,7 @@ std::weak_ordering compare(
     case RunReportModel::ContentType:
         return table.contentType(a) <=> table.contentType(b);
     case RunReportModel::FinalUrl:
-        return table.finalUrl(a) <=> table.finalUrl(b);
+        return compareJoined(table.finalUrlParts(a), table.finalUrlParts(b));
     case RunReportModel::Redirects:
         return a.redirects <=> b.redirects;
     case RunReportModel::Proxy:

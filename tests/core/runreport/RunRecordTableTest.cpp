@@ -73,6 +73,42 @@ TEST(RunRecordTable, keeps_each_report_packed_with_the_texts_it_names)
     EXPECT_EQ(table.proxy(second), "");
 }
 
+// A request adds "?" and the item's parameters to its URL: a final URL that begins with its
+// item's keeps only what follows, told whole however it was kept.
+TEST(RunRecordTable, tells_each_final_url_whole_whether_it_extends_its_items_url_or_not)
+{
+    UrlItemList list;
+    list.append({ itemOf("http://a.example/p"), itemOf("http://a.example/q"),
+        itemOf("http://a.example/r"), itemOf("") });
+    RunRecordTable table(list.snapshot());
+    const struct {
+        std::int64_t position;
+        std::string finalUrl;
+        std::pair<std::string_view, std::string_view> parts;
+    } cases[] = {
+        { 0, "http://a.example/p?", { "http://a.example/p", "?" } },
+        { 1, "http://a.example/q?k=v&x=%20", { "http://a.example/q", "?k=v&x=%20" } },
+        { 2, "http://b.example/", { "http://b.example/", "" } }, // redirected elsewhere
+        { 0, "http://a.example/p", { "http://a.example/p", "" } }, // its own
+        { 1, "", { "http://a.example/q", "" } }, // none told: its own
+        { 3, "http://c.example/?", { "http://c.example/?", "" } }, // an item without a URL
+    };
+    for (const auto& c : cases) {
+        ItemReport report = reportOf(c.position, ItemStatus::Ok);
+        report.finalUrl = c.finalUrl;
+        report.contentType = "text/html";
+        table.add(report, 0);
+    }
+    for (size_t row = 0; row < std::size(cases); ++row) {
+        SCOPED_TRACE(cases[row].finalUrl);
+        EXPECT_EQ(table.finalUrlParts(table[row]), cases[row].parts);
+        EXPECT_EQ(table.finalUrl(table[row]),
+            std::string(cases[row].parts.first) + std::string(cases[row].parts.second));
+        EXPECT_EQ(table.contentType(table[row]), "text/html");
+    }
+    EXPECT_EQ(table.finalUrl(table[4]), "http://a.example/q");
+}
+
 TEST(RunRecordTable, a_million_records_take_48_bytes_each_beside_their_urls_and_new_texts)
 {
     EXPECT_LE(sizeof(RunRecord), 48u);
@@ -81,21 +117,26 @@ TEST(RunRecordTable, a_million_records_take_48_bytes_each_beside_their_urls_and_
     for (int i = 0; i < 1'000'000; ++i)
         list.append(itemOf("http://h.example/page/" + std::to_string(i)));
     RunRecordTable table(list.snapshot());
+    size_t newText = 0;
     for (std::int64_t position = 0; position < 1'000'000; ++position) {
         ItemReport report = reportOf(position, ItemStatus::Failed);
         report.httpStatus = 403;
         report.errorKind = "EIdHTTPProtocolException";
         report.errorMessage = "HTTP/1.1 403 Forbidden";
         report.contentType = "text/html";
+        // As requested (the item's URL and "?"), but every hundredth redirected elsewhere.
         report.finalUrl = "http://h.example/page/" + std::to_string(position) + "?";
+        if (position % 100 == 0) {
+            report.finalUrl = "http://other.example/" + std::to_string(position);
+            newText += sizeof("text/html") + 2 + report.finalUrl.size() + 8;
+        }
         table.add(report, 0);
     }
-    // Each record its 48 bytes; each final URL that differs from its item's its text (with the
-    // content type it is kept with) and 8 bytes, a quarter more at most while the pool grows.
-    size_t detailText = 0;
-    for (int i = 0; i < 1'000'000; ++i)
-        detailText += sizeof("text/html") + 1
-            + ("http://h.example/page/" + std::to_string(i) + "?").size() + 8;
-    EXPECT_LE(table.memoryBytes(), 1'000'000 * 48 + detailText * 5 / 4 + 1024 * 1024);
+    // Each record its 48 bytes; a final URL as requested costs nothing more, one redirected
+    // elsewhere its text (with the content type it is kept with) and 8 bytes, a quarter more at
+    // most while the pool grows; the lookup of recent texts about a megabyte.
+    EXPECT_LE(table.memoryBytes(), 1'000'000 * 48 + newText * 5 / 4 + 1024 * 1024);
     EXPECT_EQ(table.errorKind(table[999'999]), "EIdHTTPProtocolException");
+    EXPECT_EQ(table.finalUrl(table[999'999]), "http://h.example/page/999999?");
+    EXPECT_EQ(table.finalUrl(table[999'900]), "http://other.example/999900");
 }
