@@ -40,8 +40,8 @@ int parallelThreadCount(bool classicEngine, std::int32_t threadCount, std::int64
     return static_cast<int>(std::min<std::int64_t>(tasks, positions));
 }
 
-void parallelForEach(
-    std::int64_t positions, int workers, const std::function<void(std::int64_t)>& body)
+void parallelForEach(std::int64_t positions, int workers,
+    const std::function<std::unique_ptr<ParallelWorker>()>& makeWorker)
 {
     int threads = static_cast<int>(std::min<std::int64_t>(workers, positions));
     if (threads <= 0)
@@ -51,19 +51,34 @@ void parallelForEach(
     std::exception_ptr firstError; // guarded by errorMutex
     std::mutex errorMutex;
 
+    auto noteError = [&] {
+        std::lock_guard lock(errorMutex);
+        if (!firstError)
+            firstError = std::current_exception();
+        failed = true;
+    };
     auto task = [&] {
+        std::unique_ptr<ParallelWorker> worker;
+        try {
+            worker = makeWorker();
+        } catch (...) {
+            noteError();
+            return;
+        }
         while (!failed.load(std::memory_order_relaxed)) {
             std::int64_t p = next.fetch_add(1, std::memory_order_relaxed);
             if (p >= positions)
-                return;
+                break;
             try {
-                body(p);
+                worker->take(p);
             } catch (...) {
-                std::lock_guard lock(errorMutex);
-                if (!firstError)
-                    firstError = std::current_exception();
-                failed = true;
+                noteError();
             }
+        }
+        try {
+            worker->finish();
+        } catch (...) {
+            noteError();
         }
     };
     std::vector<std::thread> pool;
@@ -83,6 +98,23 @@ void parallelForEach(
         throw Error(errorkind::Thread, "Cannot start a worker thread: " + startFailure);
     if (firstError)
         std::rethrow_exception(firstError);
+}
+
+void parallelForEach(
+    std::int64_t positions, int workers, const std::function<void(std::int64_t)>& body)
+{
+    class Body final : public ParallelWorker {
+    public:
+        explicit Body(const std::function<void(std::int64_t)>& body)
+            : body_(body)
+        {
+        }
+        void take(std::int64_t position) override { body_(position); }
+
+    private:
+        const std::function<void(std::int64_t)>& body_;
+    };
+    parallelForEach(positions, workers, [&] { return std::make_unique<Body>(body); });
 }
 
 WorkerDefaults WorkerDefaults::ofThisMachine()

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 namespace pollinet {
 
@@ -34,10 +35,22 @@ int classicEngineConcurrency(
 int parallelThreadCount(bool classicEngine, std::int32_t threadCount, std::int64_t positions,
     const WorkerDefaults& workers);
 
-// Runs body(p) for every p in 0 .. positions-1 on `workers` threads pulling positions from one
-// shared range, and returns when all are done. The first error a body throws stops the handing
-// out of further positions and is rethrown here once every thread has finished. A worker that
-// cannot be started does the same with Error(EThreadError).
+// One thread's part of a parallelForEach, made on that thread: take() for every position it is
+// handed, then finish() once it is handed no more, after an error too.
+class ParallelWorker {
+public:
+    virtual ~ParallelWorker() = default;
+    virtual void take(std::int64_t position) = 0;
+    virtual void finish() { }
+};
+
+// Runs take(p) for every p in 0 .. positions-1 on `workers` threads, each with a worker of its
+// own, pulling positions from one shared range; returns when all are done. The first error a
+// worker throws stops the handing out of further positions and is rethrown here once every
+// thread has finished. A thread that cannot be started does the same with Error(EThreadError).
+void parallelForEach(std::int64_t positions, int workers,
+    const std::function<std::unique_ptr<ParallelWorker>()>& makeWorker);
+// The same with a body that keeps nothing from one position to the next.
 void parallelForEach(
     std::int64_t positions, int workers, const std::function<void(std::int64_t)>& body);
 

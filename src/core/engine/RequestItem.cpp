@@ -155,7 +155,7 @@ std::optional<Sending> sendRequests(
 
 } // namespace
 
-void requestItem(RunContext& run, std::int64_t position)
+RunGate::Ticket requestItem(RunContext& run, std::int64_t position)
 {
     const RunItem entry = run.items.at(static_cast<size_t>(position));
     const std::string url(entry.item.url()); // what the transport and the output take
@@ -165,13 +165,13 @@ void requestItem(RunContext& run, std::int64_t position)
     if (isBlank(url)) {
         if (run.options.reportItems)
             run.ui.send([&] { run.events.itemReported(report); });
-        return;
+        return {};
     }
     const RequestParameters parameters = buildRequestParameters(entry.item);
 
     std::optional<Sending> sent = sendRequests(run, entry, parameters);
     if (!sent)
-        return; // stopped before anything was sent: the item stays as it is
+        return {}; // stopped before anything was sent: the item stays as it is
     std::string& text = sent->text;
     std::optional<Failure> failure = sent->failure;
     const ProxyFields& proxy = sent->proxy;
@@ -235,37 +235,38 @@ void requestItem(RunContext& run, std::int64_t position)
 
     OutputResult result { std::move(text), url, parameters.encoded,
         proxyLabel(run.options.proxyListInUse, proxy) };
-    // A success is marked in the output's own step: the worker waits for that step anyway, and
-    // one step instead of two halves what the UI thread does per item.
-    run.ui.send([&] {
-        if (report.status == ItemStatus::Ok)
-            run.events.itemStatusChanged(entry.id, ItemStatus::Ok);
-        const OutputChoice choice = run.events.outputChoice();
-        auto reportOutput = [&](const std::optional<Error>& failed) {
-            if (!run.options.reportItems)
-                return;
-            report.output = failed                    ? OutputOutcome::Failed
-                : choice.action == OutputAction::None ? OutputOutcome::None
-                                                      : OutputOutcome::Saved;
+    // A success is marked in the output's own step: one step instead of two halves what the UI
+    // thread does per item.
+    return run.ui.sendAhead(
+        [&run, id = entry.id, report = std::move(report), result = std::move(result)]() mutable {
+            if (report.status == ItemStatus::Ok)
+                run.events.itemStatusChanged(id, ItemStatus::Ok);
+            const OutputChoice choice = run.events.outputChoice();
+            auto reportOutput = [&](const std::optional<Error>& failed) {
+                if (!run.options.reportItems)
+                    return;
+                report.output = failed                    ? OutputOutcome::Failed
+                    : choice.action == OutputAction::None ? OutputOutcome::None
+                                                          : OutputOutcome::Saved;
+                if (failed)
+                    report.outputError = failed->message();
+                if (run.options.reportResults)
+                    report.result = std::move(result.text);
+                run.events.itemReported(report);
+            };
+            std::optional<Error> failed;
+            try {
+                failed = runOutputStep(choice, result, run.switches.showErrors, run.events);
+            } catch (const Error& error) {
+                // A save that ends the run (a full disk) still tells what became of this result.
+                reportOutput(error);
+                throw;
+            }
             if (failed)
-                report.outputError = failed->message();
-            if (run.options.reportResults)
-                report.result = std::move(result.text);
-            run.events.itemReported(report);
-        };
-        std::optional<Error> failed;
-        try {
-            failed = runOutputStep(choice, result, run.switches.showErrors, run.events);
-        } catch (const Error& error) {
-            // A save that ends the run (a full disk) still tells what became of this result.
-            reportOutput(error);
-            throw;
-        }
-        if (failed)
-            run.events.errorLogged(
-                errorLogLine(run.locale, url, parameters.encoded, failed->message()));
-        reportOutput(failed);
-    });
+                run.events.errorLogged(
+                    errorLogLine(run.locale, result.url, result.parameters, failed->message()));
+            reportOutput(failed);
+        });
 }
 
 } // namespace pollinet

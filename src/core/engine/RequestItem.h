@@ -11,7 +11,10 @@ namespace pollinet {
 // reduction reaches (ItemFailure: the item fails as a failed request does); any other error of the
 // reduction or the output (or a vanished proxy line) escapes and ends the run, a failed save
 // being reported first with the item (its output Failed) when the run reports its items.
-void requestItem(RunContext& run, std::int64_t position);
+// The item's last step, its output, is handed to the UI thread but not waited for: the ticket's
+// wait ends once it ran, raising what it raised, so that a worker may request its next item
+// meanwhile.
+[[nodiscard]] RunGate::Ticket requestItem(RunContext& run, std::int64_t position);
 
 // The error text a failed request leaves: the kind, then CR and the message when there is one.
 std::string errorText(const std::string& kind, const std::string& message);

@@ -7,9 +7,9 @@
 
 namespace pollinet {
 
-// One worker's wait for its step, on the worker's stack. Each worker waits on an event of its own,
-// so that a finished step wakes its own worker only, never the whole pool. (Not a spinning wait:
-// with many more workers than processors, spinning costs more than it saves.)
+// One worker's wait for its step, held by its ticket and the step. Each worker waits on an event of
+// its own, so that a finished step wakes its own worker only, never the whole pool. (Not a spinning
+// wait: with many more workers than processors, spinning costs more than it saves.)
 //
 // Waking a sleeping thread is the dearest part of a step, and the UI thread is one: so it does not
 // wake each worker as its step ends. The workers of the steps that ran one after another are woken
@@ -21,7 +21,7 @@ namespace pollinet {
 //   runs at once.
 // - A worker waits only while the gate is open, for its own step: it looks at the gate under its
 //   list's lock, and close() looks at every list after closing, so it either sees the gate closed
-//   or is found and released by close().
+//   or is found and released by close(). Its waiter stays listed until its ticket is waited for.
 // - A step that ran either sets its worker's event before the worker sleeps, or hands the worker to
 //   toWake, whose relay is posted with it. The relay's start wakes the first and each worker woken
 //   wakes its two followers, so every worker of a relay is woken; if the gate closes before the
@@ -33,8 +33,7 @@ struct RunGate::WakeRelay {
 struct RunGate::Waiter {
     enum Outcome { Pending, Done, Cancelled };
 
-    // Settles the outcome once: a step finishing after the gate closed from within it, or the gate
-    // closing after the step finished, changes nothing.
+    // Settles the outcome once: the gate closing after the step finished changes nothing.
     void settle(Outcome settled)
     {
         int expected = Pending;
@@ -105,37 +104,55 @@ void RunGate::post(std::function<void()> step)
 
 void RunGate::send(std::function<void()> step)
 {
-    if (ui_.onUiThread()) {
+    auto runHere = [&] {
         if (state_->closed)
             throw RunCancelled();
         step();
+    };
+    if (ui_.onUiThread()) {
+        runHere();
         return;
     }
     // Where the front end lets it, a worker runs its step itself when the UI thread has nothing
     // else: no handing over and no waking.
-    if (ui_.runHereIfIdle([&] {
-            if (state_->closed)
-                throw RunCancelled();
-            step();
-        }))
+    if (ui_.runHereIfIdle(runHere))
         return;
+    handOver(std::move(step)).wait();
+}
+
+RunGate::Ticket RunGate::sendAhead(std::function<void()> step)
+{
+    if (ui_.onUiThread()) {
+        if (state_->closed)
+            throw RunCancelled();
+        step();
+        return Ticket();
+    }
+    // Not run here even when the UI thread is idle: this worker does not wait for it, and the UI
+    // thread takes the steps handed to it in batches.
+    return handOver(std::move(step));
+}
+
+RunGate::Ticket RunGate::handOver(std::function<void()> step)
+{
     static std::atomic<std::size_t> threadsSeen { 0 };
     thread_local const std::size_t listIndex = threadsSeen++ % WaiterListCount;
     WaiterList& list = state_->waiters[listIndex];
     // The wait is ours, not the dispatcher's, so that closing the gate can end it.
-    Waiter waiter;
+    auto waiter = std::make_shared<Waiter>();
     {
         std::lock_guard lock(list.mutex);
         if (state_->closed)
             throw RunCancelled();
-        waiter.next = list.first;
-        if (waiter.next)
-            waiter.next->previous = &waiter;
-        list.first = &waiter;
+        waiter->next = list.first;
+        if (waiter->next)
+            waiter->next->previous = waiter.get();
+        list.first = waiter.get();
     }
-    // The step may find the waiter gone only once the gate has closed, which happens on the UI
-    // thread too: it looks at the gate first.
-    ui_.post([&ui = ui_, state = state_, waiter = &waiter, step = std::move(step)] {
+    // The step shares the waiter with the ticket: the gate may close while the step runs (from
+    // within it, or a controller going on another thread), releasing the worker, which may be
+    // done with its ticket before the step returns.
+    ui_.post([&ui = ui_, state = state_, waiter, step = std::move(step)] {
         if (state->closed)
             return;
         try {
@@ -149,31 +166,74 @@ void RunGate::send(std::function<void()> step)
             return;
         // The first step done since the last relay starts the next one, after the steps queued
         // now: so one relay takes all the steps that ran in a row.
-        if (waiter->released.setUnlessAsleep()) // its worker has not gone to sleep yet
+        if (waiter->released.setUnlessAsleep()) // its worker is not waiting (yet)
             return;
         const bool first = state->toWake.empty();
-        state->toWake.push_back(waiter);
+        state->toWake.push_back(waiter.get()); // asleep until woken: its ticket keeps it
         if (first)
             ui.post([state] {
                 if (!state->closed)
                     wakeDone(*state);
             });
     });
+    return Ticket(state_, std::move(waiter), list);
+}
+
+RunGate::Ticket::Ticket(
+    std::shared_ptr<State> state, std::shared_ptr<Waiter> waiter, WaiterList& list)
+    : state_(std::move(state))
+    , waiter_(std::move(waiter))
+    , list_(&list)
+{
+}
+
+RunGate::Ticket::Ticket() = default;
+
+RunGate::Ticket::Ticket(Ticket&& other) noexcept = default;
+
+RunGate::Ticket& RunGate::Ticket::operator=(Ticket&& other) noexcept
+{
+    if (this != &other) {
+        release();
+        state_ = std::move(other.state_);
+        waiter_ = std::move(other.waiter_);
+        list_ = std::exchange(other.list_, nullptr);
+    }
+    return *this;
+}
+
+RunGate::Ticket::~Ticket()
+{
+    release();
+}
+
+std::exception_ptr RunGate::Ticket::release() noexcept
+{
+    if (!waiter_)
+        return nullptr;
+    Waiter& waiter = *waiter_;
     waiter.released.wait();
     waiter.passOnRelay();
     {
-        std::lock_guard lock(list.mutex);
+        std::lock_guard lock(list_->mutex);
         if (waiter.previous)
             waiter.previous->next = waiter.next;
         else
-            list.first = waiter.next;
+            list_->first = waiter.next;
         if (waiter.next)
             waiter.next->previous = waiter.previous;
     }
-    if (waiter.outcome.load(std::memory_order_acquire) == Waiter::Cancelled)
-        throw RunCancelled();
-    if (waiter.error)
-        std::rethrow_exception(waiter.error);
+    std::exception_ptr error = waiter.outcome.load(std::memory_order_acquire) == Waiter::Cancelled
+        ? std::make_exception_ptr(RunCancelled())
+        : std::move(waiter.error); // not left to the step, which may drop the waiter last
+    waiter_.reset();
+    return error;
+}
+
+void RunGate::Ticket::wait()
+{
+    if (std::exception_ptr error = release())
+        std::rethrow_exception(error);
 }
 
 } // namespace pollinet

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <atomic>
+#include <exception>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
@@ -28,11 +29,17 @@ public:
 // moment without draining it, and no worker is left waiting on a window that is gone.
 class RunGate final {
 public:
+    class Ticket;
+
     explicit RunGate(UiDispatcher& ui);
 
     // Runs the step on the UI thread and waits for it; whatever the step throws is rethrown here.
     // On the UI thread the step runs at once. Raises RunCancelled once the gate is closed.
     void send(std::function<void()> step);
+    // As send, but the wait comes later, through the ticket, and the worker goes on meanwhile: so
+    // the step must own what it touches. On the UI thread the step runs at once, and what it
+    // throws is thrown here. Raises RunCancelled once the gate is closed.
+    [[nodiscard]] Ticket sendAhead(std::function<void()> step);
     // Queues the step for the UI thread and returns at once; once the gate is closed it is dropped.
     void post(std::function<void()> step);
 
@@ -42,8 +49,8 @@ public:
 private:
     struct Waiter;
     struct WakeRelay;
-    // The workers waiting in send, spread over a few lists by thread, so that many workers do not
-    // queue for one lock to say they wait.
+    // The workers with a step on its way (a ticket not yet waited for), spread over a few lists by
+    // thread, so that many workers do not queue for one lock to say they wait.
     struct WaiterList {
         std::mutex mutex;
         Waiter* first = nullptr; // guarded by mutex
@@ -56,11 +63,38 @@ private:
         std::vector<Waiter*> toWake;
     };
 
+    // Queues the step for the UI thread with a waiter for it.
+    Ticket handOver(std::function<void()> step);
     // UI thread: wakes the workers of the steps done so far, by relay (see RunGate.cpp).
     static void wakeDone(State& state);
 
     UiDispatcher& ui_;
     std::shared_ptr<State> state_; // shared with the steps still queued
+};
+
+// The wait for a step handed over by sendAhead, on the worker that handed it over.
+class RunGate::Ticket {
+public:
+    Ticket(); // of no step: its wait returns at once
+    Ticket(Ticket&& other) noexcept;
+    Ticket& operator=(Ticket&& other) noexcept;
+    // Waits for the step if wait() did not; what the step threw is dropped then.
+    ~Ticket();
+
+    // Waits until the step has run, then rethrows what it threw; raises RunCancelled when the gate
+    // closed before it ran. Once only.
+    void wait();
+
+private:
+    friend class RunGate;
+    Ticket(std::shared_ptr<State> state, std::shared_ptr<Waiter> waiter, WaiterList& list);
+    // Waits for the step and takes the waiter off its list; the waiter is gone afterwards.
+    std::exception_ptr release() noexcept;
+
+    std::shared_ptr<State> state_; // keeps the list alive
+    // Shared with the step handed over; none once waited for, or when the step ran at once.
+    std::shared_ptr<Waiter> waiter_;
+    WaiterList* list_ = nullptr;
 };
 
 } // namespace pollinet

@@ -10,6 +10,34 @@
 
 namespace pollinet {
 
+namespace {
+
+// A worker of a parallel run requests its next item while the UI thread writes out its last one,
+// and waits for that only once the next is handed over: so it seldom sleeps for the UI thread, and
+// each worker has at most two outputs on their way.
+class PipelinedWorker final : public ParallelWorker {
+public:
+    explicit PipelinedWorker(RunContext& run)
+        : run_(run)
+    {
+    }
+    void take(std::int64_t position) override
+    {
+        if (run_.stopRequested)
+            return;
+        RunGate::Ticket output = requestItem(run_, position);
+        lastOutput_.wait();
+        lastOutput_ = std::move(output);
+    }
+    void finish() override { lastOutput_.wait(); }
+
+private:
+    RunContext& run_;
+    RunGate::Ticket lastOutput_;
+};
+
+} // namespace
+
 RunThread::RunThread(RunContext& run, WorkerDefaults workers, std::function<std::uint32_t()> tick,
     std::chrono::milliseconds startPause)
     : run_(run)
@@ -81,7 +109,7 @@ void RunThread::runSingleThreaded()
                 + formatCount(n, run_.locale) + ") Requesting "
                 + std::string(run_.items[static_cast<size_t>(position)].item.url()) + "...");
         });
-        requestItem(run_, position);
+        requestItem(run_, position).wait();
         run_.ui.send([&] {
             run_.events.progressChanged("");
             if (isLast || delayMs <= 0)
@@ -98,11 +126,7 @@ void RunThread::runParallel()
     const std::int64_t n = static_cast<std::int64_t>(run_.items.size());
     parallelForEach(n,
         parallelThreadCount(run_.options.classicEngine, run_.options.threadCount, n, workers_),
-        [&](std::int64_t position) {
-            if (run_.stopRequested)
-                return;
-            requestItem(run_, position);
-        });
+        [&] { return std::make_unique<PipelinedWorker>(run_); });
 }
 
 } // namespace pollinet

@@ -508,9 +508,12 @@ void MainWindow::openUrlVariations()
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
-    // A request in flight may take until its time-out to finish: the window goes first.
-    if (runHost_->isRunning())
+    // A request in flight may take until its time-out to finish: the window goes first, once no
+    // worker may begin another item.
+    if (runHost_->isRunning()) {
+        runHost_->stop();
         hide();
+    }
     runHost_->endRun();
     if (settingsMenu_->rememberAction(RememberedUrlList)->isChecked()) {
         setStatusText(QStringLiteral("Saving URL List..."));

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <future>
+#include <optional>
 #include <thread>
 
 using namespace pollinet;
@@ -158,6 +159,60 @@ private:
     std::mutex mutex_;
     std::vector<std::function<void()>> steps_; // guarded by mutex_
 };
+
+// A worker that sends steps ahead goes on at once; each ticket brings back its step's outcome once
+// the step ran, and RunCancelled for a step the closed gate dropped.
+TEST(RunGate, a_step_sent_ahead_lets_its_worker_go_on_and_its_ticket_brings_back_the_outcome)
+{
+    StepByStepDispatcher ui;
+    RunGate gate(ui);
+    std::vector<int> ran; // by the steps, all run on this thread
+    std::promise<void> handed;
+    struct Outcomes {
+        bool firstDone = false;
+        std::string failure;
+        bool droppedCancelled = false;
+    };
+    auto worker = std::async(std::launch::async, [&] {
+        Outcomes outcomes;
+        RunGate::Ticket first = gate.sendAhead([&] { ran.push_back(1); });
+        RunGate::Ticket failing = gate.sendAhead([&] {
+            ran.push_back(2);
+            throw Error("E", "save failed");
+        });
+        RunGate::Ticket dropped = gate.sendAhead([&] { ran.push_back(3); });
+        std::optional<RunGate::Ticket> unwaited = gate.sendAhead([&] { ran.push_back(4); });
+        handed.set_value();
+        first.wait();
+        outcomes.firstDone = true;
+        try {
+            failing.wait();
+        } catch (const Error& error) {
+            outcomes.failure = error.message();
+        }
+        try {
+            dropped.wait();
+        } catch (const RunCancelled&) {
+            outcomes.droppedCancelled = true;
+        }
+        unwaited.reset(); // waits, and drops what came of it
+        return outcomes;
+    });
+    handed.get_future().wait();
+    EXPECT_EQ(ui.queued(), 4u);
+    EXPECT_TRUE(ran.empty());
+    ui.runOne();
+    ui.runOne();
+    gate.close();
+    while (ui.queued() > 0)
+        ui.runOne();
+    ASSERT_EQ(worker.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    const Outcomes outcomes = worker.get();
+    EXPECT_TRUE(outcomes.firstDone);
+    EXPECT_EQ(outcomes.failure, "save failed");
+    EXPECT_TRUE(outcomes.droppedCancelled);
+    EXPECT_EQ(ran, (std::vector<int> { 1, 2 }));
+}
 
 // The workers whose steps ran are woken after a run of steps; a gate closed in between must wake
 // them itself, since what would have woken them no longer runs.

@@ -533,9 +533,50 @@ TEST(Run, an_error_escaping_a_parallel_body_ends_the_run)
     e.run(options);
     ASSERT_EQ(e.host.errorBoxes.size(), 1u);
     EXPECT_EQ(e.host.errorBoxes[0], "Unable to create directory");
-    EXPECT_LE(e.transport.calls().size(), 2u);
+    // A worker may have asked for its next item while its failing output was still on its way;
+    // none asks for a third.
+    EXPECT_LE(e.transport.calls().size(), 2u * options.threadCount);
     EXPECT_EQ(e.host.beeps, 0);
     EXPECT_EQ(e.host.buttonRestores, 1);
+}
+
+// A worker of a parallel run asks for its next item while its last output still waits for the UI
+// thread, and every output is still written, in order; a run of one item after another asks for
+// the next only once the output is written.
+TEST(Run, a_parallel_worker_requests_its_next_item_while_its_last_output_waits_for_the_ui_thread)
+{
+    for (bool multi : { true, false }) {
+        SCOPED_TRACE(multi);
+        EngineHarness e;
+        for (int i = 0; i < 4; ++i)
+            e.host.items.append(item("http://h.example/" + std::to_string(i)));
+        std::atomic<bool> secondAsked { false };
+        std::atomic<bool> overlapped { false };
+        e.transport.respond = [&](const TransportCall& call) {
+            if (call.url == "http://h.example/0?")
+                // Busy until the next item is asked for (or half a second): the first item's
+                // output has to queue behind this.
+                e.ui.post([&] {
+                    for (int i = 0; i < 100 && !secondAsked; ++i)
+                        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                    overlapped = secondAsked.load();
+                });
+            if (call.url == "http://h.example/1?")
+                secondAsked = true;
+            return "body of " + call.url;
+        };
+        RunOptions options = singleThreaded();
+        options.multiThreaded = multi;
+        options.threadCount = 1;
+        options.reportItems = true;
+        e.run(options);
+        EXPECT_EQ(overlapped, multi);
+        EXPECT_EQ(e.host.statuses(), (std::vector<std::string> { "OK", "OK", "OK", "OK" }));
+        ASSERT_EQ(e.host.reports.size(), 4u);
+        for (std::int64_t i = 0; i < 4; ++i)
+            EXPECT_EQ(e.host.reports[static_cast<size_t>(i)].position, i);
+        EXPECT_EQ(e.host.beeps, 1);
+    }
 }
 
 TEST(Run, an_item_edited_mid_run_keeps_its_id_while_the_run_requests_what_it_was_given)
