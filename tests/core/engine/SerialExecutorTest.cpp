@@ -45,6 +45,38 @@ TEST(SerialExecutor, sent_and_posted_steps_run_in_posting_order_on_one_thread)
     EXPECT_NE(*postedOn.begin(), std::this_thread::get_id());
 }
 
+// What a posted step throws reaches the handler, never a later send, which may run on a worker.
+TEST(SerialExecutor, errors_of_posted_steps_run_before_a_send_reach_the_handler_not_the_sender)
+{
+    std::vector<std::string> errors;
+    std::vector<int> order;
+    {
+        SerialExecutor ui([&](std::exception_ptr e) {
+            try {
+                std::rethrow_exception(e);
+            } catch (const std::exception& ex) {
+                errors.push_back(ex.what());
+            }
+        });
+        RunGate gate(ui);
+        for (int i = 0; i < 50; ++i) {
+            ui.post([&, i] {
+                order.push_back(i);
+                throw Error("EKind", "posted " + std::to_string(i));
+            });
+            EXPECT_NO_THROW(gate.send([&, i] { order.push_back(100 + i); }));
+        }
+        drain(ui);
+    }
+    ASSERT_EQ(errors.size(), 50u);
+    EXPECT_EQ(errors.front(), "posted 0");
+    ASSERT_EQ(order.size(), 100u);
+    for (int i = 0; i < 50; ++i) {
+        EXPECT_EQ(order[2 * static_cast<size_t>(i)], i);
+        EXPECT_EQ(order[2 * static_cast<size_t>(i) + 1], 100 + i);
+    }
+}
+
 TEST(SerialExecutor, errors_of_posted_steps_reach_the_handler)
 {
     std::vector<std::string> errors;
