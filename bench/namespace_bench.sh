@@ -37,10 +37,17 @@ done
 
 work=$(mktemp -d)
 trap 'nginx_stop; rm -rf "$work"' EXIT
-nginx_start "$work"
-nginx_page
-for i in $(seq "$ITEMS"); do echo "http://127.0.0.1:$NGINX_PORT/page.html?n=$i"; done >"$work/list.csv"
-sed 's/.*/url = "&"/' "$work/list.csv" >"$work/curl.cfg"
+# Each run gets a server on a port of its own: the ports a run closed wait a minute on the
+# server's side, and a next run to the same port that picks one of them again has its first
+# attempt refused (wget2 ran at a twentieth of its rate after another tool's kept run).
+fresh_server() {
+  nginx_stop
+  nginx_start "$work" >/dev/null
+  nginx_page
+  for i in $(seq "$ITEMS"); do echo "http://127.0.0.1:$NGINX_PORT/page.html?n=$i"; done >"$work/list.csv"
+  sed 's/.*/url = "&"/' "$work/list.csv" >"$work/curl.cfg"
+}
+fresh_server
 : >"$work/settings.ini"
 
 # Each contender: a whole run over the list; true only when every request was answered.
@@ -69,6 +76,7 @@ measure() {
   local name=$1
   shift
   local before after start end rate
+  fresh_server
   rm -f "$work/rate"
   before=$(nginx_accepted)
   start=$(date +%s.%N)
@@ -87,7 +95,7 @@ measure() {
 }
 median() { tr ' ' '\n' <<<"${rates[$1]}" | grep . | sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
-echo "nginx on 127.0.0.1:$NGINX_PORT in a network namespace (tcp_tw_reuse=0), 2 KB page,"
+echo "nginx on loopback (a server and port of its own for each run) in a network namespace (tcp_tw_reuse=0), 2 KB page,"
 echo "$ITEMS GETs, $TASKS at a time, $(nproc) CPUs, $ROUNDS rounds; head $(git rev-parse --short=12 HEAD)$(git diff --quiet HEAD -- src || echo ' + work tree changes')"
 # The server's ceiling first, while the namespace holds no closed connection yet.
 wrk_rate() {

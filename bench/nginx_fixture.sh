@@ -39,8 +39,16 @@ CONF
   return 1
 }
 
+# Waits for the server to be gone, so that one started next in the same folder keeps its pid file.
 nginx_stop() {
-  [ -n "${NGINX_WORK:-}" ] && [ -f "$NGINX_WORK/nginx.pid" ] && kill "$(cat "$NGINX_WORK/nginx.pid")" 2>/dev/null
+  [ -n "${NGINX_WORK:-}" ] && [ -f "$NGINX_WORK/nginx.pid" ] || return 0
+  local pid
+  pid=$(cat "$NGINX_WORK/nginx.pid")
+  kill "$pid" 2>/dev/null || return 0
+  for _ in $(seq 100); do
+    kill -0 "$pid" 2>/dev/null || return 0
+    sleep 0.05
+  done
   return 0
 }
 
