@@ -3,8 +3,9 @@
 # keeps the ports of closed connections as it does for every address but loopback's
 # (tcp_tw_reuse=0): pollinet-run with fresh connections and with "Reuse Connections" on, the
 # window's run with reuse on, next to wget2 and curl --parallel each way, interleaved round by
-# round, after wrk both ways as the server's ceiling. For each: the median rate, how many
-# connections nginx accepted, and whether every request was answered.
+# round (each run against a server on a port of its own), after wrk both ways as the server's
+# ceiling. For each: the median rate, how many connections nginx accepted, and whether every
+# request was answered.
 # Needs root for the namespace (unshare -n); elsewhere it says so and exits 0.
 #
 #   bash bench/namespace_bench.sh       (ITEMS=100000 TASKS=64 ROUNDS=3 BUILD_DIR=build-bench)
