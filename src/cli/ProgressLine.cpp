@@ -1,5 +1,7 @@
 #include "cli/ProgressLine.h"
 
+#include "core/runreport/RecentRate.h"
+
 #include <chrono>
 #include <cstdio>
 #include <unistd.h>
@@ -40,13 +42,11 @@ void ProgressLine::draw(double elapsedSeconds)
     long long done = counters_.finishedCount + failed;
     long long total = counters_.totalCount;
     double rate = elapsedSeconds > 0 ? done / elapsedSeconds : 0;
-    char left[32] = "--:--";
-    if (rate > 0) {
-        long long seconds = static_cast<long long>((total - done) / rate);
-        std::snprintf(left, sizeof left, "%lld:%02lld", seconds / 60, seconds % 60);
-    }
+    const std::string left = timeLeftText(rate > 0
+            ? std::optional<std::int64_t>(static_cast<std::int64_t>((total - done) / rate))
+            : std::nullopt);
     std::fprintf(stderr, "\r\033[K%lld / %lld done, %lld failed, %.1f req/s, %s left", done, total,
-        failed, rate, left);
+        failed, rate, left.c_str());
     std::fflush(stderr);
 }
 

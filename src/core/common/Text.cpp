@@ -16,6 +16,12 @@ std::string_view trimmed(std::string_view text) noexcept
     return text.substr(begin, end - begin);
 }
 
+bool isAscii(std::string_view text) noexcept
+{
+    return std::all_of(
+        text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
 bool isBlank(std::string_view text) noexcept
 {
     return trimmed(text).empty();

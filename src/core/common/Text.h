@@ -16,6 +16,8 @@ constexpr bool isTrimmable(char c) noexcept
 }
 std::string_view trimmed(std::string_view text) noexcept;
 bool isBlank(std::string_view text) noexcept;
+// Every byte below 0x80.
+bool isAscii(std::string_view text) noexcept;
 
 // Lines split at every CR LF, CR or LF; a break at the very end adds no empty line and an empty
 // text gives no lines.

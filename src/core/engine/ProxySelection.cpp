@@ -5,12 +5,19 @@
 
 namespace pollinet {
 
+std::string proxyAddress(const ProxyFields& proxy)
+{
+    return std::string(proxyTypeWord(proxy.type)) + "://" + proxy.host + ":" + proxy.port;
+}
+
+std::string proxyLabel(std::string_view address)
+{
+    return address.empty() ? "Proxy: None" : "Proxy: " + std::string(address);
+}
+
 std::string proxyLabel(bool proxyListInUse, const ProxyFields& proxy)
 {
-    if (!proxyListInUse)
-        return "Proxy: None";
-    return "Proxy: " + std::string(proxyTypeWord(proxy.type)) + "://" + proxy.host + ":"
-        + proxy.port;
+    return proxyListInUse ? proxyLabel(proxyAddress(proxy)) : "Proxy: None";
 }
 
 std::vector<std::string> removeBlankLines(const std::vector<std::string>& lines)

@@ -7,10 +7,15 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace pollinet {
 
+// "type://host:port", without user or password.
+std::string proxyAddress(const ProxyFields& proxy);
+// "Proxy: " and the address; "Proxy: None" for none.
+std::string proxyLabel(std::string_view address);
 // "Proxy: type://host:port" while a proxy list is in use, else "Proxy: None".
 std::string proxyLabel(bool proxyListInUse, const ProxyFields& proxy);
 

@@ -63,7 +63,7 @@ constexpr std::array<std::string_view, 5> RawTextMarkers
 bool isEmptyElement(std::string_view name)
 {
     const std::string_view t = trimmed(name);
-    if (utf8::isAscii(t)) {
+    if (isAscii(t)) {
         // The common case, without decoding: the names are 2 to 8 letters long.
         if (t.size() < 2 || t.size() > 8)
             return false;

@@ -115,14 +115,6 @@ bool equalsUpper(std::string_view text, std::string_view upperText) noexcept
     return i == text.size() && j == upperText.size();
 }
 
-bool isAscii(std::string_view text) noexcept
-{
-    for (char c : text)
-        if (static_cast<unsigned char>(c) >= 0x80)
-            return false;
-    return true;
-}
-
 std::string_view dropFirst(std::string_view text) noexcept
 {
     if (text.empty())

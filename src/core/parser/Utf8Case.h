@@ -24,8 +24,6 @@ bool equalsUpper(std::string_view text, std::string_view upperText) noexcept;
 // upper(text) starts with upperPrefix (whole characters only).
 bool startsWithUpper(std::string_view text, std::string_view upperPrefix) noexcept;
 
-bool isAscii(std::string_view text) noexcept;
-
 // text without its first character (empty stays empty).
 std::string_view dropFirst(std::string_view text) noexcept;
 std::size_t countChars(std::string_view text) noexcept;

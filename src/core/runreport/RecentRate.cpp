@@ -1,5 +1,7 @@
 #include "core/runreport/RecentRate.h"
 
+#include <cstdio>
+
 #include <algorithm>
 #include <cmath>
 
@@ -28,6 +30,16 @@ std::optional<std::int64_t> RecentRate::secondsLeft(std::int64_t total) const
         return std::nullopt;
     return static_cast<std::int64_t>(std::ceil(
         static_cast<double>(std::max<std::int64_t>(total - samples_.back().second, 0)) / rate));
+}
+
+std::string timeLeftText(std::optional<std::int64_t> seconds)
+{
+    if (!seconds)
+        return "--:--";
+    char text[32];
+    std::snprintf(text, sizeof text, "%lld:%02lld", static_cast<long long>(*seconds / 60),
+        static_cast<long long>(*seconds % 60));
+    return text;
 }
 
 } // namespace pollinet

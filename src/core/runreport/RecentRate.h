@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <deque>
 #include <optional>
+#include <string>
 #include <utility>
 
 namespace pollinet {
@@ -23,5 +24,8 @@ public:
 private:
     std::deque<std::pair<std::uint32_t, std::int64_t>> samples_;
 };
+
+// A time left as a progress line shows it: "m:ss", or "--:--" when it is not known.
+std::string timeLeftText(std::optional<std::int64_t> seconds);
 
 } // namespace pollinet

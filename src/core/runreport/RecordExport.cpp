@@ -65,8 +65,8 @@ std::string recordsAsJsonLines(const RunRecordTable& table, const std::vector<si
         line["bytes_on_wire"] = r.bytesOnWire;
         if (!table.contentType(r).empty())
             line["content_type"] = std::string(table.contentType(r));
-        if (!table.finalUrl(r).empty())
-            line["final_url"] = std::string(table.finalUrl(r));
+        if (std::string finalUrl = table.finalUrl(r); !finalUrl.empty())
+            line["final_url"] = std::move(finalUrl);
         line["redirects"] = r.redirects;
         if (!table.proxy(r).empty())
             line["proxy"] = std::string(table.proxy(r));

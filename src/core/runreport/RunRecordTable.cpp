@@ -1,8 +1,8 @@
 #include "core/runreport/RunRecordTable.h"
 
 #include "core/common/Text.h"
+#include "core/engine/ProxySelection.h"
 #include "core/engine/RequestItem.h"
-#include "core/transport/RequestChoices.h"
 
 #include <algorithm>
 
@@ -86,8 +86,7 @@ std::uint32_t RunRecordTable::detailsOf(const ItemReport& report, const RunRecor
     std::string details = report.contentType;
     details += DetailSeparator;
     if (!report.proxy.host.empty())
-        details += std::string(proxyTypeWord(report.proxy.type)) + "://" + report.proxy.host + ":"
-            + report.proxy.port;
+        details += proxyAddress(report.proxy);
     details += DetailSeparator;
     details += finalUrlPart(finalUrl, ownUrl);
     const std::uint32_t number = details.size() > 2 ? details_.add(details) : TextPool::None;

@@ -10,7 +10,7 @@ std::uint32_t TextPool::add(std::string_view text)
 {
     if (text.empty())
         return None;
-    if (auto found = recent_.find(std::string(text)); found != recent_.end())
+    if (auto found = recent_.find(text); found != recent_.end())
         return found->second;
     if (ends_.size() > std::numeric_limits<std::uint32_t>::max() - 1)
         throw std::length_error("A run's record holds at most 4,294,967,294 texts");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -28,7 +29,15 @@ private:
 
     std::vector<char> bytes_; // a vector: it grows to exactly what it is asked for
     std::vector<std::uint64_t> ends_ { 0 }; // text n is bytes_[ends_[n - 1], ends_[n])
-    std::unordered_map<std::string, std::uint32_t> recent_;
+    // Looked up by a view: no text is made to find one.
+    struct ViewHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view text) const noexcept
+        {
+            return std::hash<std::string_view> {}(text);
+        }
+    };
+    std::unordered_map<std::string, std::uint32_t, ViewHash, std::equal_to<>> recent_;
 };
 
 } // namespace pollinet

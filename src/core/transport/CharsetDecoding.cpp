@@ -103,8 +103,7 @@ std::optional<std::string> decodeCharset(std::string bytes, std::string_view cha
 
 std::string latin1ToUtf8(std::string bytes)
 {
-    if (std::all_of(bytes.begin(), bytes.end(),
-            [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+    if (isAscii(bytes))
         return bytes;
     std::string out;
     out.reserve(bytes.size() + bytes.size() / 4);

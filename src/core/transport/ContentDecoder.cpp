@@ -180,6 +180,8 @@ private:
 
 ContentDecoder::ContentDecoder(std::string_view contentEncoding)
 {
+    if (contentEncoding.empty())
+        return; // most bodies: nothing to undo
     std::vector<bool> applied; // gzip or deflate, in the order the server applied them
     for (const auto& token : splitAt(contentEncoding, ',')) {
         const std::string name = asciiLower(trimmed(token));

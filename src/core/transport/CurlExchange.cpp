@@ -2,6 +2,7 @@
 
 #include "core/common/Error.h"
 #include "core/common/ErrorKinds.h"
+#include "core/common/OpenFileLimit.h"
 #include "core/common/Text.h"
 #include "core/transport/ConnectionBudget.h"
 #include "core/transport/ContentDecoder.h"
@@ -10,7 +11,6 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
-#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -721,10 +721,9 @@ std::string shortageMessage(LocalShortage shortage, const ExchangeRequest& reque
     if (shortage == LocalShortage::NoFreePort)
         return "No free local port to connect to " + connectTarget(request)
             + ": every one is in use or still closing";
-    rlimit limit {};
-    std::string most = ::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY
-        ? " (this process may have " + std::to_string(limit.rlim_cur) + " open)"
-        : "";
+    const std::optional<std::uint64_t> limit = openFileLimit();
+    const std::string most
+        = limit ? " (this process may have " + std::to_string(*limit) + " open)" : "";
     return "Too many open files" + most + " to connect to " + connectTarget(request);
 }
 

@@ -121,7 +121,8 @@ std::optional<std::chrono::milliseconds> retryAfter(const ExchangeResult& respon
     return std::chrono::seconds(std::min(seconds, LongestRetryAfterSeconds));
 }
 
-void recordExchange(CallRecord* record, const ExchangeResult& response)
+// Takes the response's final URL and content type, which nothing reads after the record.
+void recordExchange(CallRecord* record, ExchangeResult& response)
 {
     if (record == nullptr)
         return;
@@ -131,8 +132,8 @@ void recordExchange(CallRecord* record, const ExchangeResult& response)
     // Of any exchange of the call: a redirect followed after a POST does not unsend it.
     record->requestSent = record->requestSent || response.requestSent;
     record->retryAfter = retryAfter(response);
-    record->finalUrl = response.effectiveUrl;
-    record->contentType = response.contentType;
+    record->finalUrl = std::move(response.effectiveUrl);
+    record->contentType = std::move(response.contentType);
     record->connectMs = response.connectMicroseconds > 0 || response.requestSent
         ? response.connectMicroseconds / 1000
         : -1;
@@ -158,9 +159,13 @@ std::string perform(HttpMethod method, const std::string& itemUrl, const ProxyFi
     request.headerLines = requestHeaders(profile, method, url, settings.options, reuse);
     request.body = std::move(body);
     if (!proxy.host.empty()) {
-        ProxyFields asciiProxy = proxy;
-        asciiProxy.host = asciiHostName(proxy.host);
-        request.proxy = profile.proxySetup(asciiProxy);
+        if (isAscii(proxy.host)) {
+            request.proxy = profile.proxySetup(proxy);
+        } else {
+            ProxyFields asciiProxy = proxy;
+            asciiProxy.host = asciiHostName(proxy.host);
+            request.proxy = profile.proxySetup(asciiProxy);
+        }
     }
     request.sslVersion = profile.tlsVersions;
     profile.applyTimeouts(request, settings.options);

@@ -2,6 +2,7 @@
 
 #include "core/common/Error.h"
 #include "core/common/ErrorKinds.h"
+#include "core/common/Text.h"
 
 #include <idn2.h>
 
@@ -11,12 +12,6 @@
 namespace pollinet {
 
 namespace {
-
-bool isAscii(std::string_view text)
-{
-    return std::all_of(
-        text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
 
 struct IdnFree {
     void operator()(char* text) const { idn2_free(text); }

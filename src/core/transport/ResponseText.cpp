@@ -1,6 +1,7 @@
 #include "core/transport/ResponseText.h"
 
 #include "core/common/AnsiCodePage.h"
+#include "core/common/Text.h"
 #include "core/common/Utf8.h"
 #include "core/transport/CharsetDecoding.h"
 #include "core/transport/DeclaredCharset.h"
@@ -14,12 +15,6 @@ namespace {
 constexpr std::string_view Utf8Bom = "\xEF\xBB\xBF";
 constexpr std::string_view Utf16LeBom = "\xFF\xFE";
 constexpr std::string_view Utf16BeBom = "\xFE\xFF";
-
-bool isAscii(std::string_view text)
-{
-    return std::all_of(
-        text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
 
 bool hasCrLfAfterEveryLine(std::string_view text)
 {

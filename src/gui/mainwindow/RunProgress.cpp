@@ -72,13 +72,9 @@ void RunProgress::update()
     bar_->setValue(static_cast<int>(std::min(done, total) / scale));
     bar_->setFormat(
         QString::fromStdString(formatCount(done, locale_) + " / " + formatCount(total, locale_)));
-    QString left = QStringLiteral("--:--");
-    if (std::optional<std::int64_t> seconds = rate_.secondsLeft(total))
-        left = QStringLiteral("%1:%2")
-                   .arg(*seconds / 60)
-                   .arg(*seconds % 60, 2, 10, QLatin1Char('0'));
     rateLabel_->setText(QStringLiteral("%1 requests/s, %2 left")
-                            .arg(QString::number(rate_.perSecond(), 'f', 1), left));
+                            .arg(QString::number(rate_.perSecond(), 'f', 1),
+                                QString::fromStdString(timeLeftText(rate_.secondsLeft(total)))));
 }
 
 } // namespace pollinet::gui

@@ -19,6 +19,20 @@ bool holds(std::string_view text, const std::string& lowerNeedle)
         != text.end();
 }
 
+// The same for a text given as two parts read one after the other, without joining them: the
+// needle lies in one part or across where they meet.
+bool holds(std::pair<std::string_view, std::string_view> text, const std::string& lowerNeedle)
+{
+    if (holds(text.first, lowerNeedle) || holds(text.second, lowerNeedle))
+        return true;
+    if (lowerNeedle.size() < 2 || text.first.empty() || text.second.empty())
+        return false;
+    const size_t reach = lowerNeedle.size() - 1;
+    std::string meeting(text.first.substr(text.first.size() - std::min(reach, text.first.size())));
+    meeting += text.second.substr(0, reach);
+    return holds(meeting, lowerNeedle);
+}
+
 // Two texts, each given as two parts read one after the other.
 std::weak_ordering compareJoined(std::pair<std::string_view, std::string_view> a,
     std::pair<std::string_view, std::string_view> b)
@@ -166,12 +180,14 @@ bool RunReportFilter::accepts(int sourceRow) const
     if (text_.empty())
         return true;
     const RunRecordTable& table = model_.report().records();
-    return holds(table.url(r), text_) || holds(table.finalUrl(r), text_)
+    return holds(table.url(r), text_) || holds(table.finalUrlParts(r), text_)
         || holds(table.errorText(r), text_);
 }
 
 bool RunReportFilter::showsBefore(std::uint32_t left, std::uint32_t right) const
 {
+    if (sortColumn_ < 0)
+        return left < right;
     const RunRecord& a = model_.record(static_cast<int>(left));
     const RunRecord& b = model_.record(static_cast<int>(right));
     const RunRecordTable& table = model_.report().records();
@@ -195,8 +211,16 @@ void RunReportFilter::collectRows()
     rows_.shrink_to_fit();
     // In place: a stable sort would take a buffer as large as the rows.
     if (sortColumn_ >= 0)
-        std::sort(rows_.begin(), rows_.end(),
-            [this](std::uint32_t a, std::uint32_t b) { return showsBefore(a, b); });
+        std::sort(rows_.begin(), rows_.end(), ordered());
+}
+
+int RunReportFilter::rowShowing(int sourceRow) const
+{
+    if (showsEveryRowInOrder())
+        return sourceRow < everyRow_ ? sourceRow : -1;
+    const auto source = static_cast<std::uint32_t>(sourceRow);
+    const auto at = std::lower_bound(rows_.begin(), rows_.end(), source, ordered());
+    return at != rows_.end() && *at == source ? static_cast<int>(at - rows_.begin()) : -1;
 }
 
 template <typename Change> void RunReportFilter::changeLayout(Change change)
@@ -209,20 +233,11 @@ template <typename Change> void RunReportFilter::changeLayout(Change change)
         heldRows.push_back(sourceRow(index.row()));
     change();
     if (!held.isEmpty()) {
-        // Where each held row shows now: one pass over the rows shown, looking each up among the
-        // few held ones (a table of every row would cost 4 bytes a row).
-        std::vector<std::pair<int, qsizetype>> wanted; // the model's row, which held index
-        wanted.reserve(heldRows.size());
-        for (size_t i = 0; i < heldRows.size(); ++i)
-            wanted.emplace_back(heldRows[i], static_cast<qsizetype>(i));
-        std::sort(wanted.begin(), wanted.end());
-        QModelIndexList moved(held.size());
-        for (int row = 0; row < rowCount(); ++row) {
-            const int source = sourceRow(row);
-            auto found = std::lower_bound(
-                wanted.begin(), wanted.end(), std::pair<int, qsizetype>(source, 0));
-            for (; found != wanted.end() && found->first == source; ++found)
-                moved[found->second] = index(row, held[found->second].column());
+        QModelIndexList moved;
+        moved.reserve(held.size());
+        for (qsizetype i = 0; i < held.size(); ++i) {
+            const int row = rowShowing(heldRows[static_cast<size_t>(i)]);
+            moved << (row < 0 ? QModelIndex() : index(row, held[i].column()));
         }
         changePersistentIndexList(held, moved);
     }
@@ -239,28 +254,30 @@ void RunReportFilter::takeNewRows(int first, int last)
         endInsertRows();
         return;
     }
+    const int taken = last - first + 1;
     std::vector<std::uint32_t> fresh;
     for (int row = first; row <= last; ++row)
         if (accepts(row))
             fresh.push_back(static_cast<std::uint32_t>(row));
-    if (fresh.empty() || sortColumn_ < 0) {
+    if (fresh.empty()) {
+        everyRow_ += taken;
+        return;
+    }
+    if (sortColumn_ < 0) {
         const int at = static_cast<int>(rows_.size());
-        if (!fresh.empty())
-            beginInsertRows({}, at, at + static_cast<int>(fresh.size()) - 1);
-        everyRow_ += last - first + 1;
+        beginInsertRows({}, at, at + static_cast<int>(fresh.size()) - 1);
+        everyRow_ += taken;
         rows_.insert(rows_.end(), fresh.begin(), fresh.end());
-        if (!fresh.empty())
-            endInsertRows();
+        endInsertRows();
         return;
     }
     // Sorted: each new row goes after the rows already shown that it ties with.
     changeLayout([&] {
-        everyRow_ += last - first + 1;
+        everyRow_ += taken;
         const auto before = static_cast<std::ptrdiff_t>(rows_.size());
-        auto ordered = [this](std::uint32_t a, std::uint32_t b) { return showsBefore(a, b); };
-        std::sort(fresh.begin(), fresh.end(), ordered);
+        std::sort(fresh.begin(), fresh.end(), ordered());
         rows_.insert(rows_.end(), fresh.begin(), fresh.end());
-        std::inplace_merge(rows_.begin(), rows_.begin() + before, rows_.end(), ordered);
+        std::inplace_merge(rows_.begin(), rows_.begin() + before, rows_.end(), ordered());
     });
 }
 

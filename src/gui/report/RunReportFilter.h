@@ -40,8 +40,15 @@ public:
 private:
     bool showsEveryRowInOrder() const;
     bool accepts(int sourceRow) const;
-    // By the sort column and order, rows that tie in the order the items ended.
+    // By the sort column and order, rows that tie (and every row, unsorted) in the order the
+    // items ended: the order rows_ is kept in.
     bool showsBefore(std::uint32_t leftRow, std::uint32_t rightRow) const;
+    auto ordered() const
+    {
+        return [this](std::uint32_t a, std::uint32_t b) { return showsBefore(a, b); };
+    }
+    // Where the model's row shows now; -1 where it does not.
+    int rowShowing(int sourceRow) const;
     // The rows shown worked out anew from the model's.
     void collectRows();
     // Runs a change of what is shown or of its order (made inside the change), keeping the rows a

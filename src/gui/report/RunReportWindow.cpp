@@ -9,6 +9,7 @@
 #include "gui/report/RunSummaryView.h"
 
 #include "core/common/FileContent.h"
+#include "core/engine/ProxySelection.h"
 #include "core/runreport/RecordExport.h"
 
 #include <QComboBox>
@@ -166,14 +167,8 @@ void RunReportWindow::openResult(const QModelIndex& index)
             QStringLiteral("The result of this item was not kept."));
         return;
     }
-    const std::string_view url = records.url(record);
-    const std::string_view proxy = records.proxy(record);
-    emit resultRequested(QString::fromUtf8(url.data(), static_cast<qsizetype>(url.size())),
-        QStringLiteral("Proxy: ")
-            + (proxy.empty()
-                    ? QStringLiteral("None")
-                    : QString::fromUtf8(proxy.data(), static_cast<qsizetype>(proxy.size()))),
-        QString::fromStdString(*text));
+    emit resultRequested(QString::fromUtf8(records.url(record)),
+        QString::fromStdString(proxyLabel(records.proxy(record))), QString::fromStdString(*text));
 }
 
 void RunReportWindow::showEvent(QShowEvent* event)
