@@ -195,7 +195,7 @@ std::string perform(HttpMethod method, const std::string& itemUrl, const ProxyFi
                 request.method = profile.methodAfterRedirect(request.method, response.status);
                 if (request.method == HttpMethod::Get)
                     request.body.clear();
-                request.url = response.redirectUrl;
+                request.url = withAsciiHost(response.redirectUrl); // as the item's
                 request.headerLines
                     = requestHeaders(profile, request.method, request.url, settings.options, reuse);
                 leftFirstOrigin = leftFirstOrigin || !sameOrigin(url, request.url);

@@ -124,5 +124,24 @@ TEST_F(Redirects, relative_locations_are_resolved_against_the_request_url)
     }
 }
 
+// As an item's URL does: libcurl would take such a name only where the locale is UTF-8. libcurl
+// resolves names under "localhost" to this machine.
+TEST_F(Redirects, a_redirect_to_an_international_host_name_goes_out_in_its_idna_form)
+{
+    const std::string port = std::to_string(server.port());
+    server.route("/abroad", [&](auto&) {
+        return FixtureResponse::redirectTo(302,
+            "http://b\xC3\xBC"
+            "cher.localhost:"
+                + port + "/final");
+    });
+    for (BackEnd backEnd : BothBackEnds) {
+        SCOPED_TRACE(nameOf(backEnd));
+        EXPECT_EQ(get(backEnd, server.url("/abroad")).substr(0, 4), "done");
+        EXPECT_EQ(server.lastRequest().path, "/final");
+        EXPECT_EQ(server.lastRequest().header("Host"), "xn--bcher-kva.localhost:" + port);
+    }
+}
+
 } // namespace
 } // namespace pollinet::test
