@@ -7,6 +7,8 @@
 #include "core/engine/RunContext.h"
 #include "core/engine/RunThread.h"
 
+#include <optional>
+
 namespace pollinet {
 
 RunController::RunController(Environment environment)
@@ -35,10 +37,15 @@ std::vector<std::string> RunController::start(UrlItemList& items,
 {
     if (running_)
         throw Error(errorkind::InvalidOperation, "A run is still going");
+    // The items still NEW are taken before anything changes; every item is taken once all are
+    // NEW again, so that the list's rows need not be copied for it.
+    std::optional<UrlItemSnapshot> stillNew;
+    if (scope == RunScope::StillNew)
+        stillNew = items.snapshotOf(ItemStatus::New);
+    const auto runSize = static_cast<std::int64_t>(stillNew ? stillNew->size() : items.size());
     // Said now, not found out item by item as connections fail.
     const int threads = options.multiThreaded
-        ? parallelThreadCount(options.classicEngine, options.threadCount,
-            static_cast<std::int64_t>(items.size()), env_.workers)
+        ? parallelThreadCount(options.classicEngine, options.threadCount, runSize, env_.workers)
         : 1;
     if (auto shortage = openFileShortage(threads, env_.switches.transport.reuseConnections))
         throw Error(errorkind::Thread, *shortage);
@@ -53,7 +60,7 @@ std::vector<std::string> RunController::start(UrlItemList& items,
     options.reduction.listSeparator = env_.listSeparator.value_or(env_.locale.listSeparator());
     run_ = std::make_unique<RunContext>(gate_, env_.events, env_.http, env_.switches, env_.locale,
         proxies_, counters_, stopRequested_, std::move(options),
-        scope == RunScope::EveryItem ? items.snapshot() : items.snapshotOf(ItemStatus::New));
+        stillNew ? std::move(*stillNew) : items.snapshot());
     thread_ = std::make_unique<RunThread>(*run_, env_.workers, env_.tick, env_.startPause);
     running_ = true;
     try {
