@@ -129,26 +129,14 @@ HeaderList buildHeaderList(const std::vector<std::string>& lines)
 // drops and the request must keep. Empty when libcurl cannot read the URL.
 std::string absoluteFormTarget(const std::string& url)
 {
-    struct UrlDeleter {
-        void operator()(CURLU* handle) const { curl_url_cleanup(handle); }
-    };
-    struct TextDeleter {
-        void operator()(char* text) const { curl_free(text); }
-    };
-    std::unique_ptr<CURLU, UrlDeleter> parsed(curl_url());
-    if (!parsed || curl_url_set(parsed.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK)
+    std::optional<ParsedUrl> parsed = ParsedUrl::parse(url);
+    if (!parsed)
         return {};
-    char* query = nullptr;
-    const bool emptyQuery
-        = curl_url_get(parsed.get(), CURLUPART_QUERY, &query, 0) == CURLUE_OK && *query == '\0';
-    curl_free(query);
+    const bool emptyQuery = parsed->part(CURLUPART_QUERY) == "";
     for (CURLUPart part : { CURLUPART_FRAGMENT, CURLUPART_USER, CURLUPART_PASSWORD })
-        curl_url_set(parsed.get(), part, nullptr, 0);
-    char* written = nullptr;
-    if (curl_url_get(parsed.get(), CURLUPART_URL, &written, CURLU_NO_DEFAULT_PORT) != CURLUE_OK)
-        return {};
-    std::unique_ptr<char, TextDeleter> owned(written);
-    return std::string(written) + (emptyQuery ? "?" : "");
+        parsed->clear(part);
+    const std::optional<std::string> written = parsed->part(CURLUPART_URL, CURLU_NO_DEFAULT_PORT);
+    return written ? *written + (emptyQuery ? "?" : "") : std::string();
 }
 
 bool isPlainHttp(const std::string& url)

@@ -24,4 +24,9 @@ std::optional<std::string> ParsedUrl::part(CURLUPart which, unsigned int flags) 
     return value;
 }
 
+void ParsedUrl::clear(CURLUPart which)
+{
+    curl_url_set(url_.get(), which, nullptr, 0);
+}
+
 } // namespace pollinet

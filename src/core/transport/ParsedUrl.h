@@ -19,6 +19,8 @@ public:
     // The part, with libcurl's flags (CURLU_PUNYCODE, CURLU_DEFAULT_PORT, ...); nothing when the
     // URL has none.
     std::optional<std::string> part(CURLUPart which, unsigned int flags = 0) const;
+    // Leaves the URL without the part.
+    void clear(CURLUPart which);
 
 private:
     struct Deleter {
