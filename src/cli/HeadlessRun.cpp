@@ -143,8 +143,8 @@ int runHeadless(const CommandLine& line, std::FILE* out)
         ProgressLine progress(controller.counters());
         // START is a step of the UI thread, as a click in the window is.
         RunGate(ui).send([&] {
-            records.runStarting(items.snapshot());
             host.setProxyLines(controller.start(items, proxies, options));
+            records.runStarting(controller.runItems()); // before the run's first step
         });
         controller.waitForEnd();
     }
