@@ -38,17 +38,9 @@ done
 
 work=$(mktemp -d)
 trap 'nginx_stop; rm -rf "$work"' EXIT
-# Each run gets a server on a port of its own: the ports a run closed wait a minute on the
-# server's side, and a next run to the same port that picks one of them again has its first
-# attempt refused (wget2 ran at a twentieth of its rate after another tool's kept run).
-fresh_server() {
-  nginx_stop
-  nginx_start "$work" >/dev/null
-  nginx_page
-  for i in $(seq "$ITEMS"); do echo "http://127.0.0.1:$NGINX_PORT/page.html?n=$i"; done >"$work/list.csv"
-  sed 's/.*/url = "&"/' "$work/list.csv" >"$work/curl.cfg"
-}
-fresh_server
+# Each run gets a server on a port of its own (wget2 ran at a twentieth of its rate in the round
+# after another tool's kept run to the same port).
+nginx_fresh_list "$work" "$ITEMS"
 : >"$work/settings.ini"
 
 # Each contender: a whole run over the list; true only when every request was answered.
@@ -77,7 +69,7 @@ measure() {
   local name=$1
   shift
   local before after start end rate
-  fresh_server
+  nginx_fresh_list "$work" "$ITEMS"
   rm -f "$work/rate"
   before=$(nginx_accepted)
   start=$(date +%s.%N)

@@ -54,6 +54,20 @@ nginx_stop() {
 
 nginx_accepted() { curl -s "http://127.0.0.1:$NGINX_PORT/status" | awk 'NR == 3 { print $1 }'; }
 
+# nginx_fresh_list WORK COUNT: an nginx on a new port serving the page, with WORK/list.csv of
+# COUNT URLs of it and the same as WORK/curl.cfg for curl -K. Each run a server on a port of its
+# own: the ports a run closed wait a minute on the server's side (and, where the client closed
+# first, on the client's), and a next run to the same port that picks one of them again has its
+# first attempt refused, or finds no free port at all.
+nginx_fresh_list() {
+  local work=$1 count=$2
+  nginx_stop
+  nginx_start "$work" >/dev/null
+  nginx_page
+  for i in $(seq "$count"); do echo "http://127.0.0.1:$NGINX_PORT/page.html?n=$i"; done >"$work/list.csv"
+  sed 's/.*/url = "&"/' "$work/list.csv" >"$work/curl.cfg"
+}
+
 # A 2 KB page of ordinary markup at /page.html.
 nginx_page() {
   python3 -c 'import sys; sys.stdout.write(("<p>pollinet bench</p>\n" * 200)[:2048])' >"$NGINX_WORK/www/page.html"

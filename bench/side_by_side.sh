@@ -50,10 +50,7 @@ window_run="$BUILD/bench/bench_window_run"
 
 work=$(mktemp -d)
 trap 'nginx_stop; rm -rf "$work"' EXIT
-nginx_start "$work"
-nginx_page
-for i in $(seq "$REQUESTS"); do echo "http://127.0.0.1:$NGINX_PORT/page.html?n=$i"; done >"$work/list.csv"
-sed 's/.*/url = "&"/' "$work/list.csv" >"$work/curl.cfg"
+nginx_fresh_list "$work" "$REQUESTS"
 : >"$work/settings.ini"
 
 # runner BINARY BACKEND: a whole run over the list, results dropped.
@@ -80,6 +77,9 @@ measure() {
   local name=$1
   shift
   local before after start end rate
+  # A server on a port of its own for each run: inside a network namespace that keeps closed
+  # ports as a real network does, a runner closing first would otherwise find no free port.
+  nginx_fresh_list "$work" "$REQUESTS"
   rm -f "$work/rate"
   before=$(nginx_accepted)
   start=$(date +%s.%N)
@@ -101,7 +101,7 @@ measure() {
 }
 median() { tr ' ' '\n' <<<"${rates[$1]}" | grep . | sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
-echo "nginx on 127.0.0.1:$NGINX_PORT, 2 KB page, $REQUESTS GETs, $TASKS at a time, $(nproc) CPUs, $ROUNDS rounds"
+echo "nginx on loopback (a server and port of its own for each run), 2 KB page, $REQUESTS GETs, $TASKS at a time, $(nproc) CPUs, $ROUNDS rounds"
 echo "base ${base:0:12} $(git log -1 --format=%s "$base" | cut -c1-60)"
 echo "head $(git rev-parse --short=12 HEAD)$(git diff --quiet HEAD -- src || echo ' + work tree changes')"
 # Each round runs every contender once, starting one further along than the round before: fresh
@@ -123,6 +123,7 @@ done
 # The server's own ceiling, last: it leaves more closed connections behind than all the rest.
 ceiling=""
 if command -v wrk >/dev/null; then
+  nginx_fresh_list "$work" "$REQUESTS"
   ceiling=$(wrk -t "$(nproc)" -c "$TASKS" -d 3s -H "Connection: close" \
     "http://127.0.0.1:$NGINX_PORT/page.html" | awk '/Requests\/sec/ { printf "%.0f", $2 }')
 fi
